@@ -1,0 +1,34 @@
+#pragma once
+// The application object and process-wide helpers.
+
+#include "platform/Gdi.h"
+#include "platform/MessageMap.h"
+#include "platform/String.h"
+#include "platform/Window.h"
+
+class CWinApp : public CCmdTarget {
+public:
+    // There is one application object; constructing it makes it the one AfxGetApp returns.
+    explicit CWinApp(LPCTSTR appName = nullptr);
+    ~CWinApp() override;
+
+    DECLARE_MESSAGE_MAP()
+
+    virtual BOOL InitInstance();
+    virtual int ExitInstance();
+    // Runs InitInstance; when it returns FALSE the application ends with ExitInstance's code.
+    virtual int Run();
+
+    HICON LoadIcon(UINT id) const;
+    void OnHelp();
+    void Enable3dControls() {}
+
+    CWnd* m_pMainWnd = nullptr;
+    CString m_appName;  // from the version block's product name when not given
+};
+
+CWinApp* AfxGetApp();
+void AfxEnableControlContainer();
+// A message box owned by the application's main window.
+int AfxMessageBox(LPCTSTR text, UINT type = MB_OK);
+int GetSystemMetrics(int index);

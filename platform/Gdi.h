@@ -1,0 +1,179 @@
+#pragma once
+// GDI-style drawing on a window's client-area framebuffer (see Framebuffer.h for the
+// conventions: half-open lines and fills, everything clipped).
+//
+// Device contexts are cheap: a CClientDC allocates nothing and creates no Qt object; it draws
+// into the window's framebuffer and, when it goes, asks the window to show the part it
+// touched. Pens are values; fonts, brushes and regions made by the Create* functions live
+// until DeleteObject (or the CGdiObject they are attached to) frees them.
+
+#include <string>
+
+#include "platform/TextRaster.h"
+#include "platform/Types.h"
+
+class CWnd;
+class CDC;
+class Framebuffer;
+struct IconResource;
+
+enum class GdiKind { None, Pen, Brush, Font, Region };
+
+// What a GDI handle points at. Handles made by the Create* functions are heap objects
+// (`ownedByHandle`); a CPen keeps its data inline.
+struct GdiObjectData {
+    GdiKind kind = GdiKind::None;
+    COLORREF colour = 0;      // pen or brush colour
+    int penStyle = PS_SOLID;
+    int penWidth = 1;
+    CRect rect;               // region
+    FontSpec font;            // font
+    bool ownedByHandle = false;
+};
+
+using HGDIOBJ = GdiObjectData*;
+using HPEN = GdiObjectData*;
+using HBRUSH = GdiObjectData*;
+using HFONT = GdiObjectData*;
+using HRGN = GdiObjectData*;
+using HDC = CDC*;
+using HICON = const IconResource*;
+
+HRGN CreateRectRgn(int left, int top, int right, int bottom);
+HBRUSH CreateSolidBrush(COLORREF colour);
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight,
+                  DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
+                  DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                  DWORD pitchAndFamily, LPCSTR face);
+// Frees an object made by a Create* function; anything else is left alone.
+BOOL DeleteObject(HGDIOBJ object);
+// Fills the region's rectangle (right and bottom edges exclusive) with the brush's colour.
+BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush);
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
+COLORREF GetPixel(HDC dc, int x, int y);
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour);
+
+class CGdiObject {
+public:
+    CGdiObject() = default;
+    CGdiObject(const CGdiObject&) = delete;
+    CGdiObject& operator=(const CGdiObject&) = delete;
+    virtual ~CGdiObject();
+
+    // Takes over a handle from a Create* function; the object frees it when it goes.
+    BOOL Attach(HGDIOBJ object);
+    HGDIOBJ Detach();
+    BOOL DeleteObject();
+    HGDIOBJ GetSafeHandle() const { return m_hObject; }
+    operator HGDIOBJ() const { return m_hObject; }
+
+    HGDIOBJ m_hObject = nullptr;
+};
+
+class CPen : public CGdiObject {
+public:
+    CPen() = default;
+    CPen(int style, int width, COLORREF colour);
+    BOOL CreatePen(int style, int width, COLORREF colour);
+
+private:
+    GdiObjectData m_data;
+};
+
+class CBrush : public CGdiObject {
+public:
+    CBrush() = default;
+    explicit CBrush(COLORREF colour);
+    BOOL CreateSolidBrush(COLORREF colour);
+};
+
+class CFont : public CGdiObject {};
+
+class CRgn : public CGdiObject {
+public:
+    BOOL CreateRectRgn(int left, int top, int right, int bottom);
+};
+
+// A drawing context on one window's client area. The defaults of a fresh context: black
+// one-pixel pen, default font (16-pixel "Arial"), text colour black, background mode OPAQUE
+// with a white background, alignment TA_LEFT | TA_TOP, current position (0, 0).
+class CDC {
+public:
+    explicit CDC(CWnd* window);
+    CDC(const CDC&) = delete;
+    CDC& operator=(const CDC&) = delete;
+    virtual ~CDC();
+
+    HDC GetSafeHdc() { return this; }
+    operator HDC() { return this; }
+
+    // Selecting returns what was selected before: the stock object shows as nullptr, and
+    // selecting nullptr selects the stock object again.
+    CGdiObject* SelectObject(CGdiObject* object);
+    CPen* SelectObject(CPen* pen);
+    CFont* SelectObject(CFont* font);
+    CBrush* SelectObject(CBrush* brush);
+
+    CPoint MoveTo(int x, int y);
+    CPoint MoveTo(CPoint point) { return MoveTo(point.x, point.y); }
+    // Line in the selected pen from the current position up to, not including, (x, y); the
+    // current position becomes (x, y).
+    BOOL LineTo(int x, int y);
+    BOOL LineTo(CPoint point) { return LineTo(point.x, point.y); }
+    CPoint GetCurrentPosition() const { return m_position; }
+
+    COLORREF GetPixel(int x, int y) const;
+    COLORREF SetPixel(int x, int y, COLORREF colour);
+    BOOL FillRgn(CRgn* region, CBrush* brush);
+    void FillSolidRect(const CRect& rect, COLORREF colour);
+    BOOL DrawIcon(int x, int y, HICON icon);
+
+    int SetBkMode(int mode);
+    COLORREF SetBkColor(COLORREF colour);
+    COLORREF SetTextColor(COLORREF colour);
+    UINT SetTextAlign(UINT align);
+    // TA_LEFT places the text's top-left corner at (x, y), TA_RIGHT its top-right corner.
+    BOOL TextOut(int x, int y, const char* text, int length);
+    BOOL TextOut(int x, int y, const std::string& text)
+    {
+        return TextOut(x, y, text.c_str(), static_cast<int>(text.size()));
+    }
+    // Width and height of the text in the selected font, in pixels.
+    CSize GetTextExtent(const char* text, int length) const;
+
+    CWnd* GetWindow() const { return m_window; }
+
+protected:
+    // Records that pixels in `rect` changed, so the window shows them when the context goes.
+    void Touch(const CRect& rect);
+
+    CWnd* m_window;
+    Framebuffer* m_surface;
+    CPoint m_position;
+    const GdiObjectData* m_pen;
+    const GdiObjectData* m_font;
+    const GdiObjectData* m_brush;
+    CGdiObject* m_selectedPen = nullptr;
+    CGdiObject* m_selectedFont = nullptr;
+    CGdiObject* m_selectedBrush = nullptr;
+    int m_bkMode = OPAQUE;
+    COLORREF m_bkColour = RGB(255, 255, 255);
+    COLORREF m_textColour = RGB(0, 0, 0);
+    UINT m_textAlign = TA_LEFT | TA_TOP;
+    CRect m_touched;  // empty while nothing was drawn
+};
+
+// A context for drawing on the whole client area at any time.
+class CClientDC : public CDC {
+public:
+    explicit CClientDC(CWnd* window) : CDC(window) {}
+};
+
+// Begins a paint cycle: constructing one validates the window (the pending paint request is
+// answered); destroying it ends the cycle.
+class CPaintDC : public CDC {
+public:
+    explicit CPaintDC(CWnd* window);
+    ~CPaintDC() override;
+    HDC m_hDC;
+};

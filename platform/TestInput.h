@@ -1,0 +1,73 @@
+#pragma once
+// Real desktop input for tests: clicks, typing, keys and mouse moves delivered to a window as
+// the toolkit's own input events (so they travel the same road a user's do), and answers to
+// modal windows (file dialog, message box, our own dialogs) given from inside their loops.
+// Everything works under QT_QPA_PLATFORM=offscreen.
+
+#include <functional>
+#include <string>
+
+#include "platform/Types.h"
+
+class CWnd;
+
+namespace testinput {
+
+// Mouse click (press and release, left button) in the middle of a control.
+void ClickControl(CWnd& dialog, int controlId);
+// Focuses an edit box, selects its text and types `text` key by key, replacing it.
+void TypeInto(CWnd& dialog, int controlId, const std::string& text);
+enum class Key { Enter, Escape, Tab };
+// A key press to whatever has the focus in the window.
+void PressKey(CWnd& dialog, Key key);
+// Mouse input on the client area, in client pixels.
+void MouseMove(CWnd& dialog, int px, int py);
+void MousePress(CWnd& dialog, int px, int py);
+void MouseRelease(CWnd& dialog, int px, int py);
+// A press at one point, moves to the other and the release there.
+void MouseDrag(CWnd& dialog, int fromX, int fromY, int toX, int toY);
+// The close box of the window's caption.
+void CloseWindow(CWnd& dialog);
+// Picks a system-menu item as a user does from the window's menu.
+void ChooseSystemMenuItem(CWnd& dialog, UINT commandId);
+
+std::string ControlText(const CWnd& dialog, int controlId);
+bool IsChecked(const CWnd& dialog, int controlId);
+bool HasFocus(const CWnd& dialog, int controlId);
+bool IsShown(const CWnd& dialog);
+
+// A modal window as the answer function sees it.
+class ModalWindow {
+public:
+    enum class Kind { FileDialog, MessageBox, Dialog };
+    virtual ~ModalWindow() = default;
+    virtual Kind GetKind() const = 0;
+    virtual std::string Title() const = 0;
+    // Message box: its text. File dialog: the initial file name (full path as offered).
+    virtual std::string Text() const = 0;
+    // File dialog: the filter as shown ("A (*.a);;B (*.b)"); empty for the others.
+    virtual std::string Filter() const = 0;
+    // File dialog: the default suffix; empty for the others.
+    virtual std::string DefaultSuffix() const = 0;
+    // File dialog: types the path into the name box and presses Open.
+    virtual void ChooseFile(const std::string& path) = 0;
+    // Message box: presses the button with this text ("OK"); dialog: nothing.
+    virtual void PressButton(const std::string& text) = 0;
+    // Cancel / Escape.
+    virtual void Cancel() = 0;
+    // Our own dialog: the CWnd behind it; null for the others.
+    virtual CWnd* Dialog() const = 0;
+};
+
+// Calls `answer` once, from inside the loop of the next modal window that is shown (within
+// `timeoutMs`; after that the call is dropped and WasAnswered gives false). Answers queue up:
+// the first one goes to the first modal window, and so on.
+void WhenModalShown(std::function<void(ModalWindow&)> answer, int timeoutMs = 10000);
+// True once every queued answer has been given.
+bool AllAnswered();
+// Drops answers that were never given.
+void ClearAnswers();
+
+void ProcessEvents(int waitMs = 0);
+
+}  // namespace testinput

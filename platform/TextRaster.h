@@ -1,0 +1,38 @@
+#pragma once
+// Glyph rasterising for TextOut. The surface itself knows no fonts: a backend (the Qt one in
+// platform/qt) turns a text in a font into a coverage mask once, and the surface copies the
+// mask's set pixels in the text colour. Masks are 1 bit per pixel in effect (no smoothing), so
+// text pixels hold exactly the text colour and a pixel read gives back what was drawn.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct FontSpec {
+    int height = 16;   // cell height in pixels (a positive CreateFont height)
+    int weight = 400;  // FW_NORMAL
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    std::string face = "Arial";
+    bool operator==(const FontSpec&) const = default;
+};
+
+struct TextMask {
+    int width = 0;   // advance width of the whole text in pixels
+    int height = 0;  // cell height: the text's top is row 0
+    std::vector<std::uint8_t> bits;  // width * height, 1 where the text covers a pixel
+};
+
+class TextRasterizer {
+public:
+    virtual ~TextRasterizer() = default;
+    // The returned mask stays valid until the rasterizer is destroyed.
+    virtual const TextMask& Render(const FontSpec& font, std::string_view text) = 0;
+};
+
+// The rasterizer used by every device context; set by the platform session. Null before that,
+// in which case text draws nothing.
+TextRasterizer* GetTextRasterizer();
+void SetTextRasterizer(TextRasterizer* rasterizer);

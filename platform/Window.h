@@ -1,0 +1,136 @@
+#pragma once
+// Windows: CWnd with its client-area framebuffer, message dispatch through message maps,
+// child controls, the system menu and message boxes.
+//
+// A CWnd object exists before and after its window; between Create (or DoModal) and
+// DestroyWindow it has a host (m_hWnd), the backend's window, which turns desktop events into
+// messages: show or expose of a window that is not validated -> WM_PAINT; resize -> WM_SIZE
+// with the client size (0 x 0 when minimised); mouse -> WM_MOUSEMOVE, WM_LBUTTONDOWN,
+// WM_LBUTTONUP in client pixels, moves tracked without a button; button and check-box clicks
+// -> WM_COMMAND with BN_CLICKED and the control id; Enter -> IDOK; Escape and the close box ->
+// IDCANCEL; the system menu (shown as the window's context menu) -> WM_SYSCOMMAND.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Framebuffer.h"
+#include "platform/MessageMap.h"
+#include "platform/String.h"
+#include "platform/Types.h"
+
+class CWnd;
+class WindowHost;
+using HWND = WindowHost*;
+
+class CMenu {
+public:
+    struct Item {
+        UINT flags;
+        UINT id;
+        std::string text;
+    };
+    using HMENU = CMenu*;
+
+    BOOL AppendMenu(UINT flags, UINT id = 0, LPCTSTR text = nullptr);
+    // Our menus are their own handles.
+    static CMenu* FromHandle(HMENU menu) { return menu; }
+    HMENU GetSafeHmenu() { return this; }
+    const std::vector<Item>& Items() const { return m_items; }
+    void RemoveAll() { m_items.clear(); }
+
+private:
+    std::vector<Item> m_items;
+};
+using HMENU = CMenu*;
+
+class CWnd : public CCmdTarget {
+public:
+    CWnd();
+    ~CWnd() override;
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+
+    static const MessageMap* GetThisMessageMap();
+    const MessageMap* GetMessageMap() const override;
+
+    // Dispatches at once, through WindowProc, and returns the handler's result.
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // Looks the message up in the maps from this class to its bases; FALSE when none takes it.
+    virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // The default processing of the message now being handled.
+    LRESULT Default();
+    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+    HWND GetSafeHwnd() const { return m_hWnd; }
+    BOOL IsWindow() const { return m_hWnd != nullptr; }
+    virtual BOOL DestroyWindow();
+    BOOL ShowWindow(int command);
+    BOOL IsWindowVisible() const;
+    BOOL IsIconic() const;
+    BOOL IsZoomed() const;
+    void GetClientRect(LPRECT rect) const;
+    void SetWindowText(LPCTSTR text);
+    void GetWindowText(CString& text) const;
+    CWnd* GetParent() const { return m_pParent; }
+    CWnd* SetFocus();
+    // The child control with this id, or null.
+    CWnd* GetDlgItem(int id) const;
+    int GetDlgCtrlID() const { return m_controlId; }
+    void SetDlgItemText(int id, LPCTSTR text);
+    int IsDlgButtonChecked(int id) const;
+    void CheckDlgButton(int id, UINT check);
+    // The window's own system menu; revert TRUE restores its standard items.
+    CMenu* GetSystemMenu(BOOL revert);
+    int MessageBox(LPCTSTR text, LPCTSTR caption = nullptr, UINT type = MB_OK);
+
+    BOOL UpdateData(BOOL saveAndValidate = TRUE);
+    virtual void DoDataExchange(class CDataExchange* exchange);
+
+    // The client area as pixels. It is the screen as far as the program is concerned.
+    Framebuffer& ClientSurface() { return m_surface; }
+    const Framebuffer& ClientSurface() const { return m_surface; }
+    // Asks the host to show a changed part of the client area.
+    void ShowClientPart(const CRect& rect);
+    // Paint-cycle bookkeeping: TRUE while a paint request waits to be answered.
+    BOOL NeedsValidation() const { return m_needsValidation; }
+    void ValidateClient() { m_needsValidation = FALSE; }
+    void InvalidateClient() { m_needsValidation = TRUE; }
+
+    // Host side: called by the backend; not for the program.
+    void AttachHost(HWND host, int controlId = 0);
+    void DetachHost();
+    // The face colour that new client pixels get.
+    static constexpr COLORREF kFaceColour = 0x00F0F0F0;
+
+    HWND m_hWnd = nullptr;
+    CWnd* m_pParent = nullptr;
+
+protected:
+    friend class WindowHost;
+    Framebuffer m_surface;
+    BOOL m_needsValidation = FALSE;
+    int m_controlId = 0;
+    CMenu m_systemMenu;
+    BOOL m_systemMenuFilled = FALSE;
+    // Child controls by id, made when the window is created from its template.
+    std::map<int, std::unique_ptr<CWnd>> m_controls;
+
+    struct CurrentMessage {
+        UINT message = WM_NULL;
+        WPARAM wParam = 0;
+        LPARAM lParam = 0;
+    };
+    CurrentMessage m_current;
+};
+
+// A push button or check box. DDX_Control attaches one to a dialog's control.
+class CButton : public CWnd {
+public:
+    int GetCheck() const;
+    void SetCheck(int check);
+};
+
+class CEdit : public CWnd {};

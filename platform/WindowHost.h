@@ -1,0 +1,69 @@
+#pragma once
+// What the layer needs from the desktop backend (implemented in platform/qt). A host is the
+// desktop's window behind a CWnd: a top-level dialog window, or one control in it. The layer
+// above never sees the toolkit.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Types.h"
+
+class CWnd;
+struct DialogTemplate;
+struct IconResource;
+struct FileFilter;
+
+class WindowHost {
+public:
+    virtual ~WindowHost() = default;
+
+    // Top-level windows.
+    virtual void Show(int command) = 0;  // SW_ values
+    virtual bool IsVisible() const = 0;
+    virtual bool IsMinimized() const = 0;
+    virtual bool IsMaximized() const = 0;
+    virtual CSize ClientSize() const = 0;
+    virtual void SetIcon(const IconResource* icon, bool big) = 0;
+    // Shows a changed part of the owner's framebuffer (half-open rectangle).
+    virtual void Update(const CRect& rect) = 0;
+    // Runs a nested event loop until ExitModalLoop; the window is application-modal meanwhile.
+    virtual void RunModalLoop() = 0;
+    virtual void ExitModalLoop() = 0;
+
+    // Both kinds.
+    virtual void SetText(const std::string& text) = 0;  // caption or control text
+    virtual std::string GetText() const = 0;
+    virtual void SetFocus() = 0;
+    virtual bool HasFocus() const = 0;
+
+    // Check boxes.
+    virtual int GetCheck() const = 0;
+    virtual void SetCheck(int check) = 0;
+};
+
+// Makes the top-level window for a dialog with its controls, hidden, its client area the size
+// the template's dialog units give, its events sent to `owner` as messages. The hosts of the
+// controls are listed in template order in `controls` with their ids; the top-level host owns
+// them. `parent` may be null.
+std::unique_ptr<WindowHost> CreateDialogHost(CWnd& owner, const DialogTemplate& dialog,
+                                             CWnd* parent,
+                                             std::vector<std::pair<int, WindowHost*>>& controls);
+
+struct FileDialogRequest {
+    bool open = true;
+    std::string title;
+    std::string defaultExtension;  // without the dot
+    std::string initialPath;
+    std::vector<FileFilter>* filters = nullptr;
+    CWnd* parent = nullptr;
+};
+// Runs the desktop's file dialog modally. True and the chosen path when the user accepted.
+bool RunFileDialog(const FileDialogRequest& request, std::string& chosenPath);
+
+// Runs a message box modally; returns IDOK, IDCANCEL, IDYES or IDNO.
+int RunMessageBox(CWnd* parent, const std::string& text, const std::string& caption,
+                  UINT type);
+
+// The application's name for captions of message boxes that have none.
+std::string ApplicationDisplayName();
