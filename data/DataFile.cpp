@@ -1,0 +1,139 @@
+#include "data/DataFile.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "data/LineReader.h"
+#include "data/NumberScan.h"
+
+namespace {
+
+// A header line holds a letter other than e and E, or some other mark; what a first data line
+// may hold is only what numbers and their separators are made of.
+constexpr std::string_view kDataLineCharacters = "+-.0123456789 eE,\t\n";
+// A line goes on the block when it starts like a number or with a space; a tab, a comma, an
+// exponent letter or a bare newline at the start ends it.
+constexpr std::string_view kBlockStartCharacters = "+-.0123456789 ";
+
+using CharacterSet = std::array<bool, 256>;
+
+constexpr CharacterSet MakeSet(std::string_view members)
+{
+    CharacterSet set{};
+    for (char c : members)
+        set[static_cast<unsigned char>(c)] = true;
+    return set;
+}
+
+constexpr CharacterSet kDataLineSet = MakeSet(kDataLineCharacters);
+constexpr CharacterSet kBlockStartSet = MakeSet(kBlockStartCharacters);
+
+bool InSet(const CharacterSet& set, char c) { return set[static_cast<unsigned char>(c)]; }
+
+bool IsFirstDataLine(std::string_view line)
+{
+    for (char c : line) {
+        if (!InSet(kDataLineSet, c))
+            return false;
+    }
+    return true;
+}
+
+// The reader never hands out an empty line, but an empty view would not start a number.
+bool ContinuesBlock(std::string_view line)
+{
+    return !line.empty() && InSet(kBlockStartSet, line.front());
+}
+
+enum class Separator { Whitespace, Comma, Tab };
+
+Separator ChooseSeparator(std::string_view firstDataLine)
+{
+    if (firstDataLine.find('\t') != std::string_view::npos)
+        return Separator::Tab;
+    if (firstDataLine.find(',') != std::string_view::npos)
+        return Separator::Comma;
+    return Separator::Whitespace;
+}
+
+// Reads a line as scanf reads it with " %f %f" (whitespace) or " %f , %f" (comma): leading
+// white space, x, then y, with a comma between them in the second form. The parse stops at
+// the first thing that does not fit, and whatever it has not reached keeps its old value.
+void ParsePair(const char* p, const char* end, bool commaBetween, float& x, float& y)
+{
+    p = numberscan::ScanFloat(numberscan::SkipScanSpace(p, end), end, x);
+    if (p == nullptr)
+        return;
+    p = numberscan::SkipScanSpace(p, end);
+    if (commaBetween) {
+        if (p == end || *p != ',')
+            return;
+        p = numberscan::SkipScanSpace(p + 1, end);
+    }
+    numberscan::ScanFloat(p, end, y);
+}
+
+void ParseDataLine(std::string_view line, Separator separator, float& x, float& y)
+{
+    if (separator != Separator::Tab) {
+        ParsePair(line.data(), line.data() + line.size(), separator == Separator::Comma, x, y);
+        return;
+    }
+    char text[CLineReader::kMaxLine + 1];
+    std::memcpy(text, line.data(), line.size());
+    text[line.size()] = '\0';
+    // A NUL inside the line stops the replacement there, but the parse stops at a NUL too.
+    TabsToCommas(text);
+    ParsePair(text, text + line.size(), true, x, y);
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+} // namespace
+
+void TabsToCommas(char* line)
+{
+    for (; *line != '\0'; ++line) {
+        if (*line == '\t')
+            *line = ',';
+    }
+}
+
+int ReadDataFile(const char* path, int skipLines, float* xValues, float* yValues, int maxPoints)
+{
+    if (maxPoints <= 0)
+        return 0;
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "r"));
+    if (!file)
+        return 0;
+    CLineReader reader(file.get());
+    std::string_view line;
+    for (int i = 0; i < skipLines; ++i) {
+        if (!reader.ReadLine(line))
+            return 0;
+    }
+    do {
+        if (!reader.ReadLine(line))
+            return 0;
+    } while (!IsFirstDataLine(line));
+
+    const Separator separator = ChooseSeparator(line);
+    // The parse values carry over from point to point; what the first data line leaves
+    // unsupplied is 0.
+    float x = 0.0f;
+    float y = 0.0f;
+    int count = 0;
+    for (;;) {
+        ParseDataLine(line, separator, x, y);
+        xValues[count] = x;
+        yValues[count] = y;
+        ++count;
+        if (count == maxPoints || !reader.ReadLine(line) || !ContinuesBlock(line))
+            return count;
+    }
+}

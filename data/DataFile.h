@@ -1,0 +1,23 @@
+#pragma once
+// The data file reader: a text file of number pairs, after any header lines, becomes two
+// parallel arrays of floats.
+//
+// The file is read in lines of at most 199 characters (a longer line comes as several; see
+// data/LineReader.h). Lines before the first data line are passed over; the first data line
+// is the first made only of "+-.0123456789 eE,\t\n" (an empty line is one). The block of data
+// lines goes on while a line begins with one of "+-.0123456789 ". Each line of it is one point:
+// its first number is x and its second is y. The first data line decides for the whole block
+// how the two are separated: by a tab (tabs become commas), by a comma, or by white space.
+// A number that a line does not supply keeps the previous point's value; on the first data
+// line that value is 0. A NUL byte is a character like any other that belongs to none of
+// these sets, so a line holding one is never a first data line and the numbers of a line end
+// before it. Reading is the same in every locale.
+
+// Reads up to maxPoints points of the file at path into xValues[0..n) and yValues[0..n) after
+// passing over skipLines lines, and returns n. Returns 0, touching neither array, when the
+// file cannot be opened or holds no data line, and when maxPoints is not positive. Elements
+// from n onward are never touched.
+int ReadDataFile(const char* path, int skipLines, float* xValues, float* yValues, int maxPoints);
+
+// Replaces every tab of a NUL-terminated line by a comma, in place.
+void TabsToCommas(char* line);

@@ -1,0 +1,71 @@
+#include "data/LineReader.h"
+
+#include <cstring>
+
+namespace {
+
+// Big enough that a file is read in a few calls, small enough to be nothing beside the
+// program's own arrays.
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+} // namespace
+
+CLineReader::CLineReader(std::FILE* file)
+    : m_file(file), m_buffer(std::make_unique_for_overwrite<char[]>(kBufferSize))
+{
+}
+
+void CLineReader::Refill()
+{
+    const std::size_t unread = m_end - m_begin;
+    if (m_atEnd || unread > kMaxLine)
+        return;
+    std::memmove(m_buffer.get(), m_buffer.get() + m_begin, unread);
+    m_begin = 0;
+    m_end = unread;
+    while (m_end < kBufferSize) {
+        const std::size_t got = std::fread(m_buffer.get() + m_end, 1, kBufferSize - m_end, m_file);
+        m_end += got;
+        if (got == 0) {
+            // The end of the file and a read error both end the reading.
+            m_atEnd = true;
+            return;
+        }
+    }
+}
+
+bool CLineReader::ReadLine(std::string_view& line)
+{
+    Refill();
+    char* const start = m_buffer.get() + m_begin;
+    const std::size_t unread = m_end - m_begin;
+    if (unread == 0)
+        return false;
+
+    // A line ending in CR LF of 198 characters is one piece, so the newline is looked for
+    // one byte beyond the longest piece.
+    const std::size_t window = unread < kMaxLine + 1 ? unread : kMaxLine + 1;
+    const auto* newline = static_cast<char*>(std::memchr(start, '\n', window));
+    if (newline != nullptr) {
+        const std::size_t newlineAt = static_cast<std::size_t>(newline - start);
+        if (newlineAt > 0 && start[newlineAt - 1] == '\r') {
+            // Text mode: CR LF reads as LF. The newline moves onto the carriage return so
+            // that the line stays one run of bytes.
+            start[newlineAt - 1] = '\n';
+            line = std::string_view(start, newlineAt);
+            m_begin += newlineAt + 1;
+            return true;
+        }
+        if (newlineAt < kMaxLine) {
+            line = std::string_view(start, newlineAt + 1);
+            m_begin += newlineAt + 1;
+            return true;
+        }
+    }
+    // No newline within reach: a full piece, or the last bytes of a file without a final
+    // newline. A carriage return at its end stays, since no newline follows it right there.
+    const std::size_t length = unread < kMaxLine ? unread : kMaxLine;
+    line = std::string_view(start, length);
+    m_begin += length;
+    return true;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Cuts an open file into the lines a data file is read in: the lines that the C library's
+// fgets gives with a 200-byte buffer on a stream opened in text mode on the platform the data
+// files come from. A carriage return right before a newline is dropped first, then a line is
+// cut into pieces of at most 199 characters, its newline counting as one: a line of 198
+// characters ends with its newline in one piece, a longer one comes as 199-character pieces
+// and then the rest with the newline (a rest of only the newline is an empty line).
+//
+// Each piece is a line of its own to the reader's caller. Bytes are passed through as they
+// stand, NUL included; the file is read in large blocks, not a line at a time.
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string_view>
+
+class CLineReader {
+public:
+    static constexpr std::size_t kMaxLine = 199;
+
+    // Reads from file, which stays the caller's to close.
+    explicit CLineReader(std::FILE* file);
+
+    // Gives the next line, its newline included when it has one; it stays valid until the
+    // next call. Returns false at the end of the file, or when the file cannot be read on,
+    // which ends the reading in the same way.
+    bool ReadLine(std::string_view& line);
+
+private:
+    // Makes sure that at least kMaxLine + 1 unread bytes are buffered, or all that is left of
+    // the file: one line plus a look at the byte after a carriage return.
+    void Refill();
+
+    std::FILE* m_file;
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_begin = 0; // first unread byte
+    std::size_t m_end = 0;   // end of the buffered bytes
+    bool m_atEnd = false;    // nothing more comes from the file
+};

@@ -1,0 +1,29 @@
+#pragma once
+// Reading numbers out of a data line the way the C library's scanf "%f" reads plain decimal
+// text, but the same in every locale: Qt sets the C library's locale from the environment, and
+// a desktop in a German locale must still read "1.5" as one and a half.
+
+namespace numberscan {
+
+// The white space that scanf skips, as the C locale knows it: space, tab, newline, vertical
+// tab, form feed and carriage return.
+constexpr bool IsScanSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Returns the first character at or after p, before end, that is not white space.
+const char* SkipScanSpace(const char* p, const char* end);
+
+// Reads one number that starts right at p (no white space is skipped): an optional sign,
+// digits with an optional decimal point (at least one digit), then an optional exponent,
+// e or E with an optional sign and digits. As glibc's scanf does, an exponent letter or sign
+// that no digit follows is taken as part of the number and adds nothing, so "1e 2" reads as
+// 1 and then 2. "inf", "nan" and hexadecimal forms are not numbers here; "0x1p3" reads as 0
+// and the number stops before the x.
+// Returns the end of the number and stores its value, correctly rounded to a float, with
+// ±inf beyond the float range and a denormal or a signed 0 below it, as strtof gives them.
+// Returns nullptr and leaves value alone when no number starts at p.
+const char* ScanFloat(const char* p, const char* end, float& value);
+
+} // namespace numberscan

@@ -1,0 +1,23 @@
+#pragma once
+// Ids of the graph window's template and controls. The template itself is a resource of the
+// application (app/); the window finds it by id.
+
+#include "platform/Types.h"
+
+inline constexpr UINT IDD_GRAPH = 129;
+
+inline constexpr int IDC_XMAX = 1002;
+inline constexpr int IDC_XMIN = 1003;
+inline constexpr int IDC_YMAX = 1004;
+inline constexpr int IDC_YMIN = 1005;
+inline constexpr int IDC_REPLOT = 1008;
+inline constexpr int IDC_READOUT = 1011;
+inline constexpr int IDC_FULL = 1012;
+inline constexpr int IDC_ZOOMOUT = 1013;
+inline constexpr int IDC_ZOOMIN = 1014;
+inline constexpr int IDC_DATA = 1016;
+inline constexpr int IDC_LOGY = 1018;
+inline constexpr int IDC_LOGX = 1019;
+inline constexpr int IDC_ORIGIN = 1020;
+inline constexpr int IDC_LOCK = 1021;
+inline constexpr int IDC_DOTS = 1022;
