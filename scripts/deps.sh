@@ -1,0 +1,42 @@
+# Shared by scripts/run and scripts/test: installs the Debian packages the project needs when
+# any is missing, and the German locale the tests read numbers under. Sourced, not run.
+
+trazel_packages=(
+  cmake g++ make pkg-config
+  qt6-base-dev libgl-dev
+  libgtest-dev libbenchmark-dev
+  fonts-liberation2 fontconfig
+  clang libclang-rt-dev
+  xvfb xdotool x11-utils x11-apps imagemagick
+  locales
+)
+
+trazel_as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo "$@"
+  else
+    echo "Installing packages needs root: run this as root or install sudo." >&2
+    return 1
+  fi
+}
+
+trazel_install_missing() {
+  local missing=()
+  local pkg
+  for pkg in "${trazel_packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$pkg")
+    fi
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    trazel_as_root apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive trazel_as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+  # The tests run under a German locale, where a careless reader would take "1,5" for a number.
+  if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+    trazel_as_root localedef -i de_DE -f UTF-8 de_DE.UTF-8 || true
+  fi
+}
