@@ -1,13 +1,13 @@
 #pragma once
-// Cuts an open file into the lines a data file is read in: the lines that the C library's
-// fgets gives with a 200-byte buffer on a stream opened in text mode on the platform the data
-// files come from. A carriage return right before a newline is dropped first, then a line is
-// cut into pieces of at most 199 characters, its newline counting as one: a line of 198
-// characters ends with its newline in one piece, a longer one comes as 199-character pieces
-// and then the rest with the newline (a rest of only the newline is an empty line).
+// Cuts an open file into the lines a data file is read in, which are the lines that fgets with
+// a 200-byte buffer gives on a stream that turns CR LF into LF (text mode where the data files
+// are written). A carriage return right before a newline is dropped first; then a line is cut
+// into pieces of at most 199 characters, its newline counting as one: a line of 198 characters
+// comes with its newline in one piece, a longer one as 199-character pieces and then the rest
+// with the newline (a rest of only the newline is an empty line).
 //
-// Each piece is a line of its own to the reader's caller. Bytes are passed through as they
-// stand, NUL included; the file is read in large blocks, not a line at a time.
+// Each piece is a line of its own to the caller. Bytes pass through as they stand, NUL
+// included; the file is read in large blocks, not a line at a time.
 
 #include <cstddef>
 #include <cstdio>

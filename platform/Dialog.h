@@ -17,11 +17,17 @@ public:
     // EndDialog; returns the code given to EndDialog, or -1 when the window cannot be created
     // (no template). An EndDialog during OnInitDialog ends the run before the window is shown.
     virtual int DoModal();
-    // Creates the window modeless and visible unless the template says otherwise; FALSE when
-    // it cannot be created.
+    // Creates the window modeless from the template (this becomes m_templateId), runs
+    // OnInitDialog and shows it; FALSE when it cannot be created. The name form takes
+    // MAKEINTRESOURCE ids only: our templates have no names.
+    using CWnd::Create;
     virtual BOOL Create(UINT templateId, CWnd* parent = nullptr);
     BOOL Create(LPCTSTR templateName, CWnd* parent = nullptr);
+    // Modal: ends the run with `result` (before it starts, when called from OnInitDialog).
+    // Modeless: hides the window and records `result`; DestroyWindow destroys it.
     void EndDialog(int result);
+    // Inside the modal run the window goes when the run has ended, not under the loop's feet.
+    BOOL DestroyWindow() override;
 
     // Default: UpdateData(FALSE); TRUE to let the framework set the focus.
     virtual BOOL OnInitDialog();
@@ -39,6 +45,7 @@ protected:
     // Shared by DoModal and Create: makes the host window and its controls.
     BOOL CreateFromTemplate(CWnd* parent, BOOL modal);
 
+    BOOL m_modal = FALSE;
     BOOL m_inModalLoop = FALSE;
     BOOL m_endRequested = FALSE;
     int m_modalResult = -1;

@@ -10,6 +10,7 @@
 //   sets are exactly those the unclipped walk would set.
 // - Reads outside the surface give CLR_INVALID; writes there do nothing.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/Types.h"
@@ -25,11 +26,29 @@ public:
     // Keeps the pixels that still fit and fills the new ones with `fill`.
     void Resize(int width, int height, COLORREF fill);
 
+    bool Contains(int px, int py) const
+    {
+        // One unsigned comparison per axis also rejects negative coordinates.
+        return static_cast<unsigned>(px) < static_cast<unsigned>(m_width) &&
+               static_cast<unsigned>(py) < static_cast<unsigned>(m_height);
+    }
     COLORREF GetPixel(int px, int py) const;
     void SetPixel(int px, int py, COLORREF colour);
-    void FillRect(const CRect& rect, COLORREF colour);
-    // One-pixel line from (x1, y1) up to, not including, (x2, y2).
-    void DrawLine(int x1, int y1, int x2, int y2, COLORREF colour);
+    // The part of `rect` on the surface; an empty CRect() when none is.
+    CRect ClipRect(const CRect& rect) const;
+
+    // The drawing calls return the rectangle of pixels they may have changed, already clipped:
+    // empty when nothing was drawn. Device contexts collect these to show what they touched.
+    CRect FillRect(const CRect& rect, COLORREF colour);
+    // Sets the pixels where `bits` (width * height bytes, row-major) is non-zero, with the
+    // mask's top-left corner at (left, top).
+    CRect DrawMask(int left, int top, int width, int height, const std::uint8_t* bits,
+                   COLORREF colour);
+    // One-pixel line from (x1, y1) up to, not including, (x2, y2): pixel i of the
+    // max(|dx|, |dy|) pixels lies i steps along the major axis (x when |dx| >= |dy|) and
+    // i * minor / major steps along the other, rounded to nearest with halves towards the
+    // start. A zero-length line draws nothing.
+    CRect DrawLine(int x1, int y1, int x2, int y2, COLORREF colour);
 
     // Row-major pixels, Width() * Height() of them.
     const COLORREF* Pixels() const { return m_pixels.data(); }

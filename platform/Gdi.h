@@ -20,15 +20,19 @@ struct IconResource;
 enum class GdiKind { None, Pen, Brush, Font, Region };
 
 // What a GDI handle points at. Handles made by the Create* functions are heap objects
-// (`ownedByHandle`); a CPen keeps its data inline.
+// (`ownedByHandle`); a CPen keeps its data inline. A font handle points at the GdiFontData
+// that holds it, so that pens, brushes and regions stay plain data, cheap to make per line.
 struct GdiObjectData {
     GdiKind kind = GdiKind::None;
     COLORREF colour = 0;      // pen or brush colour
-    int penStyle = PS_SOLID;
+    int penStyle = PS_SOLID;  // every pen draws solid, one pixel wide
     int penWidth = 1;
     CRect rect;               // region
-    FontSpec font;            // font
     bool ownedByHandle = false;
+};
+
+struct GdiFontData : GdiObjectData {
+    FontSpec font;
 };
 
 using HGDIOBJ = GdiObjectData*;
@@ -41,6 +45,9 @@ using HICON = const IconResource*;
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
 HBRUSH CreateSolidBrush(COLORREF colour);
+// A positive height is the cell height in pixels (ascent plus descent), 0 the default 16;
+// weight 0 means FW_NORMAL; the face defaults to "Arial". Width, escapement, orientation,
+// character set, precisions, quality and pitch are not used: text is upright and unsmoothed.
 HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight,
                   DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
                   DWORD outPrecision, DWORD clipPrecision, DWORD quality,
@@ -58,23 +65,50 @@ public:
     CGdiObject() = default;
     CGdiObject(const CGdiObject&) = delete;
     CGdiObject& operator=(const CGdiObject&) = delete;
-    virtual ~CGdiObject();
+    virtual ~CGdiObject() { DeleteObject(); }
 
     // Takes over a handle from a Create* function; the object frees it when it goes.
     BOOL Attach(HGDIOBJ object);
-    HGDIOBJ Detach();
-    BOOL DeleteObject();
+    HGDIOBJ Detach()
+    {
+        HGDIOBJ object = m_hObject;
+        m_hObject = nullptr;
+        return object;
+    }
+    BOOL DeleteObject()
+    {
+        if (!m_hObject)
+            return FALSE;
+        HGDIOBJ object = Detach();
+        if (object->ownedByHandle)
+            ::DeleteObject(object);
+        return TRUE;
+    }
     HGDIOBJ GetSafeHandle() const { return m_hObject; }
     operator HGDIOBJ() const { return m_hObject; }
 
     HGDIOBJ m_hObject = nullptr;
 };
 
+// The plot makes a pen for every line, so a pen is a value held in the object itself, made
+// and freed without a call.
 class CPen : public CGdiObject {
 public:
     CPen() = default;
-    CPen(int style, int width, COLORREF colour);
-    BOOL CreatePen(int style, int width, COLORREF colour);
+    CPen(int style, int width, COLORREF colour) { CreatePen(style, width, colour); }
+    // Lets go of the handle while the data it points at still exists.
+    ~CPen() override { DeleteObject(); }
+    BOOL CreatePen(int style, int width, COLORREF colour)
+    {
+        DeleteObject();
+        m_data.kind = GdiKind::Pen;
+        m_data.colour = colour;
+        m_data.penStyle = style;
+        m_data.penWidth = width;
+        m_data.ownedByHandle = false;
+        m_hObject = &m_data;
+        return TRUE;
+    }
 
 private:
     GdiObjectData m_data;
@@ -96,7 +130,9 @@ public:
 
 // A drawing context on one window's client area. The defaults of a fresh context: black
 // one-pixel pen, default font (16-pixel "Arial"), text colour black, background mode OPAQUE
-// with a white background, alignment TA_LEFT | TA_TOP, current position (0, 0).
+// with a white background, alignment TA_LEFT | TA_TOP, current position (0, 0). It collects
+// the rectangle its drawing touched; when it goes, the window is asked to show that rectangle,
+// or nothing if nothing was drawn. A context on no window (null) draws nothing.
 class CDC {
 public:
     explicit CDC(CWnd* window);
@@ -108,13 +144,30 @@ public:
     operator HDC() { return this; }
 
     // Selecting returns what was selected before: the stock object shows as nullptr, and
-    // selecting nullptr selects the stock object again.
+    // selecting nullptr selects the stock object again. An object whose handle is of another
+    // kind (a font handle attached to a CPen, say) selects nothing and gives nullptr; the
+    // general overload goes by the object's class, and a CRgn or bare CGdiObject selects
+    // nothing. An object must stay alive while it is selected.
     CGdiObject* SelectObject(CGdiObject* object);
-    CPen* SelectObject(CPen* pen);
+    CPen* SelectObject(CPen* pen)
+    {
+        HGDIOBJ object = pen ? pen->m_hObject : nullptr;
+        if (object && object->kind != GdiKind::Pen)
+            return nullptr;
+        CGdiObject* previous = m_selectedPen;
+        m_selectedPen = object ? pen : nullptr;
+        m_pen = object ? object : &kStockPen;
+        return static_cast<CPen*>(previous);
+    }
     CFont* SelectObject(CFont* font);
     CBrush* SelectObject(CBrush* brush);
 
-    CPoint MoveTo(int x, int y);
+    CPoint MoveTo(int x, int y)
+    {
+        const CPoint previous = m_position;
+        m_position = CPoint(x, y);
+        return previous;
+    }
     CPoint MoveTo(CPoint point) { return MoveTo(point.x, point.y); }
     // Line in the selected pen from the current position up to, not including, (x, y); the
     // current position becomes (x, y).
@@ -132,7 +185,10 @@ public:
     COLORREF SetBkColor(COLORREF colour);
     COLORREF SetTextColor(COLORREF colour);
     UINT SetTextAlign(UINT align);
-    // TA_LEFT places the text's top-left corner at (x, y), TA_RIGHT its top-right corner.
+    // TA_LEFT places the text's top-left corner at (x, y), TA_RIGHT its top-right corner;
+    // the text is the rasterizer's mask in the text colour, on its cell filled with the
+    // background colour when the mode is OPAQUE. Without a rasterizer it draws nothing and
+    // gives FALSE.
     BOOL TextOut(int x, int y, const char* text, int length);
     BOOL TextOut(int x, int y, const std::string& text)
     {
@@ -144,14 +200,30 @@ public:
     CWnd* GetWindow() const { return m_window; }
 
 protected:
+    // What a fresh context has selected.
+    static constexpr GdiObjectData kStockPen{GdiKind::Pen, RGB(0, 0, 0), PS_SOLID, 1, {}, false};
+    static constexpr GdiObjectData kStockBrush{GdiKind::Brush, RGB(255, 255, 255), PS_SOLID, 1,
+                                               {}, false};
     // Records that pixels in `rect` changed, so the window shows them when the context goes.
-    void Touch(const CRect& rect);
+    void Touch(const CRect& rect)
+    {
+        if (rect.IsRectEmpty())
+            return;
+        if (m_touched.IsRectEmpty()) {
+            m_touched = rect;
+            return;
+        }
+        m_touched.left = rect.left < m_touched.left ? rect.left : m_touched.left;
+        m_touched.top = rect.top < m_touched.top ? rect.top : m_touched.top;
+        m_touched.right = rect.right > m_touched.right ? rect.right : m_touched.right;
+        m_touched.bottom = rect.bottom > m_touched.bottom ? rect.bottom : m_touched.bottom;
+    }
 
     CWnd* m_window;
-    Framebuffer* m_surface;
+    Framebuffer* m_surface;  // an empty surface when there is no window
     CPoint m_position;
     const GdiObjectData* m_pen;
-    const GdiObjectData* m_font;
+    const GdiFontData* m_font;
     const GdiObjectData* m_brush;
     CGdiObject* m_selectedPen = nullptr;
     CGdiObject* m_selectedFont = nullptr;

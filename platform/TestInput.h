@@ -32,6 +32,9 @@ void CloseWindow(CWnd& dialog);
 void ChooseSystemMenuItem(CWnd& dialog, UINT commandId);
 
 std::string ControlText(const CWnd& dialog, int controlId);
+// The pixel the window shows at a client position, as the toolkit renders it (controls
+// included); CLR_INVALID outside the window or when it has none.
+COLORREF ShownPixel(const CWnd& dialog, int px, int py);
 bool IsChecked(const CWnd& dialog, int controlId);
 bool HasFocus(const CWnd& dialog, int controlId);
 bool IsShown(const CWnd& dialog);
@@ -51,7 +54,8 @@ public:
     virtual std::string DefaultSuffix() const = 0;
     // File dialog: types the path into the name box and presses Open.
     virtual void ChooseFile(const std::string& path) = 0;
-    // Message box: presses the button with this text ("OK"); dialog: nothing.
+    // Message box, or our own dialog: presses the push button with this text ("OK"; an "&"
+    // in either text is ignored).
     virtual void PressButton(const std::string& text) = 0;
     // Cancel / Escape.
     virtual void Cancel() = 0;

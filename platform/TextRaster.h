@@ -28,7 +28,8 @@ struct TextMask {
 class TextRasterizer {
 public:
     virtual ~TextRasterizer() = default;
-    // The returned mask stays valid until the rasterizer is destroyed.
+    // The mask of `text` (bytes, one character each) in `font`. It stays valid until the next
+    // Render call: a backend may cache masks and drop old ones to keep its cache bounded.
     virtual const TextMask& Render(const FontSpec& font, std::string_view text) = 0;
 };
 

@@ -21,7 +21,9 @@
 #include "platform/Types.h"
 
 class CWnd;
+class CDataExchange;
 class WindowHost;
+struct CCreateContext;
 using HWND = WindowHost*;
 
 class CMenu {
@@ -64,8 +66,15 @@ public:
     LRESULT Default();
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
+    // The general creation of a window from a class name. Our layer has no window classes, so
+    // this makes nothing and returns FALSE; dialogs override it to create from their template.
+    virtual BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect,
+                        CWnd* parent, UINT id, CCreateContext* context = nullptr);
+
     HWND GetSafeHwnd() const { return m_hWnd; }
     BOOL IsWindow() const { return m_hWnd != nullptr; }
+    // Destroys the window (a host this object made) and lets go of every control host it
+    // lent; the object itself lives on and may create a window again.
     virtual BOOL DestroyWindow();
     BOOL ShowWindow(int command);
     BOOL IsWindowVisible() const;
@@ -82,12 +91,13 @@ public:
     void SetDlgItemText(int id, LPCTSTR text);
     int IsDlgButtonChecked(int id) const;
     void CheckDlgButton(int id, UINT check);
-    // The window's own system menu; revert TRUE restores its standard items.
+    // The window's own system menu, filled with the standard items on first use; null while
+    // there is no window. revert TRUE restores the standard items and returns null.
     CMenu* GetSystemMenu(BOOL revert);
     int MessageBox(LPCTSTR text, LPCTSTR caption = nullptr, UINT type = MB_OK);
 
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
-    virtual void DoDataExchange(class CDataExchange* exchange);
+    virtual void DoDataExchange(CDataExchange* exchange);
 
     // The client area as pixels. It is the screen as far as the program is concerned.
     Framebuffer& ClientSurface() { return m_surface; }
@@ -99,9 +109,16 @@ public:
     void ValidateClient() { m_needsValidation = FALSE; }
     void InvalidateClient() { m_needsValidation = TRUE; }
 
-    // Host side: called by the backend; not for the program.
+    // Host side: called by the backend; not for the program. AttachHost only borrows the host;
+    // AdoptHost makes this object its owner, so DestroyWindow deletes it.
     void AttachHost(HWND host, int controlId = 0);
     void DetachHost();
+    void AdoptHost(std::unique_ptr<WindowHost> host);
+    // Attaches `object` to the host of this window's control `id` (data exchange does this for
+    // the program's own control objects). The object is detached when this window is
+    // destroyed, and forgets this window when it goes first. FALSE when there is no such
+    // control.
+    BOOL AttachControlObject(int id, CWnd& object);
     // The face colour that new client pixels get.
     static constexpr COLORREF kFaceColour = 0x00F0F0F0;
 
@@ -117,6 +134,12 @@ protected:
     BOOL m_systemMenuFilled = FALSE;
     // Child controls by id, made when the window is created from its template.
     std::map<int, std::unique_ptr<CWnd>> m_controls;
+    // The top-level host, when this object made it; a control's host belongs to its dialog's.
+    std::unique_ptr<WindowHost> m_ownedHost;
+    // The program's objects attached to our controls' hosts, and for such an object the
+    // window that lent it the host.
+    std::vector<CWnd*> m_borrowers;
+    CWnd* m_hostLender = nullptr;
 
     struct CurrentMessage {
         UINT message = WM_NULL;

@@ -46,6 +46,17 @@ public:
 // the template's dialog units give, its events sent to `owner` as messages. The hosts of the
 // controls are listed in template order in `controls` with their ids; the top-level host owns
 // them. `parent` may be null.
+//
+// The layer's side of the bargain: after the call the owner adopts the host (its m_hWnd is
+// null until then, and again while the host is being deleted), sizes its framebuffer to
+// ClientSize() and sends the first WM_SIZE and WM_INITDIALOG itself, then Show(SW_SHOW). From
+// then on the host resizes the owner's framebuffer (Resize with CWnd::kFaceColour) before each
+// WM_SIZE it sends, and sends WM_SIZE only when the client size has changed. Deleting the
+// top-level host deletes the control hosts; the layer has let go of them by then.
+//
+// The functions here take any CWnd as parent: one whose host is not the backend's own kind
+// (tests use hosts without a desktop), or a control (the file dialog of the Data command is
+// parented to a button), stands for its top-level window or for none.
 std::unique_ptr<WindowHost> CreateDialogHost(CWnd& owner, const DialogTemplate& dialog,
                                              CWnd* parent,
                                              std::vector<std::pair<int, WindowHost*>>& controls);
@@ -57,6 +68,7 @@ struct FileDialogRequest {
     std::string initialPath;
     std::vector<FileFilter>* filters = nullptr;
     CWnd* parent = nullptr;
+    DWORD flags = 0;  // OFN_ values of the program's request
 };
 // Runs the desktop's file dialog modally. True and the chosen path when the user accepted.
 bool RunFileDialog(const FileDialogRequest& request, std::string& chosenPath);

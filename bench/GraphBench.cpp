@@ -1,0 +1,128 @@
+// The graph window's hot paths on 10,000 points: a mouse move over the plot (readout text,
+// the five boxes, crosshair off and on, and with Lock to curve the nearest-point search), and
+// a Replot (boxes read, ranges rounded, the plot area cleared and the whole plot drawn).
+//
+// Each call goes through the message dispatch; the window's pending events are handled after
+// every call, outside the timing for the program's own figures and inside it for the
+// "AndRepaint" ones, which add what the desktop backend spends showing the change.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "app/Templates.h"
+#include "graph/GraphDialog.h"
+#include "platform/Application.h"
+#include "platform/Resources.h"
+
+namespace {
+
+constexpr int kPoints = 10000;
+
+class BenchWindow {
+public:
+    static CGraphDialog& Graph()
+    {
+        static BenchWindow window;
+        return window.m_graph;
+    }
+
+private:
+    BenchWindow()
+    {
+        Session();
+        static const DialogTemplate* const dialogs[] = {&kGraphTemplate};
+        static const ResourceTable table = {dialogs, {}, {}, nullptr};
+        AfxSetResourceTable(&table);
+
+        // As the main dialog keeps them: y in the first half, x in the second; x ascending.
+        m_buffer.resize(2 * kMaxDataPoints);
+        float* y = m_buffer.data();
+        float* x = y + kMaxDataPoints;
+        for (int i = 0; i < kPoints; ++i) {
+            x[i] = static_cast<float>(i * 0.01);
+            y[i] = static_cast<float>(std::sin(i * 0.003) * 40.0 + std::cos(i * 0.05) * 5.0);
+        }
+        m_graph.m_xValues = x;
+        m_graph.m_yValues = y;
+        m_graph.m_count = kPoints;
+        std::snprintf(m_graph.m_options, sizeof m_graph.m_options, "%s", "ajd");
+        if (!m_graph.Create(IDD_GRAPH, nullptr))
+            std::abort();
+        for (int i = 0; i < 500 && m_graph.m_beforeFirstPaint; ++i)
+            PlatformSession::ProcessEvents(10);
+        if (m_graph.m_beforeFirstPaint)
+            std::abort();
+    }
+
+    // The application outlives the window: it is made first, so it goes last.
+    static void Session()
+    {
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        static int argc = 1;
+        static char name[] = "bench_GraphBench";
+        static char* argv[] = {name, nullptr};
+        static PlatformSession session(argc, argv);
+    }
+
+    std::vector<float> m_buffer;
+    CGraphDialog m_graph;
+};
+
+// The window's pending events (the repaints of the boxes and of the client area that the
+// call asked for), handled inside the timing or outside it.
+void HandleEvents(benchmark::State& state, bool timed)
+{
+    if (timed) {
+        PlatformSession::ProcessEvents();
+        return;
+    }
+    state.PauseTiming();
+    PlatformSession::ProcessEvents();
+    state.ResumeTiming();
+}
+
+// Moves between points of the plot strip, so that every move erases a crosshair and draws one.
+void MouseMoves(benchmark::State& state, bool repaintTimed)
+{
+    CGraphDialog& graph = BenchWindow::Graph();
+    graph.m_lockToCurve = static_cast<int>(state.range(0));
+    int k = 0;
+    for (auto _ : state) {
+        const int px = 100 + (k * 37) % 600;
+        const int py = 60 + (k * 53) % 400;
+        graph.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(px, py));
+        HandleEvents(state, repaintTimed);
+        ++k;
+    }
+    benchmark::DoNotOptimize(graph.m_crossX);
+    graph.m_lockToCurve = 0;
+}
+
+// The program's own work: readout, boxes, crosshair pixels, nearest point.
+void BM_MouseMove(benchmark::State& state) { MouseMoves(state, false); }
+BENCHMARK(BM_MouseMove)->ArgName("lock")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The same with the desktop's repaint of what the move changed.
+void BM_MouseMoveAndRepaint(benchmark::State& state) { MouseMoves(state, true); }
+BENCHMARK(BM_MouseMoveAndRepaint)->ArgName("lock")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void Replots(benchmark::State& state, bool repaintTimed)
+{
+    CGraphDialog& graph = BenchWindow::Graph();
+    for (auto _ : state) {
+        graph.OnReplot();
+        HandleEvents(state, repaintTimed);
+    }
+    benchmark::DoNotOptimize(graph.ClientSurface().Pixels()[0]);
+}
+
+void BM_Replot(benchmark::State& state) { Replots(state, false); }
+BENCHMARK(BM_Replot)->Unit(benchmark::kMillisecond);
+
+void BM_ReplotAndRepaint(benchmark::State& state) { Replots(state, true); }
+BENCHMARK(BM_ReplotAndRepaint)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,176 @@
+// Fuzz target for ReadDataFile: any bytes as a data file.
+//
+// Checked on every input: the count is within 0..maxPoints, nothing at or after the count is
+// written, and with a count of 0 nothing at all. Where the input holds nothing on which our
+// reader means to differ from the C library (NUL bytes, and the letters of "inf", "nan" and
+// hexadecimal numbers), the points must also be bit for bit those of a plain reader built
+// from the C library itself in the C locale: text-mode CR LF translation, fgets with a
+// 200-byte buffer, and sscanf with " %f %f" or " %f , %f".
+//
+// Build and run: fuzz/build-and-run.sh <seconds> <build folder>.
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/DataFile.h"
+
+namespace {
+
+constexpr int kMaxPoints = 10000;
+constexpr int kSlack = 16;
+constexpr std::uint32_t kSentinelBits = 0x7fc0dead; // a NaN that no reader produces
+
+struct Points {
+    std::vector<float> x;
+    std::vector<float> y;
+    int count = 0;
+};
+
+// The input lives in one memory file, written anew for each run; the reader opens it by name.
+const std::string& InputPath()
+{
+    static const std::string path = [] {
+        const int fd = memfd_create("trazel-fuzz-input", 0);
+        if (fd < 0) {
+            std::perror("memfd_create");
+            std::abort();
+        }
+        return "/proc/self/fd/" + std::to_string(fd);
+    }();
+    return path;
+}
+
+void WriteInput(const std::uint8_t* data, std::size_t size)
+{
+    const int fd = std::atoi(InputPath().c_str() + std::strlen("/proc/self/fd/"));
+    if (ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) {
+        std::perror("writing the fuzz input");
+        std::abort();
+    }
+}
+
+float Sentinel()
+{
+    float f;
+    std::memcpy(&f, &kSentinelBits, sizeof f);
+    return f;
+}
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The arrays are made once and every element is kept at the sentinel between runs, so that a
+// run costs what the reading costs.
+Points ReadWithOurReader(int skipLines, int maxPoints)
+{
+    static std::vector<float> xs(kMaxPoints + kSlack, Sentinel());
+    static std::vector<float> ys(kMaxPoints + kSlack, Sentinel());
+    const int count = ReadDataFile(InputPath().c_str(), skipLines, xs.data(), ys.data(), maxPoints);
+    if (count < 0 || count > maxPoints)
+        std::abort();
+    // One memcmp against an untouched copy instead of a loop: an instrumented loop over ten
+    // thousand elements would cost more than the reading.
+    static const std::vector<float> untouched(kMaxPoints + kSlack, Sentinel());
+    const std::size_t tailBytes = (xs.size() - count) * sizeof(float);
+    if (std::memcmp(xs.data() + count, untouched.data(), tailBytes) != 0 ||
+        std::memcmp(ys.data() + count, untouched.data(), tailBytes) != 0)
+        std::abort();
+    Points p;
+    p.count = count;
+    p.x.assign(xs.begin(), xs.begin() + count);
+    p.y.assign(ys.begin(), ys.begin() + count);
+    std::fill(xs.begin(), xs.begin() + count, Sentinel());
+    std::fill(ys.begin(), ys.begin() + count, Sentinel());
+    return p;
+}
+
+// The same reading done with the C library's own functions, as the program was first written.
+Points ReadWithCLibrary(const std::uint8_t* data, std::size_t size, int skipLines, int maxPoints)
+{
+    std::string text;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (!(data[i] == '\r' && i + 1 < size && data[i + 1] == '\n'))
+            text += static_cast<char>(data[i]);
+    }
+    Points p;
+    if (text.empty())
+        return p;
+    std::FILE* f = fmemopen(text.data(), text.size(), "r");
+    if (f == nullptr)
+        std::abort();
+    char line[200];
+    bool found = true;
+    for (int i = 0; i < skipLines && found; ++i)
+        found = std::fgets(line, sizeof line, f) != nullptr;
+    while (found) {
+        found = std::fgets(line, sizeof line, f) != nullptr;
+        if (found && std::strspn(line, "+-.0123456789 eE,\t\n") == std::strlen(line))
+            break;
+    }
+    if (found) {
+        const bool tab = std::strchr(line, '\t') != nullptr;
+        const char* format = tab || std::strchr(line, ',') != nullptr ? " %f , %f" : " %f %f";
+        float x = 0.0f;
+        float y = 0.0f;
+        for (;;) {
+            if (tab)
+                TabsToCommas(line);
+            std::sscanf(line, format, &x, &y);
+            p.x.push_back(x);
+            p.y.push_back(y);
+            ++p.count;
+            if (p.count == maxPoints || std::fgets(line, sizeof line, f) == nullptr ||
+                line[0] == '\0' || std::strchr("+-.0123456789 ", line[0]) == nullptr)
+                break;
+        }
+    }
+    std::fclose(f);
+    return p;
+}
+
+bool DiffersOnPurpose(const std::uint8_t* data, std::size_t size)
+{
+    return std::memchr(data, '\0', size) != nullptr ||
+           std::string_view(reinterpret_cast<const char*>(data), size)
+                   .find_first_of("iInNxX") != std::string_view::npos;
+}
+
+void Check(const std::uint8_t* data, std::size_t size, int skipLines, int maxPoints)
+{
+    const Points ours = ReadWithOurReader(skipLines, maxPoints);
+    if (DiffersOnPurpose(data, size))
+        return;
+    const Points theirs = ReadWithCLibrary(data, size, skipLines, maxPoints);
+    if (ours.count != theirs.count) {
+        std::fprintf(stderr, "count %d, the C library's reading gives %d\n", ours.count,
+                     theirs.count);
+        std::abort();
+    }
+    for (int i = 0; i < ours.count; ++i) {
+        if (!SameBits(ours.x[i], theirs.x[i]) || !SameBits(ours.y[i], theirs.y[i])) {
+            std::fprintf(stderr, "point %d is (%a, %a), the C library's reading gives (%a, %a)\n",
+                         i, ours.x[i], ours.y[i], theirs.x[i], theirs.y[i]);
+            std::abort();
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    WriteInput(data, size);
+    Check(data, size, 0, kMaxPoints);
+    // A second reading with a few lines skipped and a small maximum reaches the ends of the
+    // arrays and the skipping far more often.
+    if (size >= 2)
+        Check(data, size, data[0] % 4, 1 + data[1] % 8);
+    return 0;
+}

@@ -1,0 +1,142 @@
+// The graph window's commands: zoom out and in, Data, log y, log x, Include Origin, Dots and
+// Lock to curve. Each changes ranges, data or a flag and redraws through Replot or Full.
+
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "data/DataFile.h"
+#include "graph/GraphDialog.h"
+#include "platform/FileDialog.h"
+
+namespace {
+
+// Widens (factor above 1) or narrows one range about its centre. An end that would leave the
+// float range keeps the axis as it stands, so zooming out at the limits does nothing.
+void ZoomRange(float& low, float& high, double factor)
+{
+    const double centre = (static_cast<double>(high) + low) * 0.5;
+    const double half = (static_cast<double>(high) - low) * 0.5;
+    float newHigh = static_cast<float>(centre + half * factor);
+    float newLow = static_cast<float>(centre - half * factor);
+    if (!std::isfinite(newLow) || !std::isfinite(newHigh))
+        return;
+    // A reversed pair stays reversed through the arithmetic; it is taken in order.
+    if (newLow > newHigh)
+        std::swap(newLow, newHigh);
+    low = newLow;
+    high = newHigh;
+}
+
+void ToLogarithms(float* values, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const float v = values[i];
+        // A NaN fails the test and counts as not positive.
+        values[i] = v > 0.0f ? static_cast<float>(std::log10(static_cast<double>(v)))
+                             : kLogOfNonPositive;
+    }
+}
+
+void FromLogarithms(float* values, int count)
+{
+    for (int i = 0; i < count; ++i)
+        values[i] = static_cast<float>(std::pow(10.0, static_cast<double>(values[i])));
+}
+
+// Switches one axis's values to or from logarithms, so that the flag says what they hold.
+void ToggleLogarithms(int& flag, float* values, int count)
+{
+    flag = !flag;
+    if (flag)
+        ToLogarithms(values, count);
+    else
+        FromLogarithms(values, count);
+}
+
+}  // namespace
+
+void CGraphDialog::ZoomAboutCentre(double factor)
+{
+    const AxisRanges shown = CurrentRanges();
+    ZoomRange(m_xMin, m_xMax, factor);
+    ZoomRange(m_yMin, m_yMax, factor);
+    SetAxisRangesOrKeep(CurrentRanges(), shown);
+    UpdateData(FALSE);
+    // Replot reads the boxes back and rounds the ranges a second time.
+    OnReplot();
+}
+
+void CGraphDialog::OnZoomOut() { ZoomAboutCentre(kZoomOutFactor); }
+
+void CGraphDialog::OnZoomIn() { ZoomAboutCentre(kZoomInFactor); }
+
+void CGraphDialog::OnData()
+{
+    // Without arrays of its own the window has nowhere to read a file into.
+    if (m_xValues == nullptr || m_yValues == nullptr)
+        return;
+    CFileDialog dialog(TRUE, "dat", m_filePath, OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT,
+                       kDataFileFilter, &m_dataButton);
+    // Cancel gives back the initial name, so the current file is read again.
+    dialog.DoModal();
+    const CString path = dialog.GetPathName();
+    if (path.GetLength() >= kFilePathSize) {
+        // Cutting the name would read some other file; the current one stays.
+        MessageBox(kPathTooLongMessage, kWarningCaption, MB_ICONWARNING | MB_OK);
+    } else {
+        // The new name stays whatever the reading gives, so the next dialog offers it.
+        std::memcpy(m_filePath, path.GetString(), path.GetLength() + 1);
+        LoadDataFile();
+    }
+    OnFull();
+}
+
+void CGraphDialog::LoadDataFile()
+{
+    const int count = ReadDataFile(m_filePath, 0, m_xValues, m_yValues, kMaxDataPoints);
+    if (count == 0) {
+        // The reader has left the arrays alone.
+        MessageBox(kNoDataMessage, kWarningCaption, MB_ICONWARNING | MB_OK);
+        return;
+    }
+    m_count = count;
+    // The log check boxes stay as they are, so the new values are brought to what they say.
+    if (m_logX)
+        ToLogarithms(m_xValues, count);
+    if (m_logY)
+        ToLogarithms(m_yValues, count);
+}
+
+void CGraphDialog::OnLogY()
+{
+    ToggleLogarithms(m_logY, m_yValues, m_count);
+    OnReplot();
+}
+
+void CGraphDialog::OnLogX()
+{
+    if (m_xValues == nullptr) {
+        // The x values are the point numbers; there is nothing to switch, and the check box,
+        // which has already flipped itself, goes back.
+        CheckDlgButton(IDC_LOGX, m_logX);
+        return;
+    }
+    ToggleLogarithms(m_logX, m_xValues, m_count);
+    OnReplot();
+}
+
+void CGraphDialog::OnIncludeOrigin()
+{
+    m_includeOrigin = !m_includeOrigin;
+    OnReplot();
+}
+
+void CGraphDialog::OnDots()
+{
+    m_linesOff = !m_linesOff;
+    OnReplot();
+}
+
+// The next mouse move uses the new state; nothing is redrawn now.
+void CGraphDialog::OnLockToCurve() { m_lockToCurve = !m_lockToCurve; }

@@ -1,0 +1,149 @@
+// The graph window as a whole: its message map, the data exchange with its boxes, its run,
+// its reaction to size changes and the two replots that the other commands end in.
+
+#include "graph/GraphDialog.h"
+
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+BEGIN_MESSAGE_MAP(CGraphDialog, CPlotView)
+    ON_BN_CLICKED(IDC_REPLOT, &CGraphDialog::OnReplot)
+    ON_WM_SIZE()
+    ON_WM_MOUSEMOVE()
+    ON_BN_CLICKED(IDC_FULL, &CGraphDialog::OnFull)
+    ON_WM_PAINT()
+    ON_BN_CLICKED(IDC_ZOOMOUT, &CGraphDialog::OnZoomOut)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_BN_CLICKED(IDC_DATA, &CGraphDialog::OnData)
+    ON_BN_CLICKED(IDC_ZOOMIN, &CGraphDialog::OnZoomIn)
+    ON_BN_CLICKED(IDC_LOGY, &CGraphDialog::OnLogY)
+    ON_BN_CLICKED(IDC_LOGX, &CGraphDialog::OnLogX)
+    ON_BN_CLICKED(IDC_ORIGIN, &CGraphDialog::OnIncludeOrigin)
+    ON_BN_CLICKED(IDC_DOTS, &CGraphDialog::OnDots)
+    ON_BN_CLICKED(IDC_LOCK, &CGraphDialog::OnLockToCurve)
+END_MESSAGE_MAP()
+
+CGraphDialog::CGraphDialog(CWnd* parent) : CPlotView(IDD_GRAPH, parent) {}
+
+CGraphDialog::~CGraphDialog() = default;
+
+BOOL CGraphDialog::Create(LPCTSTR, LPCTSTR, DWORD, const RECT&, CWnd* parent, UINT,
+                          CCreateContext*)
+{
+    return CDialog::Create(IDD_GRAPH, parent);
+}
+
+// Always every box in both directions: whatever shows new ranges or a new readout also
+// rewrites the other boxes.
+void CGraphDialog::DoDataExchange(CDataExchange* exchange)
+{
+    DDX_Control(exchange, IDC_DATA, m_dataButton);
+    DDX_Text(exchange, IDC_XMAX, m_xMax);
+    DDX_Text(exchange, IDC_XMIN, m_xMin);
+    DDX_Text(exchange, IDC_YMAX, m_yMax);
+    DDX_Text(exchange, IDC_YMIN, m_yMin);
+    DDX_Text(exchange, IDC_READOUT, m_readout);
+}
+
+int CGraphDialog::SetData(float* xValues, float* yValues, int count, const char* options)
+{
+    const std::size_t length = std::strlen(options);
+    if (length > static_cast<std::size_t>(kMaxOptionsLength))
+        return -1;
+    m_xValues = xValues;
+    m_yValues = yValues;
+    m_count = count;
+    std::memcpy(m_options, options, length + 1);
+    return DoModal();
+}
+
+// The plot area follows the client area: 80 pixels on the left, 15 on the right, m_top
+// above and 30 below. The first size message comes before anything is drawn; only later
+// ones replot, and they keep the ranges shown.
+void CGraphDialog::OnSize(UINT, int cx, int cy)
+{
+    Default();
+    m_width = cx - (kPlotLeft + kPlotRightMargin);
+    m_height = cy - m_top - kPlotBottomMargin;
+    if (!m_beforeFirstPaint)
+        OnReplot();
+}
+
+void CGraphDialog::OnReplot()
+{
+    const AxisRanges shown = CurrentRanges();
+    // A box that does not hold a finite float has said so and focused itself; it and the
+    // boxes after it keep their members, which are always finite floats.
+    UpdateData(TRUE);
+    // A pair typed the wrong way round is taken in order.
+    if (m_xMin > m_xMax)
+        std::swap(m_xMin, m_xMax);
+    if (m_yMin > m_yMax)
+        std::swap(m_yMin, m_yMax);
+    SetAxisRangesOrKeep(CurrentRanges(), shown);
+    UpdateData(FALSE);
+    KeepRanges();
+    m_needsPaint = 1;
+    OnPaint();
+}
+
+void CGraphDialog::OnFull()
+{
+    RangeFromData();
+    m_needsPaint = 1;
+    OnPaint();
+}
+
+CGraphDialog::AxisRanges CGraphDialog::CurrentRanges() const
+{
+    return {m_xMin, m_xMax, m_yMin, m_yMax};
+}
+
+bool CGraphDialog::TakeRanges(const AxisRanges& r)
+{
+    const bool ordered = r.xMin < r.xMax && r.yMin < r.yMax;  // false for a NaN, too
+    if (!ordered || !std::isfinite(r.xMin) || !std::isfinite(r.xMax) ||
+        !std::isfinite(r.yMin) || !std::isfinite(r.yMax))
+        return false;
+    // The scales come from the stored 32-bit ends, and are stored as floats themselves.
+    const float xScale = static_cast<float>(m_width / (static_cast<double>(r.xMax) - r.xMin));
+    const float yScale = static_cast<float>(-m_height / (static_cast<double>(r.yMax) - r.yMin));
+    // A range a few float steps wide near zero gives a scale beyond the float range.
+    if (!std::isfinite(xScale) || !std::isfinite(yScale))
+        return false;
+    m_xMin = r.xMin;
+    m_xMax = r.xMax;
+    m_yMin = r.yMin;
+    m_yMax = r.yMax;
+    m_xScale = xScale;
+    m_yScale = yScale;
+    return true;
+}
+
+void CGraphDialog::SetAxisRangesOrKeep(const AxisRanges& wanted, const AxisRanges& fallback)
+{
+    SetAxisRanges(wanted.xMin, wanted.xMax, wanted.yMin, wanted.yMax);
+    const AxisRanges result = CurrentRanges();
+    if (!TakeRanges(result))
+        TakeRanges(fallback);
+}
+
+void CGraphDialog::KeepRanges()
+{
+    if (HasOption('&'))
+        return;
+    const std::size_t length = std::strlen(m_options);
+    if (length + 1 < sizeof m_options) {
+        m_options[length] = '&';
+        m_options[length + 1] = '\0';
+    }
+}
+
+void CGraphDialog::RangeFromData()
+{
+    char* amp = std::strchr(m_options, '&');
+    if (amp != nullptr)
+        std::memmove(amp, amp + 1, std::strlen(amp + 1) + 1);
+}

@@ -1,0 +1,110 @@
+#pragma once
+// The graph window: the plot of one data set under a strip of range boxes, a coordinate
+// readout, buttons and check boxes. The plot state and the engine are the base's
+// (plot/PlotView.h); this class adds the window's own members, its message map and the
+// handlers. Everything is public and plain so that tests drive it directly.
+//
+// Range mode: while m_options holds "&" every paint keeps the ranges the user set (typed,
+// zoomed or dragged); without it every paint ranges the axes from the data. Replot and
+// everything that ends in it, and the drag zoom, add the "&"; Full takes it out.
+
+#include "graph/GraphIds.h"
+#include "platform/Dialog.h"
+#include "platform/String.h"
+#include "plot/PlotView.h"
+
+inline constexpr int kFilePathSize = 200;  // m_filePath with its NUL
+// The longest options text SetData takes: m_options must still hold the "&" and the NUL.
+inline constexpr int kMaxOptionsLength = kOptionsSize - 2;
+// Each of the caller's arrays has room for this many values; Data reads at most as many.
+inline constexpr int kMaxDataPoints = 10000;
+
+inline constexpr double kZoomOutFactor = 1.41421356237;
+inline constexpr double kZoomInFactor = 0.5;
+// What a log axis stores for a value that has no logarithm (zero, negative or not a number).
+inline constexpr float kLogOfNonPositive = -10.0f;
+
+inline constexpr const char* kDataFileFilter =
+    "Data Files (*.dat)|*.dat|Text Files (*.txt)|*.txt|All Files (*.*)|*.*||";
+inline constexpr const char* kWarningCaption = "Warning";
+inline constexpr const char* kNoDataMessage = "No data points found. Old data kept";
+inline constexpr const char* kPathTooLongMessage =
+    "The file name is too long (more than 199 characters). Old data kept";
+inline constexpr const char* kReadoutFormat = "x = %8.3g, y = %8.3g";
+
+// The crosshair and the press mark reach this far beyond the plot area on every side.
+inline constexpr int kCrossOverhang = 10;
+// Dotted lines invert every third pixel, starting at the line's first.
+inline constexpr int kDotSpacing = 3;
+// Inverting flips the upper four bits of red, so drawing twice restores the pixel.
+inline constexpr COLORREF kInvertMask = 0xF0;
+
+class CGraphDialog : public CPlotView {
+public:
+    explicit CGraphDialog(CWnd* parent = nullptr);
+    ~CGraphDialog() override;
+
+    DECLARE_MESSAGE_MAP()
+
+    // The general window-creation call: every argument but the parent is ignored and the
+    // window is made modeless from its own template. The program always runs the window
+    // through SetData; the template-id form stays reachable for modeless use.
+    BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect,
+                CWnd* parent, UINT id, CCreateContext* context = nullptr) override;
+    using CDialog::Create;
+    void DoDataExchange(CDataExchange* exchange) override;
+
+    // Borrows the two arrays (each with room for kMaxDataPoints values) and runs the window
+    // modally; returns IDOK, IDCANCEL, or -1 when the window cannot be opened. An options
+    // text longer than kMaxOptionsLength is refused with -1 and changes nothing.
+    int SetData(float* xValues, float* yValues, int count, const char* options);
+
+    // Window.
+    void OnSize(UINT type, int cx, int cy);
+    void OnReplot();
+    void OnFull();
+
+    // Commands.
+    void OnZoomOut();
+    void OnZoomIn();
+    void OnData();
+    void OnLogY();
+    void OnLogX();
+    void OnIncludeOrigin();
+    void OnDots();
+    void OnLockToCurve();
+
+    // Mouse.
+    void XorDottedLine(int x1, int y1, int x2, int y2);
+    // values sorted ascending, count >= 1: the index of the value nearest x; a tie goes to
+    // the later index.
+    int NearestPointIndex(const float* values, int count, float x);
+    void ToggleHoverRect();
+    void OnMouseMove(UINT flags, CPoint point);
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+
+    // Helpers of the handlers above.
+    struct AxisRanges {
+        float xMin, xMax, yMin, yMax;
+    };
+    AxisRanges CurrentRanges() const;
+    // Takes the ends as the ranges shown, with the scales that make them span the plot area,
+    // unless no plot could be drawn on them: an end that is not finite, a range that is empty
+    // or reversed, or a scale that does not come out a finite float. Returns whether it did.
+    bool TakeRanges(const AxisRanges& ranges);
+    // SetAxisRanges, unless its result could not be plotted; then `fallback` is taken again.
+    void SetAxisRangesOrKeep(const AxisRanges& wanted, const AxisRanges& fallback);
+    void ZoomAboutCentre(double factor);
+    // Reads m_filePath into the arrays; a file without data warns and keeps the data.
+    void LoadDataFile();
+    // Range mode: add or remove the "&" of m_options.
+    void KeepRanges();
+    void RangeFromData();
+    void XorCross(int px, int py);
+    bool InPlotStrip(int py) const { return py > m_top - kPlotStripOffset; }
+
+    char m_filePath[kFilePathSize] = {};
+    CButton m_dataButton;
+    CString m_readout;
+};

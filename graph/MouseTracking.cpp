@@ -1,0 +1,155 @@
+// The mouse over the graph window: a dotted crosshair follows the pointer (or the nearest
+// point, with Lock to curve) and the readout gives its data position; a dragged rectangle
+// becomes the new ranges. Everything here is drawn by inverting pixels, so drawing a line a
+// second time takes it off the screen again; m_crossX/m_crossY and m_hoverShown remember what
+// is on it.
+
+#include <algorithm>
+#include <cmath>
+
+#include "graph/GraphDialog.h"
+
+namespace {
+
+// The first position at or after `from` on the dot grid that starts at `start`.
+long long FirstDotAtOrAfter(long long start, long long from)
+{
+    if (start >= from)
+        return start;
+    const long long steps = (from - start + kDotSpacing - 1) / kDotSpacing;
+    return start + steps * kDotSpacing;
+}
+
+}  // namespace
+
+// Horizontal when y1 == y2 (x2 is excluded), else vertical at column x1 (y2 is excluded).
+// Only the part on the client area is walked, keeping the dots where the whole line has them.
+void CGraphDialog::XorDottedLine(int x1, int y1, int x2, int y2)
+{
+    CClientDC dc(this);
+    const Framebuffer& surface = ClientSurface();
+    const bool horizontal = y1 == y2;
+    const long long start = horizontal ? x1 : y1;
+    const long long end = std::min<long long>(horizontal ? x2 : y2,
+                                              horizontal ? surface.Width() : surface.Height());
+    for (long long i = FirstDotAtOrAfter(start, 0); i < end; i += kDotSpacing) {
+        const int px = horizontal ? static_cast<int>(i) : x1;
+        const int py = horizontal ? y1 : static_cast<int>(i);
+        dc.SetPixel(px, py, dc.GetPixel(px, py) ^ kInvertMask);
+    }
+}
+
+// Seven passes of shrinking steps, alternating in direction, bring i to the first value not
+// below x (or the last); then the nearer of it and the one before wins. Comparisons are on
+// the 32-bit values, the two distances in double.
+int CGraphDialog::NearestPointIndex(const float* values, int count, float x)
+{
+    struct Pass {
+        int step;
+        bool forward;
+    };
+    static constexpr Pass kPasses[] = {{64, true}, {32, false}, {16, true}, {8, false},
+                                       {4, true},  {2, false},  {1, true}};
+    int i = 0;
+    for (const Pass& pass : kPasses) {
+        if (pass.forward) {
+            while (values[i] < x && i < count - pass.step)
+                i += pass.step;
+        } else {
+            while (values[i] > x && i >= pass.step)
+                i -= pass.step;
+        }
+    }
+    if (i > 0 && (static_cast<double>(x) - values[i - 1]) < (static_cast<double>(values[i]) - x))
+        return i - 1;
+    return i;
+}
+
+void CGraphDialog::ToggleHoverRect()
+{
+    m_hoverShown = !m_hoverShown;
+    const CRect& r = m_hoverRect;
+    XorDottedLine(r.left, r.top, r.right, r.top);
+    XorDottedLine(r.right, r.top, r.right, r.bottom);
+    XorDottedLine(r.left, r.bottom, r.right, r.bottom);
+    XorDottedLine(r.left, r.top, r.left, r.bottom);
+}
+
+// The crosshair (or press mark) through (px, py): across the plot area and 10 pixels beyond
+// it on every side; the horizontal line first.
+void CGraphDialog::XorCross(int px, int py)
+{
+    XorDottedLine(m_left - kCrossOverhang, py, m_left + m_width + kCrossOverhang, py);
+    XorDottedLine(px, m_top - kCrossOverhang, px, m_top + m_height + kCrossOverhang);
+}
+
+void CGraphDialog::OnMouseMove(UINT, CPoint point)
+{
+    m_cursorX = point.x;
+    m_cursorY = point.y;
+    if (m_lockToCurve && m_xValues != nullptr && m_yValues != nullptr && m_count >= 1) {
+        const float t = static_cast<float>(PixelToDataX(point.x));
+        const int k = NearestPointIndex(m_xValues, m_count, t);
+        // Where the plot shows point k, with the mapping's limits on row and column.
+        m_cursorX = DataToPixelX(m_xValues[k]);
+        m_cursorY = DataToPixelY(m_yValues[k]);
+    }
+
+    const CRect& hover = m_hoverRect;
+    const bool inside = hover.left < point.x && point.x < hover.right && hover.top < point.y &&
+                        point.y < hover.bottom;
+    if (inside != (m_hoverShown != 0))
+        ToggleHoverRect();
+
+    if (InPlotStrip(m_cursorY)) {
+        m_readout.Format(kReadoutFormat, PixelToDataX(m_cursorX), PixelToDataY(m_cursorY));
+        UpdateData(FALSE);
+        // A crosshair at column 0 or left of it is not recorded as shown and stays until the
+        // next repaint.
+        if (m_crossX > 0)
+            XorCross(m_crossX, m_crossY);
+        XorCross(m_cursorX, m_cursorY);
+        m_crossX = m_cursorX;
+        m_crossY = m_cursorY;
+    }
+    Default();
+}
+
+// The press mark is inverted without being recorded: it marks the corner of the drag and goes
+// with the next repaint.
+void CGraphDialog::OnLButtonDown(UINT, CPoint point)
+{
+    if (InPlotStrip(point.y)) {
+        m_downX = point.x;
+        m_downY = point.y;
+        XorCross(point.x, point.y);
+    } else {
+        m_downX = 0;
+        m_downY = 0;
+    }
+    Default();
+}
+
+void CGraphDialog::OnLButtonUp(UINT, CPoint point)
+{
+    const bool pressRecorded = m_downX != 0 || m_downY != 0;
+    // The pointer must have left the press point's row and column both.
+    if (pressRecorded && point.x != m_downX && point.y != m_downY) {
+        const int leftPx = std::min(point.x, m_downX);
+        const int rightPx = std::max(point.x, m_downX);
+        const int topPx = std::min(point.y, m_downY);
+        const int bottomPx = std::max(point.y, m_downY);
+        // Exactly the rectangle, stored as floats; nothing is rounded to ticks.
+        const AxisRanges dragged = {
+            static_cast<float>(PixelToDataX(leftPx)), static_cast<float>(PixelToDataX(rightPx)),
+            static_cast<float>(PixelToDataY(bottomPx)), static_cast<float>(PixelToDataY(topPx))};
+        // Columns (or rows) that fall on the same float give an empty range: no zoom.
+        if (TakeRanges(dragged)) {
+            UpdateData(FALSE);
+            KeepRanges();
+            m_needsPaint = 1;
+            OnPaint();
+        }
+    }
+    Default();
+}

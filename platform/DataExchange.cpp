@@ -1,0 +1,118 @@
+// Data exchange between a window's members and its controls, and the text form of floats in
+// edit boxes.
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <system_error>
+
+#include "platform/Dialog.h"
+
+namespace {
+
+// Thrown by CDataExchange::Fail and caught by UpdateData alone, so it never crosses the
+// desktop's event loop.
+struct DataExchangeFailure {};
+
+bool IsBoxBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+}  // namespace
+
+std::string FloatToBoxText(float value)
+{
+    // The shortest text that reads back as the same float: 0.1f shows as "0.1", not as its
+    // nine-digit expansion, and an untouched box gives back exactly its member.
+    char text[64];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return error == std::errc() ? std::string(text, end) : std::string();
+}
+
+bool BoxTextToFloat(const std::string& text, float& value)
+{
+    std::string_view rest = text;
+    while (!rest.empty() && IsBoxBlank(rest.front()))
+        rest.remove_prefix(1);
+    while (!rest.empty() && IsBoxBlank(rest.back()))
+        rest.remove_suffix(1);
+    // from_chars takes a minus sign but no plus sign; a user may well type one.
+    if (!rest.empty() && rest.front() == '+') {
+        rest.remove_prefix(1);
+        if (!rest.empty() && (rest.front() == '-' || rest.front() == '+'))
+            return false;
+    }
+    if (rest.empty())
+        return false;
+
+    float parsed = 0.0f;
+    const char* const end = rest.data() + rest.size();
+    const auto [stop, error] =
+        std::from_chars(rest.data(), end, parsed, std::chars_format::general);
+    if (error != std::errc() || stop != end || !std::isfinite(parsed))
+        return false;
+    value = parsed;
+    return true;
+}
+
+void CDataExchange::Fail()
+{
+    throw DataExchangeFailure{};
+}
+
+CWnd* CDataExchange::PrepareCtrl(int id)
+{
+    m_idLastControl = id;
+    return m_pDlgWnd ? m_pDlgWnd->GetDlgItem(id) : nullptr;
+}
+
+BOOL CWnd::UpdateData(BOOL saveAndValidate)
+{
+    CDataExchange exchange(this, saveAndValidate);
+    try {
+        DoDataExchange(&exchange);
+    } catch (const DataExchangeFailure&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A window without a control of that id (no window yet, say) has nothing to exchange there.
+
+void DDX_Text(CDataExchange* exchange, int id, float& value)
+{
+    CWnd* control = exchange->PrepareCtrl(id);
+    if (!control)
+        return;
+    if (!exchange->m_bSaveAndValidate) {
+        control->SetWindowText(FloatToBoxText(value).c_str());
+        return;
+    }
+    CString text;
+    control->GetWindowText(text);
+    if (BoxTextToFloat(text.str(), value))
+        return;
+    // The message first: closing it gives the focus back to the window, then to the box.
+    exchange->m_pDlgWnd->MessageBox(kNotANumberMessage, nullptr, MB_ICONWARNING | MB_OK);
+    control->SetFocus();
+    exchange->Fail();
+}
+
+void DDX_Text(CDataExchange* exchange, int id, CString& value)
+{
+    CWnd* control = exchange->PrepareCtrl(id);
+    if (!control)
+        return;
+    if (exchange->m_bSaveAndValidate)
+        control->GetWindowText(value);
+    else
+        control->SetWindowText(value);
+}
+
+void DDX_Control(CDataExchange* exchange, int id, CWnd& control)
+{
+    exchange->PrepareCtrl(id);
+    if (!control.IsWindow() && exchange->m_pDlgWnd)
+        exchange->m_pDlgWnd->AttachControlObject(id, control);
+}

@@ -1,0 +1,291 @@
+// The client-area pixels and the primitives that write them: pixels, rectangles, masks and
+// lines. Every public call clips here, so nothing above has to.
+//
+// [SECTION] Storage
+// [SECTION] Pixels and rectangles
+// [SECTION] Lines
+
+#include "platform/Framebuffer.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+int NonNegative(int value) { return value < 0 ? 0 : value; }
+
+}  // namespace
+
+// [SECTION] Storage
+
+Framebuffer::Framebuffer(int width, int height, COLORREF fill)
+    : m_width(NonNegative(width)),
+      m_height(NonNegative(height)),
+      m_pixels(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), fill)
+{
+}
+
+void Framebuffer::Resize(int width, int height, COLORREF fill)
+{
+    width = NonNegative(width);
+    height = NonNegative(height);
+    if (width == m_width && height == m_height)
+        return;
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    std::vector<COLORREF> resized(count, fill);
+    const int keptWidth = std::min(width, m_width);
+    const int keptHeight = std::min(height, m_height);
+    for (int py = 0; py < keptHeight; ++py) {
+        const COLORREF* from = m_pixels.data() + static_cast<std::size_t>(py) * m_width;
+        std::copy(from, from + keptWidth, resized.data() + static_cast<std::size_t>(py) * width);
+    }
+    m_pixels.swap(resized);
+    m_width = width;
+    m_height = height;
+}
+
+// [SECTION] Pixels and rectangles
+
+COLORREF Framebuffer::GetPixel(int px, int py) const
+{
+    if (!Contains(px, py))
+        return CLR_INVALID;
+    return m_pixels[static_cast<std::size_t>(py) * m_width + px];
+}
+
+void Framebuffer::SetPixel(int px, int py, COLORREF colour)
+{
+    if (Contains(px, py))
+        m_pixels[static_cast<std::size_t>(py) * m_width + px] = colour;
+}
+
+CRect Framebuffer::ClipRect(const CRect& rect) const
+{
+    const CRect clipped(std::max(rect.left, 0), std::max(rect.top, 0),
+                        std::min(rect.right, m_width), std::min(rect.bottom, m_height));
+    return clipped.IsRectEmpty() ? CRect() : clipped;
+}
+
+CRect Framebuffer::FillRect(const CRect& rect, COLORREF colour)
+{
+    const CRect clipped = ClipRect(rect);
+    for (int py = clipped.top; py < clipped.bottom; ++py) {
+        COLORREF* row = m_pixels.data() + static_cast<std::size_t>(py) * m_width;
+        std::fill(row + clipped.left, row + clipped.right, colour);
+    }
+    return clipped;
+}
+
+CRect Framebuffer::DrawMask(int left, int top, int width, int height, const std::uint8_t* bits,
+                            COLORREF colour)
+{
+    if (width <= 0 || height <= 0 || !bits)
+        return CRect();
+    // 64-bit edges: a mask placed near the end of the int range must not wrap round.
+    const std::int64_t right = std::int64_t{left} + width;
+    const std::int64_t bottom = std::int64_t{top} + height;
+    const int fromX = std::max(left, 0);
+    const int fromY = std::max(top, 0);
+    const int toX = static_cast<int>(std::min<std::int64_t>(right, m_width));
+    const int toY = static_cast<int>(std::min<std::int64_t>(bottom, m_height));
+    if (fromX >= toX || fromY >= toY)
+        return CRect();
+    for (int py = fromY; py < toY; ++py) {
+        const std::uint8_t* maskRow =
+            bits + static_cast<std::size_t>(py - top) * static_cast<std::size_t>(width);
+        COLORREF* row = m_pixels.data() + static_cast<std::size_t>(py) * m_width;
+        for (int px = fromX; px < toX; ++px) {
+            if (maskRow[px - left])
+                row[px] = colour;
+        }
+    }
+    return CRect(fromX, fromY, toX, toY);
+}
+
+// [SECTION] Lines
+//
+// A line is walked along its major axis (x when |dx| >= |dy|, so diagonals are x-major), one
+// pixel per step, n = max(|dx|, |dy|) pixels: the start pixel is pixel 0 and the end pixel,
+// pixel n, is not drawn. Pixel i sits at minor offset
+//
+//     m(i) = floor((i * aMinor + h) / aMajor),   h = (aMajor - 1) / 2,
+//
+// which is i * aMinor / aMajor rounded to the nearest integer, an exact half rounded towards
+// the start. That is what the textbook walk (error term 2 * aMinor - aMajor, minor step when
+// it is above zero) produces, and the tie rule is part of the line's behaviour: (0, 0) to
+// (2, 1) sets (0, 0) and (1, 0).
+//
+// Clipping works on the step index i. Both coordinates move monotonically with i, so the
+// visible pixels are one run of indices [iFirst, iLast]; the walk starts at iFirst with its
+// state computed from the formula. All products are below 2^64 for any 32-bit end points
+// (i < aMajor <= 2^32 - 1 and aMinor <= aMajor), so unsigned 64-bit arithmetic is exact.
+
+namespace {
+
+// One axis of a line: start coordinate, direction and length in pixels.
+struct LineAxis {
+    std::int64_t start;
+    std::int64_t step;       // +1 or -1
+    std::uint64_t distance;  // |end - start|
+};
+
+// h, the walk's remainder at pixel 0: (aMajor - 1) / 2 rounds an exact half towards the start.
+std::uint64_t StartRemainder(std::uint64_t aMajor)
+{
+    return (aMajor - 1) / 2;
+}
+
+LineAxis MakeAxis(int from, int to)
+{
+    const std::int64_t delta = std::int64_t{to} - from;
+    return {from, delta < 0 ? -1 : 1, static_cast<std::uint64_t>(delta < 0 ? -delta : delta)};
+}
+
+// The step indices at which start + step * k lies in [0, limit), as [low, high]; empty when
+// low > high. Used with k = i for the major axis and k = m(i) for the minor one.
+struct IndexRange {
+    std::int64_t low;
+    std::int64_t high;
+};
+
+IndexRange OffsetsInside(const LineAxis& axis, int limit)
+{
+    if (axis.step > 0)
+        return {-axis.start, limit - 1 - axis.start};
+    return {axis.start - (limit - 1), axis.start};
+}
+
+// The first step index whose minor offset reaches `offset` (offset >= 1, aMinor >= offset).
+std::uint64_t FirstIndexAtOffset(std::uint64_t offset, std::uint64_t aMajor, std::uint64_t aMinor,
+                                 std::uint64_t h)
+{
+    // m(i) >= k  <=>  i * aMinor >= k * aMajor - h; the right side is positive since h < aMajor.
+    const std::uint64_t needed = offset * aMajor - h;
+    return needed / aMinor + (needed % aMinor != 0 ? 1 : 0);
+}
+
+// The last step index whose minor offset is at most `offset` (offset < m(n - 1) <= aMinor).
+std::uint64_t LastIndexAtOffset(std::uint64_t offset, std::uint64_t aMajor, std::uint64_t aMinor,
+                                std::uint64_t h)
+{
+    // m(i) <= k  <=>  i * aMinor + h < (k + 1) * aMajor.
+    return ((offset + 1) * aMajor - h - 1) / aMinor;
+}
+
+// Sets `count` pixels from `pixel` on, the walk's remainder at the first of them given.
+// Callers clip: every pixel of the run must lie on the surface. Returns the number of minor
+// steps taken.
+std::int64_t WalkLine(COLORREF* pixel, std::ptrdiff_t majorStride, std::ptrdiff_t minorStride,
+                      std::uint64_t remainder, std::uint64_t aMinor, std::uint64_t aMajor,
+                      std::int64_t count, COLORREF colour)
+{
+    // The error is remainder - aMajor: below zero until the minor step is due.
+    std::int64_t error = static_cast<std::int64_t>(remainder) - static_cast<std::int64_t>(aMajor);
+    const std::int64_t minorGrowth = static_cast<std::int64_t>(aMinor);
+    const std::int64_t majorLength = static_cast<std::int64_t>(aMajor);
+    std::int64_t minorSteps = 0;
+    *pixel = colour;
+    for (std::int64_t k = 1; k < count; ++k) {
+        error += minorGrowth;
+        if (error >= 0) {
+            error -= majorLength;
+            pixel += minorStride;
+            ++minorSteps;
+        }
+        pixel += majorStride;
+        *pixel = colour;
+    }
+    return minorSteps;
+}
+
+// The run of step indices [first, last] whose pixels lie on a surface of majorLimit by
+// minorLimit (in the line's own axes), with the walk's state at `first`.
+struct VisibleRun {
+    std::int64_t first;
+    std::int64_t last;
+    std::int64_t minorOffset;  // m(first)
+    std::uint64_t remainder;   // (first * aMinor + h) mod aMajor
+};
+
+// False when no pixel of the line is visible. The line has at least one pixel.
+bool FindVisibleRun(const LineAxis& major, const LineAxis& minor, int majorLimit,
+                    int minorLimit, VisibleRun& run)
+{
+    const std::uint64_t aMajor = major.distance;
+    const std::uint64_t aMinor = minor.distance;
+    const std::uint64_t h = StartRemainder(aMajor);
+    const std::int64_t lastIndex = static_cast<std::int64_t>(aMajor) - 1;
+
+    const IndexRange majorRange = OffsetsInside(major, majorLimit);
+    std::int64_t first = std::max<std::int64_t>(0, majorRange.low);
+    std::int64_t last = std::min(lastIndex, majorRange.high);
+
+    const IndexRange minorRange = OffsetsInside(minor, minorLimit);
+    const auto lastOffset = static_cast<std::int64_t>(
+        (static_cast<std::uint64_t>(lastIndex) * aMinor + h) / aMajor);
+    if (first > last || minorRange.high < 0 || minorRange.low > lastOffset)
+        return false;
+    // Past these checks aMinor > 0 wherever it divides: with aMinor = 0 every m(i) is 0.
+    if (minorRange.low > 0) {
+        const auto entry = static_cast<std::uint64_t>(minorRange.low);
+        first = std::max(first,
+                         static_cast<std::int64_t>(FirstIndexAtOffset(entry, aMajor, aMinor, h)));
+    }
+    if (minorRange.high < lastOffset) {
+        const auto exit = static_cast<std::uint64_t>(minorRange.high);
+        last = std::min(last,
+                        static_cast<std::int64_t>(LastIndexAtOffset(exit, aMajor, aMinor, h)));
+    }
+    if (first > last)
+        return false;
+
+    const std::uint64_t scaled = static_cast<std::uint64_t>(first) * aMinor + h;
+    run = {first, last, static_cast<std::int64_t>(scaled / aMajor), scaled % aMajor};
+    return true;
+}
+
+}  // namespace
+
+CRect Framebuffer::DrawLine(int x1, int y1, int x2, int y2, COLORREF colour)
+{
+    // Lines wholly beside the surface, and the zero-length line, cost a few comparisons.
+    if (std::max(x1, x2) < 0 || std::min(x1, x2) >= m_width || std::max(y1, y2) < 0 ||
+        std::min(y1, y2) >= m_height || (x1 == x2 && y1 == y2))
+        return CRect();
+
+    const LineAxis ax = MakeAxis(x1, x2);
+    const LineAxis ay = MakeAxis(y1, y2);
+    const bool xMajor = ax.distance >= ay.distance;
+    const LineAxis& major = xMajor ? ax : ay;
+    const LineAxis& minor = xMajor ? ay : ax;
+
+    // A line whose ends are both on the surface lies on it whole: the common case of the
+    // plot's short steps needs no division.
+    VisibleRun run{0, static_cast<std::int64_t>(major.distance) - 1, 0,
+                   StartRemainder(major.distance)};
+    if (!(Contains(x1, y1) && Contains(x2, y2)) &&
+        !FindVisibleRun(major, minor, xMajor ? m_width : m_height, xMajor ? m_height : m_width,
+                        run))
+        return CRect();
+
+    const std::int64_t majorAt = major.start + major.step * run.first;
+    std::int64_t minorAt = minor.start + minor.step * run.minorOffset;
+    const int px = static_cast<int>(xMajor ? majorAt : minorAt);
+    const int py = static_cast<int>(xMajor ? minorAt : majorAt);
+    assert(Contains(px, py));
+
+    const std::ptrdiff_t majorStride = xMajor ? major.step : major.step * m_width;
+    const std::ptrdiff_t minorStride = xMajor ? minor.step * m_width : minor.step;
+    COLORREF* pixel = m_pixels.data() + static_cast<std::ptrdiff_t>(py) * m_width + px;
+    minorAt += minor.step * WalkLine(pixel, majorStride, minorStride, run.remainder,
+                                     minor.distance, major.distance, run.last - run.first + 1,
+                                     colour);
+
+    const std::int64_t majorEnd = major.start + major.step * run.last;
+    const int endX = static_cast<int>(xMajor ? majorEnd : minorAt);
+    const int endY = static_cast<int>(xMajor ? minorAt : majorEnd);
+    return CRect(std::min(px, endX), std::min(py, endY), std::max(px, endX) + 1,
+                 std::max(py, endY) + 1);
+}

@@ -1,0 +1,328 @@
+// GDI-style objects and device contexts over a window's framebuffer.
+//
+// [SECTION] Objects and handles
+// [SECTION] Device contexts: lifetime and selection
+// [SECTION] Device contexts: drawing
+// [SECTION] Device contexts: text
+// [SECTION] Free functions on handles
+
+#include "platform/Gdi.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "platform/Framebuffer.h"
+#include "platform/Resources.h"
+#include "platform/Window.h"
+
+namespace {
+
+// The font of a fresh context: 16-pixel Arial. SelectObject shows it as nullptr.
+const GdiFontData kStockFont{{GdiKind::Font, 0, PS_SOLID, 1, {}, false}, FontSpec{}};
+
+// A context on no window draws on this empty surface, so that every call clips to nothing
+// instead of testing for a missing window.
+constinit Framebuffer g_noSurface;
+
+// The default height of a font asked for with height 0, as for the stock font.
+constexpr int kDefaultFontHeight = FontSpec{}.height;
+
+// TA_LEFT, TA_RIGHT and the centred alignment (both bits) share these bits.
+constexpr UINT kHorizontalAlignBits = 6;
+constexpr UINT kCentredAlign = 6;
+
+int ClampToInt(std::int64_t value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
+}
+
+}  // namespace
+
+// [SECTION] Objects and handles
+
+BOOL CGdiObject::Attach(HGDIOBJ object)
+{
+    if (!object)
+        return FALSE;
+    if (m_hObject != object)
+        DeleteObject();
+    m_hObject = object;
+    return TRUE;
+}
+
+CBrush::CBrush(COLORREF colour)
+{
+    CreateSolidBrush(colour);
+}
+
+BOOL CBrush::CreateSolidBrush(COLORREF colour)
+{
+    return Attach(::CreateSolidBrush(colour));
+}
+
+BOOL CRgn::CreateRectRgn(int left, int top, int right, int bottom)
+{
+    return Attach(::CreateRectRgn(left, top, right, bottom));
+}
+
+HRGN CreateRectRgn(int left, int top, int right, int bottom)
+{
+    auto* region = new GdiObjectData;
+    region->kind = GdiKind::Region;
+    region->rect = CRect(left, top, right, bottom);
+    region->ownedByHandle = true;
+    return region;
+}
+
+HBRUSH CreateSolidBrush(COLORREF colour)
+{
+    auto* brush = new GdiObjectData;
+    brush->kind = GdiKind::Brush;
+    brush->colour = colour;
+    brush->ownedByHandle = true;
+    return brush;
+}
+
+HFONT CreateFontA(int height, int /*width*/, int /*escapement*/, int /*orientation*/, int weight,
+                  DWORD italic, DWORD underline, DWORD strikeOut, DWORD /*charSet*/,
+                  DWORD /*outPrecision*/, DWORD /*clipPrecision*/, DWORD /*quality*/,
+                  DWORD /*pitchAndFamily*/, LPCSTR face)
+{
+    // Widths, angles and the precision and quality hints have no use here: text is drawn
+    // upright at the face's own widths, without smoothing.
+    auto* font = new GdiFontData;
+    font->kind = GdiKind::Font;
+    // FIXME: a negative height asks for the character height rather than the cell height;
+    // it is taken as a cell height of the same size.
+    font->font.height = height == 0 ? kDefaultFontHeight
+                                    : static_cast<int>(std::min<std::int64_t>(
+                                          height < 0 ? -std::int64_t{height} : height,
+                                          std::numeric_limits<int>::max()));
+    font->font.weight = weight == 0 ? FW_NORMAL : weight;
+    font->font.italic = italic != 0;
+    font->font.underline = underline != 0;
+    font->font.strikeOut = strikeOut != 0;
+    font->font.face = face && *face ? face : FontSpec{}.face;
+    font->ownedByHandle = true;
+    return font;
+}
+
+BOOL DeleteObject(HGDIOBJ object)
+{
+    if (!object)
+        return FALSE;
+    if (!object->ownedByHandle)
+        return TRUE;
+    if (object->kind == GdiKind::Font)
+        delete static_cast<GdiFontData*>(object);
+    else
+        delete object;
+    return TRUE;
+}
+
+// [SECTION] Device contexts: lifetime and selection
+
+CDC::CDC(CWnd* window)
+    : m_window(window),
+      m_surface(window ? &window->ClientSurface() : &g_noSurface),
+      m_pen(&kStockPen),
+      m_font(&kStockFont),
+      m_brush(&kStockBrush)
+{
+}
+
+CDC::~CDC()
+{
+    if (m_window && !m_touched.IsRectEmpty())
+        m_window->ShowClientPart(m_touched);
+}
+
+CFont* CDC::SelectObject(CFont* font)
+{
+    HGDIOBJ object = font ? font->m_hObject : nullptr;
+    if (object && object->kind != GdiKind::Font)
+        return nullptr;
+    CGdiObject* previous = m_selectedFont;
+    m_selectedFont = object ? font : nullptr;
+    m_font = object ? static_cast<const GdiFontData*>(object) : &kStockFont;
+    return static_cast<CFont*>(previous);
+}
+
+CBrush* CDC::SelectObject(CBrush* brush)
+{
+    HGDIOBJ object = brush ? brush->m_hObject : nullptr;
+    if (object && object->kind != GdiKind::Brush)
+        return nullptr;
+    CGdiObject* previous = m_selectedBrush;
+    m_selectedBrush = object ? brush : nullptr;
+    m_brush = object ? object : &kStockBrush;
+    return static_cast<CBrush*>(previous);
+}
+
+CGdiObject* CDC::SelectObject(CGdiObject* object)
+{
+    // Each slot holds only objects of its own class, so the typed overloads can hand back
+    // what they replace as that class.
+    if (auto* pen = dynamic_cast<CPen*>(object))
+        return SelectObject(pen);
+    if (auto* font = dynamic_cast<CFont*>(object))
+        return SelectObject(font);
+    if (auto* brush = dynamic_cast<CBrush*>(object))
+        return SelectObject(brush);
+    return nullptr;
+}
+
+// [SECTION] Device contexts: drawing
+
+BOOL CDC::LineTo(int x, int y)
+{
+    Touch(m_surface->DrawLine(m_position.x, m_position.y, x, y, m_pen->colour));
+    m_position = CPoint(x, y);
+    return TRUE;
+}
+
+COLORREF CDC::GetPixel(int x, int y) const
+{
+    return m_surface->GetPixel(x, y);
+}
+
+COLORREF CDC::SetPixel(int x, int y, COLORREF colour)
+{
+    if (!m_surface->Contains(x, y))
+        return CLR_INVALID;
+    m_surface->SetPixel(x, y, colour);
+    Touch(CRect(x, y, x + 1, y + 1));
+    return colour;
+}
+
+BOOL CDC::FillRgn(CRgn* region, CBrush* brush)
+{
+    return ::FillRgn(this, region ? region->m_hObject : nullptr,
+                     brush ? brush->m_hObject : nullptr);
+}
+
+void CDC::FillSolidRect(const CRect& rect, COLORREF colour)
+{
+    Touch(m_surface->FillRect(rect, colour));
+}
+
+BOOL CDC::DrawIcon(int x, int y, HICON icon)
+{
+    if (!icon || !icon->large.palette || !icon->large.pixels)
+        return FALSE;
+    const IconImage& image = icon->large;
+    constexpr int kPaletteSize = 16;
+    for (int row = 0; row < image.size; ++row) {
+        for (int column = 0; column < image.size; ++column) {
+            const int index = image.pixels[row * image.size + column];
+            if (index == image.transparentIndex || index >= kPaletteSize)
+                continue;
+            m_surface->SetPixel(ClampToInt(std::int64_t{x} + column),
+                                ClampToInt(std::int64_t{y} + row), image.palette[index]);
+        }
+    }
+    Touch(m_surface->ClipRect(CRect(ClampToInt(x), ClampToInt(y),
+                                    ClampToInt(std::int64_t{x} + image.size),
+                                    ClampToInt(std::int64_t{y} + image.size))));
+    return TRUE;
+}
+
+// [SECTION] Device contexts: text
+
+int CDC::SetBkMode(int mode)
+{
+    const int previous = m_bkMode;
+    m_bkMode = mode;
+    return previous;
+}
+
+COLORREF CDC::SetBkColor(COLORREF colour)
+{
+    const COLORREF previous = m_bkColour;
+    m_bkColour = colour;
+    return previous;
+}
+
+COLORREF CDC::SetTextColor(COLORREF colour)
+{
+    const COLORREF previous = m_textColour;
+    m_textColour = colour;
+    return previous;
+}
+
+UINT CDC::SetTextAlign(UINT align)
+{
+    const UINT previous = m_textAlign;
+    m_textAlign = align;
+    return previous;
+}
+
+BOOL CDC::TextOut(int x, int y, const char* text, int length)
+{
+    TextRasterizer* rasterizer = GetTextRasterizer();
+    if (!rasterizer || !text || length < 0)
+        return FALSE;
+    if (length == 0)
+        return TRUE;
+    const TextMask& mask = rasterizer->Render(m_font->font, std::string_view(text, length));
+
+    std::int64_t left = x;
+    if ((m_textAlign & kHorizontalAlignBits) == kCentredAlign)
+        left -= mask.width / 2;
+    else if (m_textAlign & TA_RIGHT)
+        left -= mask.width;
+    // Far-off text stays off the surface when clamped; only its distance from it shrinks.
+    const int cellLeft = ClampToInt(left);
+    if (m_bkMode == OPAQUE)
+        Touch(m_surface->FillRect(CRect(cellLeft, y, ClampToInt(left + mask.width),
+                                        ClampToInt(std::int64_t{y} + mask.height)),
+                                  m_bkColour));
+    Touch(m_surface->DrawMask(cellLeft, y, mask.width, mask.height, mask.bits.data(),
+                              m_textColour));
+    return TRUE;
+}
+
+CSize CDC::GetTextExtent(const char* text, int length) const
+{
+    TextRasterizer* rasterizer = GetTextRasterizer();
+    if (!rasterizer || !text || length <= 0)
+        return CSize(0, m_font->font.height);
+    const TextMask& mask = rasterizer->Render(m_font->font, std::string_view(text, length));
+    return CSize(mask.width, mask.height);
+}
+
+CPaintDC::CPaintDC(CWnd* window) : CDC(window), m_hDC(this)
+{
+    if (window)
+        window->ValidateClient();
+}
+
+CPaintDC::~CPaintDC() = default;
+
+// [SECTION] Free functions on handles
+
+BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush)
+{
+    if (!dc || !region || !brush || region->kind != GdiKind::Region ||
+        brush->kind != GdiKind::Brush)
+        return FALSE;
+    dc->FillSolidRect(region->rect, brush->colour);
+    return TRUE;
+}
+
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon)
+{
+    return dc ? dc->DrawIcon(x, y, icon) : FALSE;
+}
+
+COLORREF GetPixel(HDC dc, int x, int y)
+{
+    return dc ? dc->GetPixel(x, y) : CLR_INVALID;
+}
+
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour)
+{
+    return dc ? dc->SetPixel(x, y, colour) : CLR_INVALID;
+}

@@ -1,0 +1,207 @@
+// Controls as Qt widgets and their hosts.
+
+#include "platform/qt/QtControlHost.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+
+#include <cstdlib>
+
+#include "platform/Resources.h"
+#include "platform/qt/QtDialogWindow.h"
+#include "platform/qt/QtIcons.h"
+
+namespace {
+
+// An edit box with a thin sunken edge (a static edge) instead of the usual frame.
+class SunkenLineEdit final : public QLineEdit {
+public:
+    explicit SunkenLineEdit(QWidget* parent) : QLineEdit(parent)
+    {
+        setFrame(false);
+        setTextMargins(kEdge + 1, 0, kEdge + 1, 0);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLineEdit::paintEvent(event);
+        QPainter painter(this);
+        const int right = width() - 1;  // last column, as QPainter draws lines on pixels
+        const int bottom = height() - 1;
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawLine(0, 0, right, 0);
+        painter.drawLine(0, 0, 0, bottom);
+        painter.setPen(palette().color(QPalette::Light));
+        painter.drawLine(0, bottom, right, bottom);
+        painter.drawLine(right, 0, right, bottom);
+    }
+
+private:
+    static constexpr int kEdge = 1;
+};
+
+QString TextOf(const ControlTemplate& control)
+{
+    return QString::fromUtf8(control.text ? control.text : "");
+}
+
+QPixmap IconPixmap(const IconResource* icon)
+{
+    return icon ? QPixmap::fromImage(IconImageToQImage(icon->large)) : QPixmap();
+}
+
+QWidget* MakeWidget(QtDialogWindow& window, const ControlTemplate& control)
+{
+    const int id = control.id;
+    switch (control.kind) {
+    case ControlKind::Static: {
+        auto* label = new QLabel(TextOf(control), &window);
+        label->setTextFormat(Qt::PlainText);
+        // One line, as the layout has room for: a cut word shows more than a wrapped one.
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return label;
+    }
+    case ControlKind::Icon: {
+        auto* label = new QLabel(&window);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setPixmap(IconPixmap(FindIconResource(std::atoi(control.text ? control.text : ""))));
+        return label;
+    }
+    case ControlKind::Edit: {
+        QLineEdit* edit = nullptr;
+        if (control.style & WS_EX_STATICEDGE) {
+            edit = new SunkenLineEdit(&window);
+        } else {
+            edit = new QLineEdit(&window);
+            edit->setFrame((control.style & WS_BORDER) != 0);
+        }
+        edit->setText(TextOf(control));
+        return edit;
+    }
+    case ControlKind::PushButton:
+    case ControlKind::DefPushButton: {
+        auto* button = new QPushButton(TextOf(control), &window);
+        // Enter is the dialog's business (QtDialogWindow), not Qt's default-button logic; the
+        // default button only looks the part.
+        button->setAutoDefault(false);
+        button->setDefault(control.kind == ControlKind::DefPushButton);
+        QObject::connect(button, &QAbstractButton::clicked, &window,
+                         [&window, id] { window.SendCommand(id); });
+        return button;
+    }
+    case ControlKind::CheckBox: {
+        // Flips its own mark before it reports the click, as an automatic check box does.
+        auto* box = new QCheckBox(TextOf(control), &window);
+        QObject::connect(box, &QAbstractButton::clicked, &window,
+                         [&window, id] { window.SendCommand(id); });
+        return box;
+    }
+    }
+    return new QLabel(&window);
+}
+
+bool TakesFocus(ControlKind kind)
+{
+    return kind == ControlKind::Edit || kind == ControlKind::PushButton ||
+           kind == ControlKind::DefPushButton || kind == ControlKind::CheckBox;
+}
+
+}  // namespace
+
+std::unique_ptr<QtControlHost> MakeControl(QtDialogWindow& window, const ControlTemplate& control,
+                                           DialogUnits units)
+{
+    QWidget* widget = MakeWidget(window, control);
+    const CRect rect = ControlRectPixels(control, units);
+    widget->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+    if (TakesFocus(control.kind)) {
+        // Tab stops in template order (creation order is Qt's tab order); the others take
+        // the focus only when clicked.
+        widget->setFocusPolicy((control.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+        widget->installEventFilter(&window);
+    } else {
+        // Static pictures and texts let the mouse through to the client area under them.
+        widget->setFocusPolicy(Qt::NoFocus);
+        widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    // Every control of our templates is shown with its window.
+    widget->show();
+    return std::make_unique<QtControlHost>(widget, control.kind);
+}
+
+void QtControlHost::Show(int command)
+{
+    if (m_widget)
+        m_widget->setVisible(command != SW_HIDE);
+}
+
+bool QtControlHost::IsVisible() const
+{
+    return m_widget && m_widget->isVisible();
+}
+
+CSize QtControlHost::ClientSize() const
+{
+    return m_widget ? CSize(m_widget->width(), m_widget->height()) : CSize();
+}
+
+void QtControlHost::SetIcon(const IconResource* icon, bool)
+{
+    if (auto* label = qobject_cast<QLabel*>(m_widget.data()); label && m_kind == ControlKind::Icon)
+        label->setPixmap(IconPixmap(icon));
+}
+
+void QtControlHost::SetText(const std::string& text)
+{
+    const QString value = QString::fromStdString(text);
+    if (auto* edit = qobject_cast<QLineEdit*>(m_widget.data())) {
+        edit->setText(value);
+        // The start of the text shows, as it does in a box the program has just filled.
+        edit->setCursorPosition(0);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(m_widget.data())) {
+        button->setText(value);
+    } else if (auto* label = qobject_cast<QLabel*>(m_widget.data()); label && m_kind == ControlKind::Static) {
+        label->setText(value);
+    }
+}
+
+std::string QtControlHost::GetText() const
+{
+    if (const auto* edit = qobject_cast<const QLineEdit*>(m_widget.data()))
+        return edit->text().toStdString();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(m_widget.data()))
+        return button->text().toStdString();
+    if (const auto* label = qobject_cast<const QLabel*>(m_widget.data()); label && m_kind == ControlKind::Static)
+        return label->text().toStdString();
+    return {};
+}
+
+void QtControlHost::SetFocus()
+{
+    if (m_widget)
+        m_widget->setFocus(Qt::OtherFocusReason);
+}
+
+bool QtControlHost::HasFocus() const
+{
+    return m_widget && (m_widget->hasFocus() || m_widget->window()->focusWidget() == m_widget);
+}
+
+int QtControlHost::GetCheck() const
+{
+    const auto* box = qobject_cast<const QCheckBox*>(m_widget.data());
+    return box && box->isChecked() ? 1 : 0;
+}
+
+void QtControlHost::SetCheck(int check)
+{
+    // Setting the mark is not a click: no WM_COMMAND.
+    if (auto* box = qobject_cast<QCheckBox*>(m_widget.data()))
+        box->setChecked(check != 0);
+}

@@ -1,0 +1,234 @@
+// The dialog host: CreateDialogHost, the window's state, its modal loop and its lifetime.
+
+#include "platform/qt/QtDialogHost.h"
+
+#include <QApplication>
+#include <QEventLoop>
+
+#include "platform/Window.h"
+#include "platform/qt/QtDialogWindow.h"
+#include "platform/qt/QtIcons.h"
+
+namespace {
+
+// A window of ours stays with its owner's window (centred over it, above it) unless it stands
+// in the task bar: an application window, or one without an owner on screen.
+QWidget* QtParentFor(const DialogTemplate& dialog, const CWnd* parent)
+{
+    if (dialog.style & WS_EX_APPWINDOW)
+        return nullptr;
+    return VisibleTopLevelOf(parent);
+}
+
+// Qt reads "[*]" in a title as the modified-document mark; ours are plain text.
+QString TitleText(const std::string& caption)
+{
+    return QString::fromStdString(caption).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
+
+}  // namespace
+
+QtWidgetHost* HostOf(const CWnd* window)
+{
+    return window ? dynamic_cast<QtWidgetHost*>(window->GetSafeHwnd()) : nullptr;
+}
+
+QWidget* VisibleTopLevelOf(const CWnd* window)
+{
+    const QtWidgetHost* host = HostOf(window);
+    QWidget* widget = host ? host->Widget() : nullptr;
+    if (!widget || !widget->window()->isVisible())
+        return nullptr;
+    return widget->window();
+}
+
+std::unique_ptr<WindowHost> CreateDialogHost(CWnd& owner, const DialogTemplate& dialog,
+                                             CWnd* parent,
+                                             std::vector<std::pair<int, WindowHost*>>& controls)
+{
+    controls.clear();
+    // Without the desktop session there is no window to make.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    auto host = std::make_unique<QtDialogHost>(owner, dialog, QtParentFor(dialog, parent));
+    for (const auto& [id, control] : host->Controls())
+        controls.emplace_back(id, control.get());
+    return host;
+}
+
+QtDialogHost::QtDialogHost(CWnd& owner, const DialogTemplate& dialog, QWidget* qtParent)
+    : m_window(new QtDialogWindow(owner, dialog, qtParent)),
+      m_caption(dialog.caption ? dialog.caption : "")
+{
+    m_window->SetHost(this);
+    m_window->setWindowTitle(TitleText(m_caption));
+    const DialogUnits units = DialogBaseUnits(dialog);
+    for (const ControlTemplate& control : dialog.controls)
+        m_controls.emplace_back(control.id, MakeControl(*m_window, control, units));
+}
+
+QtDialogHost::~QtDialogHost()
+{
+    m_alive.reset();
+    if (m_loop)
+        m_loop->exit();
+    m_controls.clear();
+    QtDialogWindow* window = m_window.data();
+    if (!window)
+        return;
+    window->Detach();
+    if (window->InDispatch()) {
+        // Destroyed from inside one of its own handlers (a modeless window's button that ends
+        // it): the widget goes once that event is over. Hidden now, it reaches nobody.
+        window->hide();
+        window->deleteLater();
+    } else {
+        delete window;
+    }
+}
+
+QWidget* QtDialogHost::Widget() const
+{
+    return m_window;
+}
+
+QtDialogHost* QtDialogHost::FromWidget(const QWidget* window)
+{
+    const auto* dialogWindow = dynamic_cast<const QtDialogWindow*>(window);
+    return dialogWindow ? dialogWindow->Host() : nullptr;
+}
+
+QtControlHost* QtDialogHost::Control(int id) const
+{
+    for (const auto& [controlId, control] : m_controls) {
+        if (controlId == id)
+            return control.get();
+    }
+    return nullptr;
+}
+
+void QtDialogHost::Show(int command)
+{
+    QtDialogWindow* window = m_window.data();
+    if (!window)
+        return;
+    if (command != SW_HIDE)
+        window->PlaceBeforeFirstShow();
+    switch (command) {
+    case SW_HIDE:
+        window->hide();
+        break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+        window->showNormal();
+        break;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+        window->showMinimized();
+        break;
+    case SW_SHOWMAXIMIZED:
+        window->showMaximized();
+        break;
+    default:
+        window->show();
+        break;
+    }
+    // Where the platform changes no state of its own, the owner still hears of it.
+    window->ReportSize(QtDialogWindow::SizeCause::StateChange);
+}
+
+bool QtDialogHost::IsVisible() const
+{
+    return m_window && m_window->isVisible();
+}
+
+bool QtDialogHost::IsMinimized() const
+{
+    return m_window && m_window->isMinimized();
+}
+
+bool QtDialogHost::IsMaximized() const
+{
+    return m_window && m_window->isMaximized();
+}
+
+CSize QtDialogHost::ClientSize() const
+{
+    return m_window ? m_window->ReportedSize() : CSize();
+}
+
+void QtDialogHost::SetIcon(const IconResource* icon, bool big)
+{
+    (big ? m_bigIcon : m_smallIcon) = icon;
+    if (m_window)
+        m_window->setWindowIcon(WindowIcon(m_bigIcon, m_smallIcon));
+}
+
+void QtDialogHost::Update(const CRect& rect)
+{
+    if (!m_window || rect.IsRectEmpty())
+        return;
+    // Half-open to Qt's position and size; QRect::right() is never involved.
+    const QRect part = QRect(rect.left, rect.top, rect.Width(), rect.Height()) & m_window->rect();
+    if (!part.isEmpty())
+        m_window->update(part);
+}
+
+void QtDialogHost::RunModalLoop()
+{
+    if (m_exitPending) {
+        m_exitPending = false;
+        return;
+    }
+    QtDialogWindow* window = m_window.data();
+    if (!window)
+        return;
+    if (window->windowModality() != Qt::ApplicationModal) {
+        const bool onScreen = window->isVisible();
+        if (onScreen)
+            window->hide();
+        window->setWindowModality(Qt::ApplicationModal);
+        if (onScreen)
+            window->show();
+    }
+    if (!window->isVisible())
+        Show(SW_SHOW);
+
+    QEventLoop loop;
+    m_loop = &loop;
+    const std::weak_ptr<int> alive = m_alive;
+    loop.exec(QEventLoop::DialogExec);
+    if (!alive.expired())
+        m_loop = nullptr;
+}
+
+void QtDialogHost::ExitModalLoop()
+{
+    if (m_loop)
+        m_loop->exit();
+    else
+        m_exitPending = true;
+}
+
+void QtDialogHost::SetText(const std::string& text)
+{
+    m_caption = text;
+    if (m_window)
+        m_window->setWindowTitle(TitleText(text));
+}
+
+std::string QtDialogHost::GetText() const
+{
+    return m_caption;
+}
+
+void QtDialogHost::SetFocus()
+{
+    if (m_window)
+        m_window->activateWindow();
+}
+
+bool QtDialogHost::HasFocus() const
+{
+    return m_window && m_window->isActiveWindow();
+}

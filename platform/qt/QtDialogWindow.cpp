@@ -1,0 +1,411 @@
+// The dialog's top-level widget: desktop events in, the owner's messages out.
+//
+// [SECTION] Construction
+// [SECTION] Messages to the owner
+// [SECTION] Painting
+// [SECTION] Size and state
+// [SECTION] Keys, close box and system menu
+// [SECTION] Mouse
+
+#include "platform/qt/QtDialogWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegion>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "platform/DialogTemplate.h"
+#include "platform/Framebuffer.h"
+#include "platform/Window.h"
+
+namespace {
+
+// [SECTION] Construction
+
+// The id Enter sends: the template's default push button, IDOK when it has none (as on the
+// desktop the program was written for).
+int DefaultCommandOf(const DialogTemplate& dialog)
+{
+    for (const ControlTemplate& control : dialog.controls) {
+        if (control.kind == ControlKind::DefPushButton)
+            return control.id;
+    }
+    return IDOK;
+}
+
+Qt::WindowFlags WindowFlagsFor(DWORD style, bool hasParent)
+{
+    Qt::WindowFlags flags = hasParent ? Qt::Dialog : Qt::Window;
+    if (!(style & WS_CAPTION))
+        return flags | Qt::FramelessWindowHint;
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (style & WS_SYSMENU)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (style & WS_MINIMIZEBOX)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (style & WS_MAXIMIZEBOX)
+        flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+
+// The template's font sizes are points at 96 dots per inch. Its faces are those of another
+// desktop; the control layout was made for their widths, which Arial's are close to, so the
+// controls use Arial (Liberation Sans through fontconfig), else the desktop's sans-serif face.
+QFont DialogFont(const DialogTemplate& dialog)
+{
+    constexpr double kPixelsPerPoint = 96.0 / 72.0;
+    QFont font(QStringLiteral("Arial"));
+    font.setStyleHint(QFont::SansSerif);
+    const int points = dialog.fontPoints > 0 ? dialog.fontPoints : 8;
+    font.setPixelSize(static_cast<int>(std::lround(points * kPixelsPerPoint)));
+    return font;
+}
+
+QRgb ToQRgb(COLORREF colour)
+{
+    return qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+}
+
+// The pixels of `part` (inside the surface) as an image of that size.
+QImage SurfacePart(const Framebuffer& surface, const QRect& part)
+{
+    QImage image(part.width(), part.height(), QImage::Format_RGB32);
+    for (int row = 0; row < part.height(); ++row) {
+        const COLORREF* source =
+            surface.Pixels() + static_cast<std::size_t>(part.y() + row) * surface.Width() +
+            part.x();
+        auto* target = reinterpret_cast<QRgb*>(image.scanLine(row));
+        for (int column = 0; column < part.width(); ++column)
+            target[column] = ToQRgb(source[column]);
+    }
+    return image;
+}
+
+// Mouse positions travel as signed 16-bit halves.
+int ClampToShort(int value)
+{
+    return std::clamp(value, -32768, 32767);
+}
+
+WPARAM MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    WPARAM flags = 0;
+    if (buttons & Qt::LeftButton)
+        flags |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        flags |= MK_RBUTTON;
+    if (modifiers & Qt::ShiftModifier)
+        flags |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier)
+        flags |= MK_CONTROL;
+    return flags;
+}
+
+}  // namespace
+
+QtDialogWindow::QtDialogWindow(CWnd& owner, const DialogTemplate& dialog, QWidget* parent)
+    : QWidget(parent, WindowFlagsFor(dialog.style, parent != nullptr)),
+      m_owner(&owner),
+      m_style(dialog.style),
+      m_defaultCommand(DefaultCommandOf(dialog))
+{
+    // We paint every pixel from the surface; Qt need not clear first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    // Moves are reported without a button held, for the crosshair.
+    setMouseTracking(true);
+    setFont(DialogFont(dialog));
+
+    const CSize client = DialogClientSize(dialog);
+    // No sizing border. A window that can be maximised keeps a resizable frame all the same:
+    // desktops offer no maximise button for a window whose size is fixed.
+    if (dialog.style & WS_MAXIMIZEBOX) {
+        setMinimumSize(client.cx, client.cy);
+        resize(client.cx, client.cy);
+    } else {
+        setFixedSize(client.cx, client.cy);
+    }
+    // The layer sends the first WM_SIZE itself while it creates the window.
+    m_reported = {SIZE_RESTORED, client.cx, client.cy};
+}
+
+QtDialogWindow::~QtDialogWindow()
+{
+    // Qt's own teardown (hiding, focus) must reach nobody.
+    Detach();
+}
+
+// [SECTION] Messages to the owner
+
+LRESULT QtDialogWindow::Send(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!m_owner)
+        return 0;
+    DispatchScope scope(*this);
+    return m_owner->SendMessage(message, wParam, lParam);
+}
+
+void QtDialogWindow::SendCommand(int id)
+{
+    Send(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+}
+
+// [SECTION] Painting
+
+void QtDialogWindow::AnswerPaintRequest()
+{
+    // A hidden window is only rendered (grabbed), never exposed: no paint request is due.
+    if (!m_owner || !m_owner->NeedsValidation() || !isVisible())
+        return;
+    Send(WM_PAINT);
+    // One request, one message: a handler that validated nothing is not asked again on every
+    // expose.
+    if (m_owner && m_owner->NeedsValidation())
+        m_owner->ValidateClient();
+}
+
+void QtDialogWindow::paintEvent(QPaintEvent* event)
+{
+    AnswerPaintRequest();
+    QPainter painter(this);
+    const QRect dirty = event->rect();
+    QRect shown;
+    if (m_owner) {
+        const Framebuffer& surface = m_owner->ClientSurface();
+        shown = dirty & QRect(0, 0, surface.Width(), surface.Height());
+        if (!shown.isEmpty())
+            painter.drawImage(shown.topLeft(), SurfacePart(surface, shown));
+    }
+    // Only while the surface lags behind the widget (or the owner has gone).
+    const QRegion uncovered = QRegion(dirty) - QRegion(shown);
+    for (const QRect& part : uncovered)
+        painter.fillRect(part, QColor(ToQRgb(CWnd::kFaceColour)));
+}
+
+// [SECTION] Size and state
+
+void QtDialogWindow::ReportSize(SizeCause cause)
+{
+    if (!m_owner)
+        return;
+    SizeReport next;
+    if (isMinimized()) {
+        next = {SIZE_MINIMIZED, 0, 0};
+    } else {
+        // After a state change the platform may already hold the new geometry while the
+        // widget has not had its resize event yet; that event reports, with the right size.
+        const QWindow* handle = windowHandle();
+        if (cause == SizeCause::StateChange && handle && handle->geometry().size() != size())
+            return;
+        next = {isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED, width(), height()};
+    }
+    if (next == m_reported)
+        return;
+    const bool resized = next.cx != m_reported.cx || next.cy != m_reported.cy;
+    m_reported = next;
+    // The surface first: the size handler may draw at once.
+    m_owner->ClientSurface().Resize(next.cx, next.cy, CWnd::kFaceColour);
+    if (resized && next.type != SIZE_MINIMIZED) {
+        m_owner->InvalidateClient();
+        update();
+    }
+    Send(WM_SIZE, next.type, MAKELPARAM(next.cx, next.cy));
+}
+
+void QtDialogWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    ReportSize(SizeCause::Resize);
+}
+
+void QtDialogWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Minimising, maximising and restoring arrive here even where the platform moves no
+    // geometry (offscreen): QWidget::setWindowState sends this event itself.
+    if (event->type() == QEvent::WindowStateChange)
+        ReportSize(SizeCause::StateChange);
+}
+
+void QtDialogWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_shownBefore) {
+        m_shownBefore = true;
+        if (m_owner)
+            m_owner->InvalidateClient();
+    }
+    ReportSize(SizeCause::StateChange);
+    AnswerPaintRequest();
+}
+
+void QtDialogWindow::PlaceBeforeFirstShow()
+{
+    if (m_placed)
+        return;
+    m_placed = true;
+    QRect area;
+    if (QWidget* over = parentWidget(); over && over->isVisible())
+        area = over->window()->geometry();
+    else if (const QScreen* display = screen())
+        area = display->availableGeometry();
+    if (area.isEmpty())
+        return;
+    // Half-open arithmetic: QRect::center() counts the inclusive right edge.
+    const int left = area.x() + (area.width() - width()) / 2;
+    const int top = area.y() + (area.height() - height()) / 2;
+    move(std::max(left, area.x()), std::max(top, area.y()));
+}
+
+// [SECTION] Keys, close box and system menu
+
+bool QtDialogWindow::HandleDialogKey(QWidget* receiver, QKeyEvent* event)
+{
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // A push button with the focus is pressed; anywhere else Enter is the default
+        // command. Qt's own default-button logic plays no part.
+        auto* button = qobject_cast<QPushButton*>(receiver);
+        if (button && button->isEnabled())
+            button->click();
+        else
+            SendCommand(m_defaultCommand);
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        SendCommand(IDCANCEL);
+        return true;
+    }
+    if (key == Qt::Key_Menu || (key == Qt::Key_Space && modifiers == Qt::AltModifier)) {
+        ShowSystemMenu(mapToGlobal(QPoint(0, 0)));
+        return true;
+    }
+    return false;
+}
+
+bool QtDialogWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Installed on our own controls: the dialog keys go to the dialog before any control can
+    // take them.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        HandleDialogKey(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void QtDialogWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (!HandleDialogKey(this, event))
+        QWidget::keyPressEvent(event);
+}
+
+void QtDialogWindow::closeEvent(QCloseEvent* event)
+{
+    if (!m_owner) {
+        event->accept();
+        return;
+    }
+    // The window decides for itself whether it closes: the close box is a system command.
+    event->ignore();
+    Send(WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+bool QtDialogWindow::SystemCommandAvailable(UINT command) const
+{
+    switch (command & 0xFFF0) {
+    case SC_RESTORE:
+        return isMinimized() || isMaximized();
+    case SC_MINIMIZE:
+        return (m_style & WS_MINIMIZEBOX) && !isMinimized();
+    case SC_MAXIMIZE:
+        return (m_style & WS_MAXIMIZEBOX) && !isMaximized();
+    case SC_SIZE:
+        return false;  // no sizing border
+    default:
+        return true;
+    }
+}
+
+void QtDialogWindow::ShowSystemMenu(const QPoint& globalPos)
+{
+    // The desktop's own window menu cannot be extended from a program here, so the owner's
+    // system menu is the window's context menu.
+    CMenu* systemMenu = m_owner ? m_owner->GetSystemMenu(FALSE) : nullptr;
+    if (!systemMenu)
+        return;
+    QMenu menu(this);
+    for (const CMenu::Item& item : systemMenu->Items()) {
+        if (item.flags & MF_SEPARATOR) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(QString::fromStdString(item.text));
+        action->setData(item.id);
+        action->setEnabled(SystemCommandAvailable(item.id));
+    }
+    const QAction* chosen = nullptr;
+    {
+        // The menu runs its own loop; this window must outlive it.
+        DispatchScope scope(*this);
+        chosen = menu.exec(globalPos);
+    }
+    if (chosen)
+        Send(WM_SYSCOMMAND, chosen->data().toUInt(), 0);
+}
+
+void QtDialogWindow::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->accept();
+    ShowSystemMenu(event->globalPos());
+}
+
+// [SECTION] Mouse
+
+void QtDialogWindow::SendMouse(UINT message, const QMouseEvent& event)
+{
+    const QPointF position = event.position();
+    const int px = static_cast<int>(std::floor(position.x()));
+    const int py = static_cast<int>(std::floor(position.y()));
+    // The program was written for a desktop that reports the mouse only while it is over the
+    // client area (it captures nothing), so a release outside never arrives.
+    if (px < 0 || py < 0 || px >= width() || py >= height())
+        return;
+    Send(message, MouseKeyFlags(event.buttons(), event.modifiers()),
+         MAKELPARAM(ClampToShort(px), ClampToShort(py)));
+}
+
+void QtDialogWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    SendMouse(WM_MOUSEMOVE, *event);
+}
+
+void QtDialogWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        SendMouse(WM_LBUTTONDOWN, *event);
+    else if (event->button() == Qt::RightButton)
+        SendMouse(WM_RBUTTONDOWN, *event);
+}
+
+void QtDialogWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        SendMouse(WM_LBUTTONUP, *event);
+    else if (event->button() == Qt::RightButton)
+        SendMouse(WM_RBUTTONUP, *event);
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The top-level widget of a dialog: its client area is the owner's framebuffer, its controls
+// are child widgets over it, and its desktop events become the owner's messages.
+//
+// The widget is the client area itself (a top-level QWidget's geometry excludes the frame), so
+// widget coordinates are client pixels. Like Qt's scribble example, painting only copies the
+// dirty part of the surface; drawing happens elsewhere, through the program's device contexts.
+
+#include <QWidget>
+
+#include "platform/Types.h"
+
+class CWnd;
+class QtDialogHost;
+struct DialogTemplate;
+
+class QtDialogWindow final : public QWidget {
+public:
+    QtDialogWindow(CWnd& owner, const DialogTemplate& dialog, QWidget* parent);
+    ~QtDialogWindow() override;
+
+    // The owner and the host are going: from now on events reach nobody.
+    void Detach()
+    {
+        m_owner = nullptr;
+        m_host = nullptr;
+    }
+    CWnd* Owner() const { return m_owner; }
+    void SetHost(QtDialogHost* host) { m_host = host; }
+    QtDialogHost* Host() const { return m_host; }
+    // True while one of this window's events is being handled by the owner (the widget must
+    // not be deleted under its own feet then).
+    bool InDispatch() const { return m_dispatchDepth > 0; }
+
+    LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // WM_COMMAND with BN_CLICKED, as a button click or a dialog key sends it.
+    void SendCommand(int id);
+    // Tells the owner the client size (WM_SIZE) if it changed since it was last told; see
+    // the .cpp for when a state change waits for the resize that follows it.
+    enum class SizeCause { Resize, StateChange };
+    void ReportSize(SizeCause cause);
+    // The client size the owner was last told (0 x 0 while minimised).
+    CSize ReportedSize() const { return {m_reported.cx, m_reported.cy}; }
+    // Centres the window over its parent (or the screen) before it is first shown.
+    void PlaceBeforeFirstShow();
+    // The owner's system menu as a pop-up at `globalPos`; the chosen item -> WM_SYSCOMMAND.
+    void ShowSystemMenu(const QPoint& globalPos);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    struct SizeReport {
+        UINT type = SIZE_RESTORED;
+        int cx = 0;
+        int cy = 0;
+        bool operator==(const SizeReport&) const = default;
+    };
+    // Counts a handler of ours on the stack for InDispatch.
+    class DispatchScope {
+    public:
+        explicit DispatchScope(QtDialogWindow& window) : m_window(window) { ++m_window.m_dispatchDepth; }
+        ~DispatchScope() { --m_window.m_dispatchDepth; }
+        DispatchScope(const DispatchScope&) = delete;
+        DispatchScope& operator=(const DispatchScope&) = delete;
+
+    private:
+        QtDialogWindow& m_window;
+    };
+
+    // Enter, Escape and the system-menu keys, wherever the focus is; true when taken.
+    bool HandleDialogKey(QWidget* receiver, QKeyEvent* event);
+    // WM_PAINT when the owner has a paint request waiting.
+    void AnswerPaintRequest();
+    void SendMouse(UINT message, const QMouseEvent& event);
+    bool SystemCommandAvailable(UINT command) const;
+
+    CWnd* m_owner;
+    QtDialogHost* m_host = nullptr;
+    DWORD m_style;
+    int m_defaultCommand;  // what Enter sends when no push button has the focus
+    bool m_placed = false;
+    bool m_shownBefore = false;
+    SizeReport m_reported;
+    int m_dispatchDepth = 0;
+};

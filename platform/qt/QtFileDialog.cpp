@@ -1,0 +1,85 @@
+// The file dialog: Qt's own (not the desktop's native one), so that it behaves the same on
+// every desktop and tests can answer it from inside its loop.
+//
+// Open mode takes any name in a folder that exists (QFileDialog::AnyFile plus a folder check):
+// the program asks for an existing path but not for an existing file, so a name that is not
+// there comes back to it and the program says what it finds in it. With OFN_FILEMUSTEXIST the
+// dialog wants an existing file (QFileDialog::ExistingFile). Save mode asks before it
+// overwrites, as Qt does by default.
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include "platform/FileDialog.h"
+#include "platform/WindowHost.h"
+#include "platform/qt/QtWidgetHost.h"
+
+namespace {
+
+// The initial name as the dialog offers it, for tests that look at the dialog.
+constexpr const char* kInitialPathProperty = "trazelInitialPath";
+
+class FolderCheckingFileDialog final : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (acceptMode() == AcceptOpen && !files.isEmpty()) {
+            const QFileInfo chosen(files.first());
+            if (!chosen.isDir() && !chosen.absoluteDir().exists()) {
+                QMessageBox::warning(this, windowTitle(),
+                                     QStringLiteral("%1\nPath not found.\nCheck the path and try again.")
+                                         .arg(QDir::toNativeSeparators(chosen.absolutePath())));
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
+void OfferInitialPath(QFileDialog& dialog, const std::string& initialPath)
+{
+    if (initialPath.empty()) {
+        dialog.setDirectory(QDir::current());
+        dialog.setProperty(kInitialPathProperty, QString());
+        return;
+    }
+    const QFileInfo initial(QFile::decodeName(initialPath.c_str()));
+    if (initial.absoluteDir().exists())
+        dialog.setDirectory(initial.absoluteDir());
+    dialog.selectFile(initial.fileName());
+    dialog.setProperty(kInitialPathProperty, initial.absoluteFilePath());
+}
+
+}  // namespace
+
+bool RunFileDialog(const FileDialogRequest& request, std::string& chosenPath)
+{
+    FolderCheckingFileDialog dialog(VisibleTopLevelOf(request.parent),
+                                    QString::fromStdString(request.title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(request.open && (request.flags & OFN_FILEMUSTEXIST)
+                           ? QFileDialog::ExistingFile
+                           : QFileDialog::AnyFile);
+    if (request.filters && !request.filters->empty()) {
+        const QString filter = QString::fromStdString(FileFilterToQtFilter(*request.filters));
+        dialog.setNameFilters(filter.split(QStringLiteral(";;")));
+    }
+    if (!request.defaultExtension.empty())
+        dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+    OfferInitialPath(dialog, request.initialPath);
+
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty())
+        return false;
+    chosenPath = QFile::encodeName(QFileInfo(files.first()).absoluteFilePath()).toStdString();
+    return true;
+}

@@ -1,0 +1,94 @@
+// The platform session: the Qt application, its name and icon from the resources, the text
+// rasterizer, and event processing for callers outside an event loop.
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QIcon>
+#include <QTimer>
+
+#include <clocale>
+#include <memory>
+
+#include "platform/Application.h"
+#include "platform/Resources.h"
+#include "platform/TextRaster.h"
+#include "platform/qt/QtIcons.h"
+#include "platform/qt/QtTextRasterizer.h"
+
+namespace {
+
+// The session's own objects; there is one session per process.
+std::unique_ptr<QApplication> g_application;
+std::unique_ptr<QtTextRasterizer> g_rasterizer;
+
+QString VersionText(const WORD (&version)[4])
+{
+    return QStringLiteral("%1.%2.%3.%4").arg(version[0]).arg(version[1]).arg(version[2]).arg(version[3]);
+}
+
+// The name the desktop files, the task bar and message boxes know the program by. Only the
+// application name is set, not the display name: Qt would append that to every caption.
+void NameFromResources()
+{
+    const ResourceTable* table = AfxGetResourceTable();
+    if (!table)
+        return;
+    if (const VersionInfo* version = table->version) {
+        if (version->productName)
+            QCoreApplication::setApplicationName(QString::fromUtf8(version->productName));
+        QCoreApplication::setApplicationVersion(VersionText(version->productVersion));
+        // The desktop entry goes by the internal name in lower case ("trazel.desktop"); it
+        // links the task-bar entry to the installed icon.
+        if (version->internalName)
+            QGuiApplication::setDesktopFileName(QString::fromUtf8(version->internalName).toLower());
+    }
+    // As on the desktop the program was written for, the first icon is the program's: windows
+    // without an icon of their own show it.
+    if (!table->icons.empty() && table->icons.front())
+        QApplication::setWindowIcon(IconResourceToQIcon(*table->icons.front()));
+}
+
+}  // namespace
+
+PlatformSession::PlatformSession(int& argc, char** argv)
+{
+    if (!QCoreApplication::instance())
+        g_application = std::make_unique<QApplication>(argc, argv);
+    // Qt has just set every category of the C library's locale from the environment. Data
+    // files, range boxes and tick labels write numbers with a decimal point whatever the
+    // user's language ("1.5" in a German session too), and they are read and written with
+    // sscanf, strtod and sprintf, which follow LC_NUMERIC: that one category goes back to "C".
+    // The others stay as the desktop set them, so text and messages keep the user's encoding.
+    std::setlocale(LC_NUMERIC, "C");
+    // Our windows refuse Qt's close and end their own loops; Qt must never quit the
+    // application behind them when the last window goes.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    NameFromResources();
+
+    g_rasterizer = std::make_unique<QtTextRasterizer>();
+    SetTextRasterizer(g_rasterizer.get());
+}
+
+PlatformSession::~PlatformSession()
+{
+    SetTextRasterizer(nullptr);
+    g_rasterizer.reset();
+    // Windows that were destroyed inside their own handlers are deleted now, while Qt still
+    // runs.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    g_application.reset();
+}
+
+void PlatformSession::ProcessEvents(int waitMs)
+{
+    if (!QCoreApplication::instance())
+        return;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (waitMs > 0) {
+        QEventLoop loop;
+        QTimer::singleShot(waitMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}

@@ -1,0 +1,537 @@
+// Test input through Qt's own events: QMouseEvent and QKeyEvent sent to the widget a user's
+// input would reach (the control under the point, the focus widget for keys), so they travel
+// through the same handlers. Modal windows are answered from a polling timer that runs inside
+// their loops. No QtTest: this lives in the library and needs Qt Widgets only.
+//
+// [SECTION] Finding widgets
+// [SECTION] Raw input
+// [SECTION] Controls, keys and mouse
+// [SECTION] Modal windows
+// [SECTION] Answer queue
+
+#include "platform/TestInput.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QDeadlineTimer>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <deque>
+#include <memory>
+#include <utility>
+
+#include "platform/Application.h"
+#include "platform/Window.h"
+#include "platform/qt/QtDialogHost.h"
+#include "platform/qt/QtDialogWindow.h"
+
+namespace testinput {
+
+namespace {
+
+// [SECTION] Finding widgets
+
+QtDialogHost* DialogHostOf(const CWnd& dialog)
+{
+    return dynamic_cast<QtDialogHost*>(dialog.GetSafeHwnd());
+}
+
+QtDialogWindow* WindowOf(const CWnd& dialog)
+{
+    const QtDialogHost* host = DialogHostOf(dialog);
+    return host ? host->Window() : nullptr;
+}
+
+QtControlHost* ControlOf(const CWnd& dialog, int controlId)
+{
+    const QtDialogHost* host = DialogHostOf(dialog);
+    return host ? host->Control(controlId) : nullptr;
+}
+
+QWidget* ControlWidgetOf(const CWnd& dialog, int controlId)
+{
+    const QtControlHost* control = ControlOf(dialog, controlId);
+    return control ? control->Widget() : nullptr;
+}
+
+// Where the keyboard of a window goes.
+QWidget* FocusTarget(QWidget* window)
+{
+    QWidget* focus = window->focusWidget();
+    return focus ? focus : window;
+}
+
+// "&Open" and "Open" name the same button.
+QString WithoutMnemonics(const QString& text)
+{
+    QString plain;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'&') {
+            plain += text[i];
+        } else if (i + 1 < text.size() && text[i + 1] == u'&') {
+            plain += u'&';
+            ++i;
+        }
+    }
+    return plain;
+}
+
+QPushButton* FindButton(QWidget* parent, const std::string& text)
+{
+    const QString wanted = WithoutMnemonics(QString::fromStdString(text));
+    for (QPushButton* button : parent->findChildren<QPushButton*>()) {
+        if (button->isVisible() && WithoutMnemonics(button->text()) == wanted)
+            return button;
+    }
+    return nullptr;
+}
+
+// [SECTION] Raw input
+
+void SendMouseEvent(QWidget* target, QEvent::Type type, const QPoint& local,
+                    Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    const QPoint scene = target->mapTo(target->window(), local);
+    QMouseEvent event(type, QPointF(local), QPointF(scene), QPointF(target->mapToGlobal(local)),
+                      button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+// A press gives the focus to a widget that takes it on a click, as Qt does for the desktop's
+// own presses.
+void FocusLikeAPress(QWidget* target)
+{
+    if (target->focusPolicy() & Qt::ClickFocus)
+        target->setFocus(Qt::MouseFocusReason);
+}
+
+void ClickWidget(QWidget* widget)
+{
+    const QPoint centre(widget->width() / 2, widget->height() / 2);
+    const QPointer<QWidget> alive(widget);
+    FocusLikeAPress(widget);
+    SendMouseEvent(widget, QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
+    if (alive)
+        SendMouseEvent(widget, QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton);
+}
+
+void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    const QPointer<QWidget> alive(target);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(target, &press);
+    if (!alive)
+        return;
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::sendEvent(target, &release);
+}
+
+// Qt's key codes for Latin-1 characters are their upper-case code points.
+int KeyFor(QChar character)
+{
+    const char16_t code = character.toUpper().unicode();
+    return code < 0x100 ? static_cast<int>(code) : static_cast<int>(Qt::Key_unknown);
+}
+
+// The widget that a press went to gets the moves and the release, as under the desktop's
+// implicit pointer grab.
+QPointer<QWidget> g_pressedWidget;
+
+void SendClientMouse(const CWnd& dialog, QEvent::Type type, int px, int py)
+{
+    QtDialogWindow* window = WindowOf(dialog);
+    if (!window)
+        return;
+    const QPoint client(px, py);
+    QWidget* target = nullptr;
+    if (g_pressedWidget && g_pressedWidget->window() == window)
+        target = g_pressedWidget;
+    else if (QWidget* child = window->childAt(client))
+        target = child;
+    else
+        target = window;
+
+    Qt::MouseButton button = Qt::NoButton;
+    Qt::MouseButtons buttons = g_pressedWidget ? Qt::LeftButton : Qt::NoButton;
+    if (type == QEvent::MouseButtonPress) {
+        g_pressedWidget = target;
+        FocusLikeAPress(target);
+        button = Qt::LeftButton;
+        buttons = Qt::LeftButton;
+    } else if (type == QEvent::MouseButtonRelease) {
+        g_pressedWidget = nullptr;
+        button = Qt::LeftButton;
+        buttons = Qt::NoButton;
+    }
+    SendMouseEvent(target, type, target->mapFrom(window, client), button, buttons);
+}
+
+}  // namespace
+
+// [SECTION] Controls, keys and mouse
+
+void ClickControl(CWnd& dialog, int controlId)
+{
+    if (QWidget* control = ControlWidgetOf(dialog, controlId))
+        ClickWidget(control);
+}
+
+void TypeInto(CWnd& dialog, int controlId, const std::string& text)
+{
+    QWidget* control = ControlWidgetOf(dialog, controlId);
+    if (!control)
+        return;
+    const QPointer<QWidget> alive(control);
+    control->setFocus(Qt::OtherFocusReason);
+    SendKey(control, Qt::Key_A, Qt::ControlModifier, QString());  // select all
+    for (const QChar character : QString::fromStdString(text)) {
+        if (!alive)
+            return;
+        SendKey(control, KeyFor(character), Qt::NoModifier, QString(character));
+    }
+}
+
+void PressKey(CWnd& dialog, Key key)
+{
+    QtDialogWindow* window = WindowOf(dialog);
+    if (!window)
+        return;
+    QWidget* target = FocusTarget(window);
+    switch (key) {
+    case Key::Enter:
+        SendKey(target, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        break;
+    case Key::Escape:
+        SendKey(target, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+        break;
+    case Key::Tab:
+        SendKey(target, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+        break;
+    }
+}
+
+void MouseMove(CWnd& dialog, int px, int py)
+{
+    SendClientMouse(dialog, QEvent::MouseMove, px, py);
+}
+
+void MousePress(CWnd& dialog, int px, int py)
+{
+    SendClientMouse(dialog, QEvent::MouseButtonPress, px, py);
+}
+
+void MouseRelease(CWnd& dialog, int px, int py)
+{
+    SendClientMouse(dialog, QEvent::MouseButtonRelease, px, py);
+}
+
+void MouseDrag(CWnd& dialog, int fromX, int fromY, int toX, int toY)
+{
+    MousePress(dialog, fromX, fromY);
+    MouseMove(dialog, toX, toY);
+    MouseRelease(dialog, toX, toY);
+}
+
+void CloseWindow(CWnd& dialog)
+{
+    // QWidget::close() sends the close event the desktop's close box sends.
+    if (QtDialogWindow* window = WindowOf(dialog))
+        window->close();
+}
+
+void ChooseSystemMenuItem(CWnd& dialog, UINT commandId)
+{
+    QtDialogWindow* window = WindowOf(dialog);
+    if (!window)
+        return;
+    // The menu runs its own loop; a timer inside it picks the item with the keyboard. A
+    // greyed or missing item closes the menu unchosen, as a user could do no better.
+    QTimer picker;
+    picker.setInterval(5);
+    QPointer<QMenu> picked;
+    QObject::connect(&picker, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        if (picked) {
+            if (menu == picked)
+                SendKey(menu, Qt::Key_Escape, Qt::NoModifier, QString());
+            return;
+        }
+        picked = menu;
+        QAction* item = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator() && action->data().toUInt() == commandId)
+                item = action;
+        }
+        if (!item || !item->isEnabled()) {
+            SendKey(menu, Qt::Key_Escape, Qt::NoModifier, QString());
+            return;
+        }
+        menu->setActiveAction(item);
+        SendKey(menu, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    });
+    picker.start();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), window->mapToGlobal(QPoint(0, 0)));
+    QCoreApplication::sendEvent(window, &event);
+}
+
+std::string ControlText(const CWnd& dialog, int controlId)
+{
+    const QtControlHost* control = ControlOf(dialog, controlId);
+    return control ? control->GetText() : std::string();
+}
+
+COLORREF ShownPixel(const CWnd& dialog, int px, int py)
+{
+    QtDialogWindow* window = WindowOf(dialog);
+    if (!window || !window->rect().contains(px, py))
+        return CLR_INVALID;
+    const QRgb shown = window->grab(QRect(px, py, 1, 1)).toImage().pixel(0, 0);
+    return RGB(qRed(shown), qGreen(shown), qBlue(shown));
+}
+
+bool IsChecked(const CWnd& dialog, int controlId)
+{
+    const QtControlHost* control = ControlOf(dialog, controlId);
+    return control && control->GetCheck() != 0;
+}
+
+bool HasFocus(const CWnd& dialog, int controlId)
+{
+    const QtControlHost* control = ControlOf(dialog, controlId);
+    return control && control->HasFocus();
+}
+
+bool IsShown(const CWnd& dialog)
+{
+    const QtDialogHost* host = DialogHostOf(dialog);
+    return host && host->IsVisible();
+}
+
+namespace {
+
+// [SECTION] Modal windows
+
+constexpr const char* kInitialPathProperty = "trazelInitialPath";  // set by RunFileDialog
+
+class FileDialogWindow final : public ModalWindow {
+public:
+    explicit FileDialogWindow(QFileDialog& dialog) : m_dialog(&dialog) {}
+    Kind GetKind() const override { return Kind::FileDialog; }
+    std::string Title() const override { return m_dialog->windowTitle().toStdString(); }
+    std::string Text() const override
+    {
+        return m_dialog->property(kInitialPathProperty).toString().toStdString();
+    }
+    std::string Filter() const override
+    {
+        return m_dialog->nameFilters().join(QStringLiteral(";;")).toStdString();
+    }
+    std::string DefaultSuffix() const override { return m_dialog->defaultSuffix().toStdString(); }
+    void ChooseFile(const std::string& path) override
+    {
+        auto* name = m_dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QPushButton* accept = Button(m_dialog->acceptMode() == QFileDialog::AcceptOpen
+                                         ? QDialogButtonBox::Open
+                                         : QDialogButtonBox::Save);
+        const QString chosen = QFile::decodeName(path.c_str());
+        if (name && accept && accept->isVisible()) {
+            name->setFocus(Qt::OtherFocusReason);
+            name->setText(chosen);
+            ClickWidget(accept);
+            return;
+        }
+        m_dialog->selectFile(chosen);
+        // Through QDialog, where accept() is public; the file dialog's own checks still run.
+        static_cast<QDialog*>(m_dialog)->accept();
+    }
+    void PressButton(const std::string& text) override
+    {
+        if (QPushButton* button = FindButton(m_dialog, text))
+            ClickWidget(button);
+    }
+    void Cancel() override
+    {
+        if (QPushButton* cancel = Button(QDialogButtonBox::Cancel))
+            ClickWidget(cancel);
+        else
+            m_dialog->reject();
+    }
+    CWnd* Dialog() const override { return nullptr; }
+
+private:
+    QPushButton* Button(QDialogButtonBox::StandardButton which) const
+    {
+        auto* box = m_dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        return box ? box->button(which) : nullptr;
+    }
+
+    QFileDialog* m_dialog;
+};
+
+class MessageBoxWindow final : public ModalWindow {
+public:
+    explicit MessageBoxWindow(QMessageBox& box) : m_box(&box) {}
+    Kind GetKind() const override { return Kind::MessageBox; }
+    std::string Title() const override { return m_box->windowTitle().toStdString(); }
+    std::string Text() const override { return m_box->text().toStdString(); }
+    std::string Filter() const override { return {}; }
+    std::string DefaultSuffix() const override { return {}; }
+    void ChooseFile(const std::string&) override {}
+    void PressButton(const std::string& text) override
+    {
+        if (QPushButton* button = FindButton(m_box, text))
+            ClickWidget(button);
+    }
+    void Cancel() override { SendKey(m_box, Qt::Key_Escape, Qt::NoModifier, QString()); }
+    CWnd* Dialog() const override { return nullptr; }
+
+private:
+    QMessageBox* m_box;
+};
+
+class OurDialogWindow final : public ModalWindow {
+public:
+    explicit OurDialogWindow(QtDialogWindow& window) : m_window(&window) {}
+    Kind GetKind() const override { return Kind::Dialog; }
+    std::string Title() const override
+    {
+        const QtDialogHost* host = m_window->Host();
+        return host ? host->GetText() : std::string();
+    }
+    std::string Text() const override { return {}; }
+    std::string Filter() const override { return {}; }
+    std::string DefaultSuffix() const override { return {}; }
+    void ChooseFile(const std::string&) override {}
+    void PressButton(const std::string& text) override
+    {
+        if (QPushButton* button = FindButton(m_window, text))
+            ClickWidget(button);
+    }
+    void Cancel() override
+    {
+        SendKey(FocusTarget(m_window), Qt::Key_Escape, Qt::NoModifier, QString());
+    }
+    CWnd* Dialog() const override { return m_window->Owner(); }
+
+private:
+    QtDialogWindow* m_window;
+};
+
+std::unique_ptr<ModalWindow> ModalWindowFor(QWidget* widget)
+{
+    if (auto* fileDialog = qobject_cast<QFileDialog*>(widget))
+        return std::make_unique<FileDialogWindow>(*fileDialog);
+    if (auto* box = qobject_cast<QMessageBox*>(widget))
+        return std::make_unique<MessageBoxWindow>(*box);
+    const QtDialogHost* host = QtDialogHost::FromWidget(widget);
+    if (host && host->InModalLoop())
+        return std::make_unique<OurDialogWindow>(*host->Window());
+    return nullptr;
+}
+
+// [SECTION] Answer queue
+
+struct PendingAnswer {
+    std::function<void(ModalWindow&)> answer;
+    QDeadlineTimer deadline;
+};
+
+struct AnswerQueue {
+    std::deque<PendingAnswer> pending;
+    bool dropped = false;
+    // The modal window answered last: it is not answered twice.
+    QPointer<QWidget> lastAnswered;
+    QPointer<QTimer> poll;
+};
+
+AnswerQueue& Answers()
+{
+    static AnswerQueue queue;
+    return queue;
+}
+
+void GiveAnswer(const QPointer<QWidget>& target, const std::function<void(ModalWindow&)>& answer)
+{
+    std::unique_ptr<ModalWindow> window = target ? ModalWindowFor(target) : nullptr;
+    if (!window) {
+        Answers().dropped = true;
+        return;
+    }
+    answer(*window);
+}
+
+void Poll()
+{
+    AnswerQueue& queue = Answers();
+    while (!queue.pending.empty() && queue.pending.front().deadline.hasExpired()) {
+        queue.pending.pop_front();
+        queue.dropped = true;
+    }
+    if (queue.pending.empty()) {
+        if (queue.poll)
+            queue.poll->stop();
+        return;
+    }
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible() || modal == queue.lastAnswered || !ModalWindowFor(modal))
+        return;
+    queue.lastAnswered = modal;
+    const QPointer<QWidget> target(modal);
+    std::function<void(ModalWindow&)> answer = std::move(queue.pending.front().answer);
+    queue.pending.pop_front();
+    // Inside the modal window's loop but outside this timer's slot: Qt does not run a timer
+    // again while its slot runs, and an answer may open the next modal window.
+    QMetaObject::invokeMethod(
+        qApp, [target, answer = std::move(answer)] { GiveAnswer(target, answer); },
+        Qt::QueuedConnection);
+}
+
+}  // namespace
+
+void WhenModalShown(std::function<void(ModalWindow&)> answer, int timeoutMs)
+{
+    AnswerQueue& queue = Answers();
+    queue.pending.push_back({std::move(answer), QDeadlineTimer(timeoutMs)});
+    if (!queue.poll && QCoreApplication::instance()) {
+        queue.poll = new QTimer(QCoreApplication::instance());
+        queue.poll->setInterval(5);
+        QObject::connect(queue.poll.data(), &QTimer::timeout, &Poll);
+    }
+    if (queue.poll)
+        queue.poll->start();
+}
+
+bool AllAnswered()
+{
+    const AnswerQueue& queue = Answers();
+    return queue.pending.empty() && !queue.dropped;
+}
+
+void ClearAnswers()
+{
+    AnswerQueue& queue = Answers();
+    queue.pending.clear();
+    queue.dropped = false;
+    queue.lastAnswered = nullptr;
+}
+
+void ProcessEvents(int waitMs)
+{
+    PlatformSession::ProcessEvents(waitMs);
+}
+
+}  // namespace testinput

@@ -1,0 +1,253 @@
+// The data file reader over small files written into a temporary folder.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <clocale>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "data/DataFile.h"
+
+namespace {
+
+struct Point {
+    float x;
+    float y;
+};
+
+// Bit for bit, so that -0 and 0, or two nearby floats, are told apart.
+bool operator==(const Point& a, const Point& b)
+{
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y);
+}
+
+void PrintTo(const Point& p, std::ostream* os)
+{
+    *os << std::setprecision(9) << '(' << p.x << ", " << p.y << ") [" << std::hexfloat << p.x
+        << ", " << p.y << std::defaultfloat << ']';
+}
+
+using Points = std::vector<Point>;
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr std::uint32_t kSentinelBits = 0x7fc0dead; // a NaN that no reading produces
+
+std::string Spaces(std::size_t n) { return std::string(n, ' '); }
+
+class ReadDataFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = std::filesystem::path(::testing::TempDir()) / "trazel-data-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
+        m_folder = pattern;
+    }
+
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+
+    std::string Write(const std::string& bytes)
+    {
+        const std::string path = m_folder / ("file" + std::to_string(m_files++));
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    // Reads path into arrays with room to spare, and checks that nothing from the count
+    // onward was written.
+    Points Read(const std::string& path, int skipLines = 0, int maxPoints = 10000)
+    {
+        const std::size_t room = static_cast<std::size_t>(std::max(maxPoints, 0)) + 8;
+        std::vector<float> xs(room, std::bit_cast<float>(kSentinelBits));
+        std::vector<float> ys(room, std::bit_cast<float>(kSentinelBits));
+        const int count = ReadDataFile(path.c_str(), skipLines, xs.data(), ys.data(), maxPoints);
+        EXPECT_GE(count, 0);
+        EXPECT_LE(count, std::max(maxPoints, 0));
+        Points points;
+        for (std::size_t i = 0; i < room; ++i) {
+            if (static_cast<int>(i) < count) {
+                points.push_back({xs[i], ys[i]});
+            } else if (std::bit_cast<std::uint32_t>(xs[i]) != kSentinelBits ||
+                       std::bit_cast<std::uint32_t>(ys[i]) != kSentinelBits) {
+                ADD_FAILURE() << "element " << i << " written beyond the count " << count;
+                break;
+            }
+        }
+        return points;
+    }
+
+    std::filesystem::path m_folder;
+    int m_files = 0;
+};
+
+struct Case {
+    const char* name;
+    std::string bytes;
+    Points expected;
+    int skipLines = 0;
+    int maxPoints = 10000;
+};
+
+std::vector<Case> Cases()
+{
+    using namespace std::string_literals; // for the rows that hold a NUL
+    return {
+        // Where the block ends.
+        {"two lines", "1 2\n3 4\n", {{1, 2}, {3, 4}}},
+        {"no newline at the end", "1 2\n3 4", {{1, 2}, {3, 4}}},
+        {"empty line ends the block", "1 2\n3 4\n\n5 6\n", {{1, 2}, {3, 4}}},
+        {"text line ends the block", "1 2\n3 4\nend\n5 6\n", {{1, 2}, {3, 4}}},
+        {"tab-indented line ends the block", "1\t2\n\t3\t4\n", {{1, 2}}},
+        {"comma at the start ends the block", "1,2\n,3\n", {{1, 2}}},
+        {"exponent letter at the start ends the block", "1 2\ne5 6\n", {{1, 2}}},
+
+        // Header lines.
+        {"header lines of text", "Time Voltage\nrun 7, channel B\n1 2\n3 4\n", {{1, 2}, {3, 4}}},
+        {"dashes line is a data line", "Time  Volt\n----  ----\n1 2\n", {{0, 0}, {1, 2}}},
+        {"year line is a data line", "Measured in\n1998\n1 2\n", {{1998, 0}, {1, 2}}},
+        {"empty first data line", "Time Volt\n\n1 2\n3 4\n", {{0, 0}, {1, 2}, {3, 4}}},
+        {"nothing but header", "Time Volt\nno numbers here\n", {}},
+        {"empty file", "", {}},
+
+        // The separator, chosen from the first data line.
+        {"comma mode", "1,2\n3 , 4\n", {{1, 2}, {3, 4}}},
+        {"tab mode", "1\t2\n3\t4\n", {{1, 2}, {3, 4}}},
+        {"tab mode with spaces round the tab", "1 \t 2\n", {{1, 2}}},
+        {"tab mode reads later commas", "1\t2\n3,4\n", {{1, 2}, {3, 4}}},
+        {"two tabs leave y unsupplied", "1\t2\n3\t\t4\n", {{1, 2}, {3, 2}}},
+        {"first data line led by a tab", "\t1\t2\n3\t4\n", {{0, 0}, {3, 4}}},
+        {"spaces first, then commas", "1 2\n3,4\n", {{1, 2}, {3, 2}}},
+        {"commas first, then spaces", "1,2\n3 4\n", {{1, 2}, {3, 2}}},
+        {"comma mode leaves later tabs alone", "1,2\n3\t4\n", {{1, 2}, {3, 2}}},
+
+        // Numbers.
+        {"exponents, third column ignored", "1E3 2e-3 7\n", {{1000, 0.002f}}},
+        {"exponent without digits", "1e 2\n3E+ 4\n5e-x 6\n", {{1, 2}, {3, 4}, {5, 4}}},
+        {"points and signs", "1.e2 .5\n-.25E+1 +7\n", {{100, 0.5f}, {-2.5f, 7}}},
+        {"numbers missing", "1 2\n3\n-\n5 6\n", {{1, 2}, {3, 2}, {3, 2}, {5, 6}}},
+        {"inf and hexadecimal are no numbers", "1 2\n3 inf\n0x1p3 7\n", {{1, 2}, {3, 2}, {0, 2}}},
+        {"beyond the float range",
+         "1e39 -1e39\n1e-50 -1e-50\n1e-45 3.4028235e38\n",
+         {{kInf, -kInf},
+          {0.0f, -0.0f},
+          {std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max()}}},
+        {"other white space in the block", "1 2\n3\v4\n5\f6\n", {{1, 2}, {3, 4}, {5, 6}}},
+
+        // Carriage returns.
+        {"CR LF endings", "x y\r\n1 2\r\n3 4\r\n", {{1, 2}, {3, 4}}},
+        {"CR LF in comma mode", "1,2\r\n3,4\r\n", {{1, 2}, {3, 4}}},
+        {"only the CR right before LF goes", "1 2\r\r\n3 4\n", {{3, 4}}},
+        {"lone CR in a block line is white space", "1 2\n3\r4\n", {{1, 2}, {3, 4}}},
+
+        // Lines longer than 198 characters.
+        {"250-character line is two lines",
+         "1 2" + Spaces(196) + "3 4" + Spaces(48) + "\n5 6\n",
+         {{1, 2}, {3, 4}, {5, 6}}},
+        {"number cut at the 199th character", Spaces(197) + "12" + "34 5\n", {{12, 0}, {34, 5}}},
+        {"198 characters and newline are one line", "1 2" + Spaces(195) + "\n5 6\n",
+         {{1, 2}, {5, 6}}},
+        {"198 characters and CR LF are one line", "1 2" + Spaces(195) + "\r\n5 6\r\n",
+         {{1, 2}, {5, 6}}},
+        {"199 characters leave an empty line", "1 2" + Spaces(196) + "\n5 6\n", {{1, 2}}},
+        {"199 characters and CR LF leave an empty line", "1 2" + Spaces(196) + "\r\n5 6\n",
+         {{1, 2}}},
+        {"199-letter header leaves an empty first data line",
+         std::string(199, 'x') + "\n1 2\n",
+         {{0, 0}, {1, 2}}},
+        {"250-letter header", std::string(250, 'x') + "\n1 2\n", {{1, 2}}},
+
+        // NUL bytes: a character of no set, so the numbers of a line stop before one.
+        {"NUL ends the numbers of a line", "1 2\n3\0 9\n5 6\n"s, {{1, 2}, {3, 2}, {5, 6}}},
+        {"NUL keeps a line from being the first data line", "1 2\0\n3 4\n"s, {{3, 4}}},
+        {"NUL at the start ends the block", "1 2\n\0003 4\n5 6\n"s, {{1, 2}}},
+        {"binary file", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\n\0\0\0\n\xff\xfe\x01\n"s, {}},
+        {"UTF-16 text", "\xff\xfe" "1\0 \0" "2\0\r\0\n\0"s, {}},
+
+        // Skipped lines and the most points.
+        {"one line skipped", "1 2\n3 4\n5 6\n", {{3, 4}, {5, 6}}, 1},
+        {"skipping counts 199-character pieces", "1 2" + Spaces(196) + "7 8\n3 4\n",
+         {{7, 8}, {3, 4}}, 1},
+        {"skipping past the end", "1 2\n", {}, 2},
+        {"negative skip skips nothing", "1 2\n", {{1, 2}}, -1},
+        {"one point at most", "1 2\n3 4\n", {{1, 2}}, 0, 1},
+        {"no point at most", "1 2\n3 4\n", {}, 0, 0},
+        {"negative most", "1 2\n3 4\n", {}, 0, -5},
+    };
+}
+
+TEST_F(ReadDataFileTest, ReadsEachKindOfFile)
+{
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Read(Write(c.bytes), c.skipLines, c.maxPoints), c.expected);
+    }
+}
+
+TEST_F(ReadDataFileTest, StopsAtTheMostPoints)
+{
+    std::string bytes = "index value\n";
+    for (int i = 0; i < 12000; ++i)
+        bytes += std::to_string(i) + ' ' + std::to_string(-i) + '\n';
+    const Points points = Read(Write(bytes));
+    ASSERT_EQ(points.size(), 10000u);
+    EXPECT_EQ(points.front(), (Point{0, 0}));
+    EXPECT_EQ(points.back(), (Point{9999, -9999}));
+}
+
+TEST_F(ReadDataFileTest, FileThatCannotBeOpenedGivesNothing)
+{
+    for (const std::string& path : {(m_folder / "missing.dat").string(), m_folder.string()}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(Read(path), Points{});
+    }
+}
+
+// The tests run under a German locale already; this one makes sure of it for the numbers.
+TEST_F(ReadDataFileTest, ReadsPointsInAGermanLocale)
+{
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed";
+    const Points points = Read(Write("1.5 2.5\n-0.25e1,7\n"));
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    EXPECT_EQ(points, (Points{{1.5f, 2.5f}, {-2.5f, 2.5f}}));
+}
+
+TEST(TabsToCommasTest, ReplacesTabsOnly)
+{
+    struct Row {
+        std::string line;
+        std::string expected;
+    };
+    const Row rows[] = {
+        {"1\t2", "1,2"},
+        {"\t\t3 \t4\t", ",,3 ,4,"},
+        {"1, 2 e", "1, 2 e"},
+        {"", ""},
+        // The line ends at its NUL; what follows is not the line's.
+        {std::string("1\t\0\t", 4), std::string("1,\0\t", 4)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::PrintToString(row.line));
+        std::string line = row.line;
+        TabsToCommas(line.data());
+        EXPECT_EQ(line, row.expected);
+    }
+}
+
+} // namespace

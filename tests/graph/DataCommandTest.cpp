@@ -1,0 +1,174 @@
+// Data: the real file dialog and message box, answered from inside their loops.
+
+#include <cmath>
+
+#include "tests/graph/GraphWindow.h"
+
+namespace graphtest {
+namespace {
+
+class DataCommandTest : public GraphWindowTest {
+protected:
+    // Clicks Data and answers the file dialog with `path` (empty: Cancel) and, when one comes,
+    // the message box after it.
+    void LoadThroughDialog(const std::string& path)
+    {
+        AnswerNextModal(path, &m_dialog);
+        AnswerNextModal("", &m_message);
+        Click(IDC_DATA);
+        // The second answer is only used when a message box came.
+        m_warned = testinput::AllAnswered();
+        testinput::ClearAnswers();
+    }
+
+    void ExpectPoints(const std::vector<float>& xs, const std::vector<float>& ys)
+    {
+        ASSERT_EQ(m_graph.m_count, static_cast<int>(xs.size()));
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            EXPECT_EQ(m_data.x()[i], xs[i]) << "point " << i;
+            EXPECT_EQ(m_data.y()[i], ys[i]) << "point " << i;
+        }
+    }
+
+    void ExpectFullView()
+    {
+        EXPECT_FALSE(KeepsRanges());
+        EXPECT_TRUE(RangesUsable(m_graph));
+        EXPECT_EQ(Box(IDC_XMIN), FloatToBoxText(m_graph.m_xMin));
+        EXPECT_EQ(Box(IDC_YMAX), FloatToBoxText(m_graph.m_yMax));
+    }
+
+    TempFolder m_files;
+    ModalRecord m_dialog;
+    ModalRecord m_message;
+    bool m_warned = false;
+};
+
+TEST_F(DataCommandTest, AGoodFileReplacesThePointsAndShowsThemInFull)
+{
+    const std::string path = m_files.Write("good.dat", "t  volts\n1 5\n2 7\n3 6\n");
+    std::snprintf(m_graph.m_filePath, sizeof m_graph.m_filePath, "%s", "start.dat");
+    Click(IDC_ZOOMOUT);  // a kept range, which the load gives up
+
+    LoadThroughDialog(path);
+
+    EXPECT_EQ(m_dialog.kind, testinput::ModalWindow::Kind::FileDialog);
+    EXPECT_EQ(m_dialog.filter, "Data Files (*.dat);;Text Files (*.txt);;All Files (*.*)");
+    EXPECT_EQ(m_dialog.defaultSuffix, "dat");
+    EXPECT_NE(m_dialog.text.find("start.dat"), std::string::npos) << m_dialog.text;
+    EXPECT_FALSE(m_warned);
+    ExpectPoints({1, 2, 3}, {5, 7, 6});
+    EXPECT_EQ(std::string(m_graph.m_filePath), path);
+    ExpectFullView();
+    EXPECT_LE(m_graph.m_xMin, 1.0f);
+    EXPECT_GE(m_graph.m_xMax, 3.0f);
+    EXPECT_LE(m_graph.m_yMin, 5.0f);
+    EXPECT_GE(m_graph.m_yMax, 7.0f);
+}
+
+TEST_F(DataCommandTest, CancelReadsTheCurrentFileAgain)
+{
+    const std::string path = m_files.Write("points.dat", "1 5\n2 7\n3 6\n");
+    LoadThroughDialog(path);
+    m_files.Write("points.dat", "1 50\n2 70\n");
+    Click(IDC_REPLOT);
+
+    LoadThroughDialog("");
+
+    EXPECT_FALSE(m_warned);
+    ExpectPoints({1, 2}, {50, 70});
+    EXPECT_EQ(std::string(m_graph.m_filePath), path);
+    ExpectFullView();
+}
+
+TEST_F(DataCommandTest, AFileWithoutDataWarnsKeepsThePointsAndIsOfferedNextTime)
+{
+    const std::string path = m_files.Write("notes.txt", "no numbers here\nnor here\n");
+
+    LoadThroughDialog(path);
+
+    ASSERT_TRUE(m_warned);
+    EXPECT_EQ(m_message.kind, testinput::ModalWindow::Kind::MessageBox);
+    EXPECT_EQ(m_message.text, kNoDataMessage);
+    EXPECT_EQ(m_message.title, kWarningCaption);
+    ExpectPoints(kSampleX, kSampleY);
+    EXPECT_EQ(std::string(m_graph.m_filePath), path);
+    ExpectFullView();
+
+    // The next dialog offers the file that failed; Cancel reads it again and warns again.
+    LoadThroughDialog("");
+    EXPECT_EQ(m_dialog.text, path);
+    EXPECT_TRUE(m_warned);
+    ExpectPoints(kSampleX, kSampleY);
+}
+
+TEST_F(DataCommandTest, APathTooLongForTheWindowIsRefusedAndNothingChanges)
+{
+    const std::string folder(60, 'd');
+    const std::string path =
+        m_files.Write(folder + "/" + folder + "/" + folder + "/points.dat", "1 5\n2 7\n");
+    ASSERT_GT(path.size(), 199u);
+    std::snprintf(m_graph.m_filePath, sizeof m_graph.m_filePath, "%s", "start.dat");
+
+    LoadThroughDialog(path);
+
+    ASSERT_TRUE(m_warned);
+    EXPECT_EQ(m_message.text, kPathTooLongMessage);
+    EXPECT_EQ(m_message.title, kWarningCaption);
+    EXPECT_EQ(std::string(m_graph.m_filePath), "start.dat");
+    ExpectPoints(kSampleX, kSampleY);
+}
+
+TEST_F(DataCommandTest, ALoadUnderLogAxesStoresTheLogarithmsOfTheNewValues)
+{
+    Click(IDC_LOGX);
+    Click(IDC_LOGY);
+    const std::string path = m_files.Write("decades.dat", "10 1000\n100 0.01\n1 -4\n");
+
+    LoadThroughDialog(path);
+
+    EXPECT_EQ(m_graph.m_logX, 1);
+    EXPECT_EQ(m_graph.m_logY, 1);
+    EXPECT_TRUE(testinput::IsChecked(m_graph, IDC_LOGY));
+    ASSERT_EQ(m_graph.m_count, 3);
+    const float xs[] = {1, 2, 0};
+    const float ys[] = {3, -2, kLogOfNonPositive};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FLOAT_EQ(m_data.x()[i], xs[i]) << "point " << i;
+        EXPECT_FLOAT_EQ(m_data.y()[i], ys[i]) << "point " << i;
+    }
+
+    // Turning log y off brings back the values of the file.
+    Click(IDC_LOGY);
+    EXPECT_FLOAT_EQ(m_data.y()[0], 1000.0f);
+}
+
+// FIXME: the automatic ranges of the paint pass take the data's extent as it is; for values a
+// few float steps above zero the extent is so narrow that the scale (627 pixels over it)
+// overflows the float range and comes out infinite. Enable once SetAxisRanges keeps its
+// scales finite.
+TEST_F(DataCommandTest, DISABLED_DataOfTheSmallestFloatsStillGetsFiniteScales)
+{
+    LoadThroughDialog(m_files.Write("tiny.dat", "1e-45 -1e-45\n2e-45 1e-45\n"));
+    ASSERT_EQ(m_graph.m_count, 2);
+    EXPECT_TRUE(RangesUsable(m_graph));
+}
+
+TEST_F(DataCommandTest, DataWithoutArraysToReadIntoDoesNothing)
+{
+    m_graph.m_yValues = nullptr;
+    bool shown = false;
+    testinput::WhenModalShown([&shown](testinput::ModalWindow& window) {
+        shown = true;
+        window.Cancel();
+    }, 500);
+
+    m_graph.OnData();
+    testinput::ProcessEvents(50);
+
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(m_graph.m_count, static_cast<int>(kSampleX.size()));
+}
+
+}  // namespace
+}  // namespace graphtest

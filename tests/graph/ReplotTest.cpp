@@ -1,0 +1,153 @@
+// Replot and Full through the window's own boxes and buttons.
+
+#include "tests/graph/GraphWindow.h"
+
+namespace graphtest {
+namespace {
+
+struct Ranges {
+    float xMin, xMax, yMin, yMax;
+    bool operator==(const Ranges&) const = default;
+};
+
+Ranges RangesOf(const CGraphDialog& graph)
+{
+    return {graph.m_xMin, graph.m_xMax, graph.m_yMin, graph.m_yMax};
+}
+
+std::ostream& operator<<(std::ostream& out, const Ranges& r)
+{
+    return out << "x " << r.xMin << " .. " << r.xMax << ", y " << r.yMin << " .. " << r.yMax;
+}
+
+using ReplotTest = GraphWindowTest;
+
+TEST_F(ReplotTest, TypedRangesAreRoundedShownKeptAndFramed)
+{
+    Replot(-2.0f, 7.3f, -37.0f, 512.0f);
+
+    // x steps of 1, y steps of 50.
+    EXPECT_EQ(RangesOf(m_graph), (Ranges{-2, 8, -50, 550}));
+    EXPECT_EQ(Box(IDC_XMIN), FloatToBoxText(-2.0f));
+    EXPECT_EQ(Box(IDC_XMAX), FloatToBoxText(8.0f));
+    EXPECT_EQ(Box(IDC_YMIN), FloatToBoxText(-50.0f));
+    EXPECT_EQ(Box(IDC_YMAX), FloatToBoxText(550.0f));
+    EXPECT_TRUE(KeepsRanges());
+    EXPECT_EQ(std::string(m_graph.m_options), "ajd&");
+
+    // 62.7 pixels per x unit and 0.64 per y unit: the frame spans the plot area, x = 0 lies
+    // at column 205 and y = 0 at row 422.
+    const struct {
+        int px, py;
+        COLORREF colour;
+    } rows[] = {
+        {80, 70, kAxisColour},    {80, kPlotBottom, kAxisColour}, {707, kPlotBottom, kAxisColour},
+        {707, 70, kAxisColour},   {205, 300, kAxisColour},        {400, 422, kAxisColour},
+        {79, 300, kBlack},        {708, 300, kBlack},             {400, 300, kBlack},
+        {204, 300, kBlack},       {400, 421, kBlack},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "pixel (" << row.px << ", " << row.py << ")");
+        EXPECT_EQ(Pixel(row.px, row.py), row.colour);
+    }
+}
+
+// The boxes show each range as the shortest text that reads back as the same float, so a
+// Replot with untouched boxes hands SetAxisRanges exactly the ranges shown. Ranges that are
+// their own ticks' ends then stay as they are, whatever their decimal expansion.
+TEST_F(ReplotTest, UntouchedBoxesReplotToTheSameRangesAndPicture)
+{
+    Replot(0.15f, 0.75f, 1000.0f, 1000.7f);
+    const Ranges ranges = RangesOf(m_graph);
+    EXPECT_EQ(ranges, (Ranges{0.15f, 0.75f, 1000.0f, 1000.7f}));
+    const Screen picture = Shot();
+
+    Click(IDC_REPLOT);
+
+    EXPECT_EQ(RangesOf(m_graph), ranges);
+    EXPECT_EQ(Box(IDC_XMIN), FloatToBoxText(0.15f));
+    EXPECT_EQ(Box(IDC_YMAX), FloatToBoxText(1000.7f));
+    EXPECT_TRUE(Shot() == picture);
+
+    // Rounding can still widen ranges that are not their own ticks' ends: -50 .. 550 has a
+    // step of 50, but 600 wide it is rounded in hundreds.
+    Replot(-2.0f, 7.3f, -37.0f, 512.0f);
+    Click(IDC_REPLOT);
+    EXPECT_EQ(RangesOf(m_graph), (Ranges{-2, 8, -100, 600}));
+}
+
+TEST_F(ReplotTest, FullDropsTheKeptRangesAndRangesFromTheData)
+{
+    Replot(-2.0f, 7.3f, -37.0f, 512.0f);
+    Click(IDC_FULL);
+
+    EXPECT_FALSE(KeepsRanges());
+    EXPECT_EQ(std::string(m_graph.m_options), "ajd");
+    EXPECT_EQ(RangesOf(m_graph), (Ranges{2, 8, 9, 42}));
+    EXPECT_EQ(Box(IDC_XMIN), FloatToBoxText(2.0f));
+    EXPECT_EQ(Box(IDC_YMAX), FloatToBoxText(42.0f));
+
+    // Full again changes nothing; a second Replot adds one "&" only.
+    Click(IDC_FULL);
+    Click(IDC_REPLOT);
+    Click(IDC_REPLOT);
+    EXPECT_EQ(std::string(m_graph.m_options), "ajd&");
+}
+
+TEST_F(ReplotTest, PairsTypedTheWrongWayRoundPlotAsTypedInOrder)
+{
+    Replot(-2.0f, 7.3f, -37.0f, 512.0f);
+    const Ranges ranges = RangesOf(m_graph);
+    const Screen picture = Shot();
+    Click(IDC_FULL);
+
+    Replot(7.3f, -2.0f, 512.0f, -37.0f);
+
+    EXPECT_EQ(RangesOf(m_graph), ranges);
+    EXPECT_TRUE(Shot() == picture);
+}
+
+// The box's text is refused with the layer's message and the box keeps the focus; it and the
+// boxes after it keep their members, and the plot goes on with those.
+TEST_F(ReplotTest, TextThatIsNotAFiniteFloatIsReportedAndChangesNoRange)
+{
+    const Ranges full = RangesOf(m_graph);
+    const char* const texts[] = {"abc", "1e39", "-1e39", "nan", "inf", " ", "1,5", "2 3", "0x10"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(testing::Message() << "x max \"" << text << "\"");
+        Type(IDC_XMAX, text);
+        Type(IDC_YMIN, "3");  // after the bad box: not taken
+        ModalRecord shown;
+        AnswerNextModal("", &shown);
+        Click(IDC_REPLOT);
+
+        ASSERT_TRUE(testinput::AllAnswered());
+        EXPECT_EQ(shown.kind, testinput::ModalWindow::Kind::MessageBox);
+        EXPECT_EQ(shown.text, kNotANumberMessage);
+        EXPECT_TRUE(testinput::HasFocus(m_graph, IDC_XMAX));
+        EXPECT_EQ(RangesOf(m_graph), full);
+        EXPECT_EQ(Box(IDC_XMAX), FloatToBoxText(full.xMax));
+        EXPECT_EQ(Box(IDC_YMIN), FloatToBoxText(full.yMin));
+        EXPECT_TRUE(KeepsRanges());
+        testinput::ClearAnswers();
+    }
+}
+
+TEST_F(ReplotTest, RangesAtTheEdgeOfTheFloatRangeStayUsable)
+{
+    Replot(-3.0e38f, 3.0e38f, -1.0e38f, 3.4e38f);
+    EXPECT_TRUE(RangesUsable(m_graph));
+    for (int i = 0; i < 3; ++i) {
+        Click(IDC_ZOOMOUT);
+        EXPECT_TRUE(RangesUsable(m_graph)) << "after zoom out " << i + 1;
+    }
+    Click(IDC_ZOOMIN);
+    EXPECT_TRUE(RangesUsable(m_graph));
+
+    // The narrowest ranges a float can hold.
+    Replot(1.0f, 1.0000001f, -1.0e-45f, 1.0e-45f);
+    EXPECT_TRUE(RangesUsable(m_graph));
+}
+
+}  // namespace
+}  // namespace graphtest

@@ -1,0 +1,205 @@
+// Data exchange: the text form of floats in boxes, and UpdateData over a window's controls.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "platform/Dialog.h"
+#include "platform/TestInput.h"
+#include "tests/platform/FakeWindowHost.h"
+
+namespace {
+
+std::uint32_t Bits(float value)
+{
+    return std::bit_cast<std::uint32_t>(value);
+}
+
+TEST(BoxTextTest, FloatsShowTheirShortestTextAndReadBackExactly)
+{
+    struct Row {
+        float value;
+        const char* text;
+    };
+    const Row rows[] = {
+        {1.0f, "1"},
+        {0.1f, "0.1"},
+        {-2.5f, "-2.5"},
+        {1e-7f, "1e-07"},
+        {123456.7f, "123456.7"},
+        {3.4e38f, "3.4e+38"},
+        {FLT_MAX, "3.4028235e+38"},
+        {std::numeric_limits<float>::denorm_min(), "1e-45"},
+        {-0.0f, "-0"},
+        {0.0f, "0"},
+        {16777217.0f, "16777216"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(FloatToBoxText(row.value), row.text);
+        float back = 42.0f;
+        ASSERT_TRUE(BoxTextToFloat(FloatToBoxText(row.value), back));
+        EXPECT_EQ(Bits(back), Bits(row.value));
+    }
+}
+
+TEST(BoxTextTest, ReadingTakesTheWholeTextAndOnlyFiniteFloats)
+{
+    struct Row {
+        const char* text;
+        bool accepted;
+        float value;
+    };
+    const Row rows[] = {
+        {" \t1.5 \t", true, 1.5f},
+        {"+2", true, 2.0f},
+        {"-0", true, -0.0f},
+        {".5", true, 0.5f},
+        {"5.", true, 5.0f},
+        {"1E3", true, 1000.0f},
+        {"0.1", true, 0.1f},
+        {"3.4028235e38", true, FLT_MAX},
+        {"1e-45", true, std::numeric_limits<float>::denorm_min()},
+        {"", false, 0},
+        {"  ", false, 0},
+        {"1.5x", false, 0},
+        {"1.5 2", false, 0},
+        {"0x10", false, 0},
+        {"inf", false, 0},
+        {"-infinity", false, 0},
+        {"nan", false, 0},
+        {"1e999", false, 0},
+        {"-1e999", false, 0},
+        {"3.5e38", false, 0},
+        {"1,5", false, 0},
+        {"+-1", false, 0},
+        {"++1", false, 0},
+        {"+", false, 0},
+        {"1e", false, 0},
+        {"\n1", false, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        float value = 42.0f;
+        EXPECT_EQ(BoxTextToFloat(row.text, value), row.accepted);
+        EXPECT_EQ(Bits(value), Bits(row.accepted ? row.value : 42.0f))
+            << "a refused text leaves the value as it was";
+    }
+}
+
+constexpr int IDC_FIRST = 1200;
+constexpr int IDC_SECOND = 1201;
+constexpr int IDC_NOTE = 1202;
+constexpr int IDC_BUTTON = 1203;
+
+class CRangeDialog : public CDialog {
+public:
+    void DoDataExchange(CDataExchange* exchange) override
+    {
+        DDX_Control(exchange, IDC_BUTTON, m_button);
+        DDX_Text(exchange, IDC_FIRST, m_first);
+        DDX_Text(exchange, IDC_SECOND, m_second);
+        DDX_Text(exchange, IDC_NOTE, m_note);
+    }
+
+    CButton m_button;
+    float m_first = 0.1f;
+    float m_second = -0.0f;
+    CString m_note = "note";
+};
+
+class DataExchangeTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_dialog.InstallFakeWindow({IDC_FIRST, IDC_SECOND, IDC_NOTE, IDC_BUTTON}); }
+    void TearDown() override { testinput::ClearAnswers(); }
+
+    FakeWindowHost& Box(int id) { return m_dialog.FakeControl(id); }
+
+    WithFakeWindow<CRangeDialog> m_dialog;
+};
+
+TEST_F(DataExchangeTest, WritesEveryBoxAndReadsThemBack)
+{
+    ASSERT_TRUE(m_dialog.UpdateData(FALSE));
+    EXPECT_EQ(Box(IDC_FIRST).text, "0.1");
+    EXPECT_EQ(Box(IDC_SECOND).text, "-0");
+    EXPECT_EQ(Box(IDC_NOTE).text, "note");
+
+    Box(IDC_FIRST).text = " 2.5 ";
+    Box(IDC_SECOND).text = "-1e-07";
+    Box(IDC_NOTE).text = "x = 1";
+    ASSERT_TRUE(m_dialog.UpdateData(TRUE));
+    EXPECT_EQ(m_dialog.m_first, 2.5f);
+    EXPECT_EQ(m_dialog.m_second, -1e-7f);
+    EXPECT_EQ(m_dialog.m_note, "x = 1");
+}
+
+TEST_F(DataExchangeTest, ABadBoxIsReportedFocusedAndStopsTheExchange)
+{
+    Box(IDC_FIRST).text = "7";
+    Box(IDC_SECOND).text = "1,5";
+    Box(IDC_NOTE).text = "changed";
+    std::string shownText;
+    testinput::WhenModalShown([&](testinput::ModalWindow& box) {
+        EXPECT_EQ(box.GetKind(), testinput::ModalWindow::Kind::MessageBox);
+        shownText = box.Text();
+        box.PressButton("OK");
+    });
+
+    EXPECT_FALSE(m_dialog.UpdateData(TRUE));
+    EXPECT_TRUE(testinput::AllAnswered());
+    EXPECT_EQ(shownText, kNotANumberMessage);
+    EXPECT_EQ(m_dialog.m_first, 7.0f) << "boxes before the bad one are taken";
+    EXPECT_EQ(Bits(m_dialog.m_second), Bits(-0.0f));
+    EXPECT_EQ(m_dialog.m_note, "note") << "boxes after the bad one are not read";
+    EXPECT_EQ(Box(IDC_SECOND).focusRequests, 1);
+    EXPECT_EQ(Box(IDC_FIRST).focusRequests, 0);
+}
+
+TEST_F(DataExchangeTest, AttachedControlObjectStandsForItsControl)
+{
+    m_dialog.UpdateData(FALSE);
+    ASSERT_EQ(m_dialog.m_button.GetSafeHwnd(), &Box(IDC_BUTTON));
+    EXPECT_EQ(m_dialog.GetDlgItem(IDC_BUTTON), &m_dialog.m_button);
+    EXPECT_EQ(m_dialog.m_button.GetParent(), &m_dialog);
+    m_dialog.m_button.SetCheck(1);
+    EXPECT_EQ(m_dialog.IsDlgButtonChecked(IDC_BUTTON), 1);
+
+    m_dialog.DestroyWindow();
+    EXPECT_EQ(m_dialog.m_button.GetSafeHwnd(), nullptr) << "no pointer into the gone window";
+    EXPECT_EQ(m_dialog.m_button.GetCheck(), 0);
+
+    // A new window attaches it again.
+    m_dialog.InstallFakeWindow({IDC_FIRST, IDC_SECOND, IDC_NOTE, IDC_BUTTON});
+    m_dialog.UpdateData(FALSE);
+    EXPECT_EQ(m_dialog.m_button.GetSafeHwnd(), &Box(IDC_BUTTON));
+}
+
+TEST(DataExchangeLifetimeTest, ControlObjectGoingFirstIsForgotten)
+{
+    WithFakeWindow<CDialog> dialog;
+    dialog.InstallFakeWindow({IDC_BUTTON});
+    {
+        CButton button;
+        CDataExchange exchange(&dialog, FALSE);
+        DDX_Control(&exchange, IDC_BUTTON, button);
+        EXPECT_EQ(dialog.GetDlgItem(IDC_BUTTON), &button);
+    }
+    // The sanitizer catches any touch of the gone button here.
+    EXPECT_NE(dialog.GetDlgItem(IDC_BUTTON), nullptr);
+    EXPECT_TRUE(dialog.DestroyWindow());
+}
+
+TEST(DataExchangeLifetimeTest, WithoutAWindowThereIsNothingToExchange)
+{
+    CRangeDialog dialog;
+    EXPECT_TRUE(dialog.UpdateData(TRUE));
+    EXPECT_EQ(dialog.m_first, 0.1f);
+    EXPECT_FALSE(dialog.m_button.IsWindow());
+}
+
+}  // namespace
