@@ -3,7 +3,7 @@
 
 trazel_packages=(
   cmake g++ make pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev libx11-dev
   libgtest-dev libbenchmark-dev
   fonts-liberation2 fontconfig
   clang libclang-rt-dev

@@ -1,0 +1,5 @@
+#include "app/AboutDialog.h"
+
+#include "app/ResourceIds.h"
+
+CAboutDialog::CAboutDialog() : CDialog(IDD_ABOUT, nullptr) {}

@@ -1,0 +1,137 @@
+#include "app/MainDialog.h"
+
+#include <cstddef>
+#include <cstdio>
+
+#include "app/AboutDialog.h"
+#include "app/ResourceIds.h"
+#include "data/DataFile.h"
+#include "platform/App.h"
+#include "platform/Resources.h"
+
+namespace {
+
+// The plot options the graph window starts with: auto-ranged axes, joined curve and dots.
+constexpr char kStartupOptions[] = "ajd";
+
+HICON LoadMainIcon()
+{
+    if (CWinApp* app = AfxGetApp())
+        return app->LoadIcon(IDR_MAINICON);
+    return FindIconResource(IDR_MAINICON);
+}
+
+}  // namespace
+
+CPoint CentredIconOrigin(int clientWidth, int clientHeight, int iconWidth, int iconHeight)
+{
+    return {(clientWidth - iconWidth + 1) / 2, (clientHeight - iconHeight + 1) / 2};
+}
+
+BEGIN_MESSAGE_MAP(CMainDialog, CDialog)
+    ON_WM_SYSCOMMAND()
+    ON_WM_PAINT()
+    ON_WM_QUERYDRAGICON()
+    ON_BN_CLICKED(IDC_GRAPH, &CMainDialog::OnGraph)
+    ON_BN_CLICKED(IDC_EXIT, &CMainDialog::OnExit)
+END_MESSAGE_MAP()
+
+CMainDialog::CMainDialog(CWnd* parent)
+    : CDialog(IDD_MAIN, parent), m_graph(nullptr), m_icon(LoadMainIcon())
+{
+}
+
+BOOL CMainDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    AddAboutToSystemMenu();
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_icon));
+
+    // The graph window is the program's face: it runs now, before this dialog is ever shown,
+    // and this dialog has been told to end by the time it returns.
+    OnGraph();
+    return TRUE;
+}
+
+void CMainDialog::AddAboutToSystemMenu()
+{
+    CMenu* menu = GetSystemMenu(FALSE);
+    if (menu == nullptr)
+        return;
+    CString text;
+    text.LoadString(IDS_ABOUT);
+    if (text.IsEmpty())
+        return;
+    menu->AppendMenu(MF_SEPARATOR);
+    menu->AppendMenu(MF_STRING, IDM_ABOUT, text);
+}
+
+int CMainDialog::ReadStartupData(float* xValues, float* yValues)
+{
+    char* const path = m_graph.m_filePath;
+    const std::size_t pathSize = sizeof m_graph.m_filePath;
+
+    std::snprintf(path, pathSize, "%s", kDefaultDataFile);
+    int count = ReadDataFile(path, 0, xValues, yValues, kMaxDataPoints);
+    if (count < 1) {
+        std::snprintf(path, pathSize, "%s", kFallbackDataFile);
+        count = ReadDataFile(path, 0, xValues, yValues, kMaxDataPoints);
+    }
+    return count;
+}
+
+void CMainDialog::OnGraph()
+{
+    // One buffer for both arrays: y in the first half, x in the second. The graph window
+    // borrows the halves, and its Data command reads new files into them, for as long as it
+    // runs, which is within this call. Zeroed, so that a window opened without points never
+    // reads an unset value.
+    float values[2 * kMaxDataPoints] = {};
+    float* const yValues = values;
+    float* const xValues = values + kMaxDataPoints;
+
+    const int count = ReadStartupData(xValues, yValues);
+    m_graph.SetData(xValues, yValues, count, kStartupOptions);
+
+    // However the graph window was closed, the program ends with it.
+    OnOK();
+}
+
+void CMainDialog::OnExit()
+{
+    OnOK();
+}
+
+void CMainDialog::OnSysCommand(UINT id, LPARAM /*lParam*/)
+{
+    // The system keeps the low four bits of a command id for itself.
+    if ((id & 0xFFF0) == IDM_ABOUT) {
+        CAboutDialog about;
+        about.DoModal();
+    } else {
+        Default();
+    }
+}
+
+void CMainDialog::OnPaint()
+{
+    if (!IsIconic()) {
+        Default();
+        return;
+    }
+    CPaintDC dc(this);
+    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+
+    const int iconWidth = GetSystemMetrics(SM_CXICON);
+    const int iconHeight = GetSystemMetrics(SM_CYICON);
+    CRect client;
+    GetClientRect(&client);
+    const CPoint at = CentredIconOrigin(client.Width(), client.Height(), iconWidth, iconHeight);
+    dc.DrawIcon(at.x, at.y, m_icon);
+}
+
+HICON CMainDialog::OnQueryDragIcon()
+{
+    return m_icon;
+}

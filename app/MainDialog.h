@@ -1,0 +1,42 @@
+#pragma once
+// The main dialog. In ordinary use nobody sees it: while it initialises it loads the default
+// data file and runs the graph window on it, and when that window closes it ends itself, and
+// with it the program. It also carries the About entry of the system menu and draws the
+// program's icon when minimised.
+
+#include "graph/GraphDialog.h"
+#include "platform/Dialog.h"
+#include "platform/Gdi.h"
+
+// The data file read at start-up from the working folder, and the built-in path tried when it
+// yields no point.
+inline constexpr char kDefaultDataFile[] = "vexolin.dat";
+inline constexpr char kFallbackDataFile[] = "h:\\orv\\vexolin.dat";
+
+// Where a minimised window draws its icon so that it sits in the middle of the client area:
+// each half is truncated toward zero, so an area smaller than the icon gives a negative
+// offset closer to zero than floor division would.
+CPoint CentredIconOrigin(int clientWidth, int clientHeight, int iconWidth, int iconHeight);
+
+class CMainDialog : public CDialog {
+public:
+    explicit CMainDialog(CWnd* parent = nullptr);
+
+    DECLARE_MESSAGE_MAP()
+
+    BOOL OnInitDialog() override;
+    void OnGraph();
+    void OnExit();
+    void OnSysCommand(UINT id, LPARAM lParam);
+    void OnPaint();
+    HICON OnQueryDragIcon();
+
+    // Helpers of OnInitDialog and OnGraph.
+    void AddAboutToSystemMenu();
+    // Reads the default data file, or the fallback when that yields no point, into the two
+    // arrays; m_graph.m_filePath keeps the path read last. Returns the point count.
+    int ReadStartupData(float* xValues, float* yValues);
+
+    CGraphDialog m_graph;
+    HICON m_icon;
+};

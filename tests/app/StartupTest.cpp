@@ -1,0 +1,222 @@
+// Start-up: which data file the main dialog reads, that the graph window runs on it before
+// the main dialog is ever shown, and that closing the graph window, however it is done, ends
+// the main dialog with OK and the application's InitInstance with FALSE.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/GraphApp.h"
+#include "app/MainDialog.h"
+#include "app/ResourceIds.h"
+#include "platform/TestInput.h"
+
+extern CGraphApp theApp;
+
+namespace {
+
+namespace fs = std::filesystem;
+using testinput::ModalWindow;
+
+// Each test runs in a fresh, empty working folder and goes back to the old one afterwards.
+class StartupFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_previous = fs::current_path();
+        std::string pattern = (fs::temp_directory_path() / "trazel-app-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_folder = pattern;
+        fs::current_path(m_folder);
+    }
+    void TearDown() override
+    {
+        testinput::ClearAnswers();
+        fs::current_path(m_previous);
+        fs::remove_all(m_folder);
+    }
+
+    // Writes `text` to `name` in the working folder; a null text removes the file.
+    static void PutFile(const char* name, const char* text)
+    {
+        if (text == nullptr) {
+            fs::remove(name);
+            return;
+        }
+        std::ofstream(name, std::ios::binary) << text;
+    }
+
+    fs::path m_previous;
+    fs::path m_folder;
+};
+
+// What the graph window had been given, seen from inside its modal run.
+struct GraphRun {
+    bool answered = false;
+    bool graphIsOurs = false;
+    bool graphShown = false;
+    bool mainShown = false;
+    int count = -1;
+    std::string path;
+    std::string options;
+    float firstX = 0.0f;
+    float firstY = 0.0f;
+    bool halvesOfOneBuffer = false;
+    std::vector<CMenu::Item> systemMenu;
+};
+
+using CloseAction = std::function<void(ModalWindow&)>;
+
+void PressEscape(ModalWindow& window) { testinput::PressKey(*window.Dialog(), testinput::Key::Escape); }
+
+// Answers the next modal window, which must be `main`'s graph window: records what it was
+// given and closes it with `close`.
+void AnswerGraphWindow(CMainDialog& main, GraphRun& run, CloseAction close = PressEscape)
+{
+    testinput::WhenModalShown([&main, &run, close](ModalWindow& window) {
+        run.answered = true;
+        CGraphDialog& graph = main.m_graph;
+        run.graphIsOurs = window.Dialog() == &graph;
+        run.graphShown = testinput::IsShown(graph);
+        run.mainShown = testinput::IsShown(main);
+        run.count = graph.m_count;
+        run.path = graph.m_filePath;
+        run.options = graph.m_options;
+        if (graph.m_count > 0) {
+            run.firstX = graph.m_xValues[0];
+            run.firstY = graph.m_yValues[0];
+        }
+        run.halvesOfOneBuffer = graph.m_xValues == graph.m_yValues + kMaxDataPoints;
+        if (CMenu* menu = main.GetSystemMenu(FALSE))
+            run.systemMenu = menu->Items();
+        if (window.Dialog() != nullptr)
+            close(window);
+        else
+            window.Cancel();
+    });
+}
+
+TEST_F(StartupFolder, ReadsTheDefaultFileAndFallsBackWhenItYieldsNoPoint)
+{
+    struct Case {
+        const char* name;
+        const char* defaultFile;   // null: absent
+        const char* fallbackFile;  // null: absent
+        int count;
+        const char* path;
+        float firstX, firstY;
+    };
+    const Case cases[] = {
+        {"default with points, fallback never tried", "volts amps\n1 2\n3 4\n", "5 6\n", 2,
+         kDefaultDataFile, 1.0f, 2.0f},
+        {"default without a point, fallback read", "no numbers here\n", "5 6\n7 8\n9 10\n", 3,
+         kFallbackDataFile, 5.0f, 6.0f},
+        {"default missing, fallback read", nullptr, "-1.5 2.5\n", 1, kFallbackDataFile, -1.5f,
+         2.5f},
+        {"neither file", nullptr, nullptr, 0, kFallbackDataFile, 0.0f, 0.0f},
+        {"neither yields a point", "header only\n", "nothing either\n", 0, kFallbackDataFile,
+         0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutFile(kDefaultDataFile, c.defaultFile);
+        // On this system the fallback path is simply a file name with backslashes in it, so
+        // a file of that name in the working folder proves it is read.
+        PutFile(kFallbackDataFile, c.fallbackFile);
+
+        CMainDialog main;
+        GraphRun run;
+        AnswerGraphWindow(main, run);
+        EXPECT_EQ(main.DoModal(), IDOK);
+
+        ASSERT_TRUE(run.answered);
+        EXPECT_TRUE(run.graphIsOurs);
+        EXPECT_TRUE(run.graphShown);
+        EXPECT_FALSE(run.mainShown) << "the main dialog must not show while the graph runs";
+        EXPECT_EQ(run.count, c.count);
+        EXPECT_EQ(run.path, c.path);
+        EXPECT_EQ(run.options, "ajd");
+        EXPECT_TRUE(run.halvesOfOneBuffer) << "y in the first half, x in the second";
+        if (c.count > 0) {
+            EXPECT_EQ(run.firstX, c.firstX);
+            EXPECT_EQ(run.firstY, c.firstY);
+        }
+        EXPECT_STREQ(main.m_graph.m_filePath, c.path) << "the path read last stays";
+    }
+}
+
+TEST_F(StartupFolder, ClosingTheGraphWindowAnyWayEndsTheMainDialogWithOk)
+{
+    PutFile(kDefaultDataFile, "0 0\n1 1\n2 4\n");
+    struct Case {
+        const char* name;
+        CloseAction close;
+    };
+    const Case cases[] = {
+        {"Escape", PressEscape},
+        {"close box", [](ModalWindow& w) { testinput::CloseWindow(*w.Dialog()); }},
+        {"Enter in a range box",
+         [](ModalWindow& w) { testinput::PressKey(*w.Dialog(), testinput::Key::Enter); }},
+        {"Close in the system menu",
+         [](ModalWindow& w) { testinput::ChooseSystemMenuItem(*w.Dialog(), SC_CLOSE); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMainDialog main;
+        GraphRun run;
+        AnswerGraphWindow(main, run, c.close);
+        EXPECT_EQ(main.DoModal(), IDOK);
+        EXPECT_TRUE(run.answered);
+        EXPECT_TRUE(testinput::AllAnswered());
+        EXPECT_FALSE(main.m_graph.IsWindow());
+        EXPECT_FALSE(main.IsWindow());
+        testinput::ClearAnswers();
+    }
+}
+
+TEST_F(StartupFolder, AddsTheAboutEntryToTheSystemMenuBeforeTheGraphRuns)
+{
+    CMainDialog main;
+    GraphRun run;
+    AnswerGraphWindow(main, run);
+    main.DoModal();
+    ASSERT_GE(run.systemMenu.size(), 2u);
+    const CMenu::Item& separator = run.systemMenu[run.systemMenu.size() - 2];
+    const CMenu::Item& about = run.systemMenu.back();
+    EXPECT_EQ(separator.flags, MF_SEPARATOR);
+    EXPECT_EQ(about.flags, MF_STRING);
+    EXPECT_EQ(about.id, IDM_ABOUT);
+    EXPECT_EQ(about.text, "&About Trazel...");
+}
+
+TEST_F(StartupFolder, TheApplicationRunsTheMainDialogOnceAndEnds)
+{
+    PutFile(kDefaultDataFile, "1 10\n2 20\n");
+    ASSERT_EQ(AfxGetApp(), &theApp);
+
+    bool answered = false;
+    CMainDialog* mainWindow = nullptr;
+    bool graphIsTheMainWindows = false;
+    int count = -1;
+    testinput::WhenModalShown([&](ModalWindow& window) {
+        answered = true;
+        mainWindow = dynamic_cast<CMainDialog*>(theApp.m_pMainWnd);
+        graphIsTheMainWindows = mainWindow && window.Dialog() == &mainWindow->m_graph;
+        count = mainWindow ? mainWindow->m_graph.m_count : -1;
+        PressEscape(window);
+    });
+    EXPECT_EQ(theApp.InitInstance(), FALSE);
+
+    EXPECT_TRUE(answered);
+    EXPECT_NE(mainWindow, nullptr) << "the main dialog is the application's main window";
+    EXPECT_TRUE(graphIsTheMainWindows);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr) << "no main window is left behind once it is gone";
+}
+
+}  // namespace
