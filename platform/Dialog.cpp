@@ -107,7 +107,7 @@ int CDialog::DoModal()
     // An EndDialog (or DestroyWindow) during initialisation ends the run unseen.
     if (IsWindow() && !m_endRequested) {
         InvalidateClient();
-        m_hWnd->Show(SW_SHOW);
+        // The loop shows the window itself: the desktop makes a window modal when it shows it.
         m_inModalLoop = TRUE;
         m_hWnd->RunModalLoop();
         m_inModalLoop = FALSE;

@@ -31,6 +31,7 @@ int CFileDialog::DoModal()
     request.initialPath = m_fileName;
     request.filters = &filters;
     request.parent = m_pParentWnd;
+    request.flags = m_flags;
 
     std::string chosen;
     if (RunFileDialog(request, chosen)) {

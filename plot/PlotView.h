@@ -7,6 +7,8 @@
 // Ranges, steps, ticks and scales are stored as 32-bit floats and computed in double between
 // stores; where the code rounds to float, a float variable or a named cast shows it.
 
+#include <cstdint>
+
 #include "plot/Surface.h"
 
 // Layout of the client area, in pixels.
@@ -31,25 +33,63 @@ inline constexpr double kMaxPixelRow = 2000.0;
 inline constexpr double kMinPixelColumn = -1.0e9;
 inline constexpr double kMaxPixelColumn = 1.0e9;
 
+// A tick loop stops after this many ticks, which no sane plot reaches, or sooner where adding
+// the step no longer moves a float tick.
+inline constexpr int kMaxTicks = 10000;
+
 class CPlotView : public CDialog {
 public:
     CPlotView(UINT templateId, CWnd* parent);
 
-    // Mapping.
-    double PixelToDataX(int px) const;
-    double PixelToDataY(int py) const;
-    // The pixel a data point maps to, as PlotTo, PlotDot and the snapped cursor use it.
-    int DataToPixelX(float x) const;
-    int DataToPixelY(float y) const;
+    // Mapping. Pixel to data, without limits: the int difference (taken in 64 bits, the
+    // same value wherever the int one fits), then the division and the addition in double.
+    double PixelToDataX(int px) const
+    {
+        const std::int64_t fromLeft = static_cast<std::int64_t>(px) - m_left;
+        return static_cast<double>(fromLeft) / m_xScale + m_xMin;
+    }
+    // Measured from the plot area's bottom edge, where m_yMin lies.
+    double PixelToDataY(int py) const
+    {
+        const std::int64_t fromBottom = static_cast<std::int64_t>(py) - m_height - m_top;
+        return static_cast<double>(fromBottom) / m_yScale + m_yMin;
+    }
+    // The pixel a data point maps to, as PlotTo, PlotDot and the snapped cursor use it: in
+    // double from the float members, limited (which also catches NaN), truncated toward zero.
+    int DataToPixelX(float x) const
+    {
+        const double px = (static_cast<double>(x) - m_xMin) * m_xScale + m_left;
+        return LimitAndTruncate(px, kMinPixelColumn, kMaxPixelColumn);
+    }
+    int DataToPixelY(float y) const
+    {
+        const int bottom = m_top + m_height;  // the int sum first
+        const double py = (static_cast<double>(y) - m_yMin) * m_yScale + bottom;
+        return LimitAndTruncate(py, kMinPixelRow, kMaxPixelRow);
+    }
+    // NaN fails `>= low` and so takes the low limit; the int conversion is then always in range.
+    static int LimitAndTruncate(double pixel, double low, double high)
+    {
+        if (!(pixel >= low))
+            pixel = low;
+        if (pixel > high)
+            pixel = high;
+        return static_cast<int>(pixel);
+    }
     void PlotTo(float x, float y, int draw);
     void StepPen(int dx, int dy, int draw);
     // Point i's x: m_xValues[i], or i itself without an x array.
-    float PointX(int i) const;
+    float PointX(int i) const { return m_xValues ? m_xValues[i] : static_cast<float>(i); }
+    // Moves the pen to (px, py); with `draw` a one-pixel line in m_penColour joins the old
+    // position to the new one. PlotTo and StepPen both end here.
+    void MovePen(int px, int py, int draw);
 
     // Ranges and ticks.
     void FindDataRange(const float* values, int count, float* min, float* max);
     float ComputeTicks(float low, float high);
     void SetAxisRanges(float xLow, float xHigh, float yLow, float yHigh);
+    // The both-zero case of ComputeTicks: the first tick moves on by the previous step.
+    float AdvanceFirstTick();
 
     // Tick labels.
     int DrawTickLabel(float value, int digits, int alignRight);
@@ -60,6 +100,12 @@ public:
     void DrawFrame();
     void DrawXTicks();
     void DrawYTicks();
+    enum class TickAxis { X, Y };
+    // The tick loop shared by DrawXTicks and DrawYTicks; the number of ticks drawn.
+    int DrawTicks(TickAxis axis);
+    // The tick after t: added in double, rounded to float, and exactly 0 where it lies
+    // within a thousandth of a step of zero.
+    static float NextTick(float t, float step);
 
     // Curve and paint pass.
     void ClearPlotArea();

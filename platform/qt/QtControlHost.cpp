@@ -161,6 +161,10 @@ void QtControlHost::SetText(const std::string& text)
 {
     const QString value = QString::fromStdString(text);
     if (auto* edit = qobject_cast<QLineEdit*>(m_widget.data())) {
+        // The readout rewrites every box at each mouse move; a box whose text stays needs
+        // no work (and keeps its scroll position).
+        if (edit->text() == value)
+            return;
         edit->setText(value);
         // The start of the text shows, as it does in a box the program has just filled.
         edit->setCursorPosition(0);

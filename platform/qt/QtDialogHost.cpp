@@ -2,6 +2,9 @@
 
 #include "platform/qt/QtDialogHost.h"
 
+#include <QMetaObject>
+#include <QRegion>
+
 #include <QApplication>
 #include <QEventLoop>
 
@@ -170,8 +173,40 @@ void QtDialogHost::Update(const CRect& rect)
         return;
     // Half-open to Qt's position and size; QRect::right() is never involved.
     const QRect part = QRect(rect.left, rect.top, rect.Width(), rect.Height()) & m_window->rect();
-    if (!part.isEmpty())
-        m_window->update(part);
+    if (part.isEmpty())
+        return;
+    // Few separate parts stay separate (a crosshair is four thin lines); past that their
+    // bounding box stands for all of them.
+    if (m_pendingParts.size() < kMaxPendingParts) {
+        m_pendingParts.push_back(part);
+    } else {
+        QRect bounds = part;
+        for (const QRect& pending : m_pendingParts)
+            bounds |= pending;
+        m_pendingParts.assign(1, bounds);
+    }
+    if (m_flushPosted)
+        return;
+    m_flushPosted = true;
+    std::weak_ptr<int> alive = m_alive;
+    QMetaObject::invokeMethod(
+        m_window.data(),
+        [this, alive] {
+            if (!alive.expired())
+                FlushUpdates();
+        },
+        Qt::QueuedConnection);
+}
+
+void QtDialogHost::FlushUpdates()
+{
+    m_flushPosted = false;
+    QRegion region;
+    for (const QRect& part : m_pendingParts)
+        region += part;
+    m_pendingParts.clear();
+    if (m_window && !region.isEmpty())
+        m_window->update(region);
 }
 
 void QtDialogHost::RunModalLoop()
@@ -193,6 +228,11 @@ void QtDialogHost::RunModalLoop()
     }
     if (!window->isVisible())
         Show(SW_SHOW);
+    // Showing can run the window's first handlers, and one of them may already have ended it.
+    if (m_exitPending || !m_window) {
+        m_exitPending = false;
+        return;
+    }
 
     QEventLoop loop;
     m_loop = &loop;

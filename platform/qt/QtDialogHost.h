@@ -61,6 +61,13 @@ private:
     std::string m_caption;
     const IconResource* m_bigIcon = nullptr;
     const IconResource* m_smallIcon = nullptr;
+    // Parts of the client area drawn since the last flush. A paint pass draws through thousands
+    // of device contexts; asking Qt for each of them would cost more than the drawing, so the
+    // parts are collected and handed over once, when the event loop next runs.
+    void FlushUpdates();
+    static constexpr std::size_t kMaxPendingParts = 16;
+    std::vector<QRect> m_pendingParts;
+    bool m_flushPosted = false;
     QEventLoop* m_loop = nullptr;
     bool m_exitPending = false;
     // Expires with the host, so a loop that returns after it went touches nothing.

@@ -182,16 +182,18 @@ void QtDialogWindow::paintEvent(QPaintEvent* event)
 {
     AnswerPaintRequest();
     QPainter painter(this);
-    const QRect dirty = event->rect();
-    QRect shown;
+    // Only the parts asked for are converted: a crosshair's region is four thin lines, its
+    // bounding box nearly the whole plot.
+    const QRegion dirty = event->region();
+    QRegion shown;
     if (m_owner) {
         const Framebuffer& surface = m_owner->ClientSurface();
         shown = dirty & QRect(0, 0, surface.Width(), surface.Height());
-        if (!shown.isEmpty())
-            painter.drawImage(shown.topLeft(), SurfacePart(surface, shown));
+        for (const QRect& part : shown)
+            painter.drawImage(part.topLeft(), SurfacePart(surface, part));
     }
     // Only while the surface lags behind the widget (or the owner has gone).
-    const QRegion uncovered = QRegion(dirty) - QRegion(shown);
+    const QRegion uncovered = dirty - shown;
     for (const QRect& part : uncovered)
         painter.fillRect(part, QColor(ToQRgb(CWnd::kFaceColour)));
 }

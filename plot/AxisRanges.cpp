@@ -1,0 +1,251 @@
+// Axis ranges and tick steps: the data extent, the tick step of one axis and the rounded
+// ranges with their pixel scales.
+//
+// Ends, steps, ticks and scales are stored as floats and everything between two stores is
+// done in double. Where a float is rounded and which of the rounded and the unrounded value an
+// operation takes moves ticks by whole steps through floor and ceil, so every rounding point
+// below is deliberate: `Rf` and `Sf` are the float-rounded range and step, `R` and `S` the
+// double ones.
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "plot/PlotView.h"
+
+namespace {
+
+constexpr float kFloatMax = std::numeric_limits<float>::max();
+
+// Ends closer to zero than this share of the range are pulled onto zero.
+constexpr double kZeroSnapShare = 0.15;
+// A zero-width range is widened by this share of its magnitude each way...
+constexpr double kZeroWidthShare = 0.001;
+// ...or, at zero, by this (a float constant, so the ends are +-9.99999997e-7).
+constexpr float kZeroWidthAtZero = 1e-6f;
+
+bool IsFinite(float value) { return std::isfinite(value); }
+
+// log10(q) truncated toward zero, decided on the exact value of the double q (q > 0, finite):
+// for q >= 1 the k with 10^k <= q < 10^(k+1), for q < 1 the k with 10^(k-1) < q <= 10^k.
+// A logarithm rounded to double cannot tell the double nearest 0.1 (just above 0.1, k = 0)
+// from 0.1 itself, so near a power of ten the decimal expansion of q decides.
+int TruncatedLog10(double q)
+{
+    const double estimate = std::log10(q);
+    // Away from a power of ten the rounded logarithm cannot be off by enough to matter.
+    if (std::fabs(estimate - std::nearbyint(estimate)) > 1e-9)
+        return static_cast<int>(estimate);
+
+    // Every double has an exact decimal expansion of at most 767 significant digits; with
+    // that many the scientific form is exact and its exponent is floor(log10(q)).
+    char text[1100];
+    const std::to_chars_result result =
+        std::to_chars(text, text + sizeof text - 1, q, std::chars_format::scientific, 780);
+    *result.ptr = '\0';
+    const int floorLog = std::atoi(std::strchr(text, 'e') + 1);
+    // No power of ten below 1 is a double, so a q below 1 truncates to the power above it.
+    return q >= 1.0 ? floorLog : floorLog + 1;
+}
+
+// An infinite end stands for the largest finite float of its sign.
+float FiniteEnd(float end)
+{
+    if (end == std::numeric_limits<float>::infinity())
+        return kFloatMax;
+    if (end == -std::numeric_limits<float>::infinity())
+        return -kFloatMax;
+    return end;
+}
+
+// A zero-width range is widened by a thousandth of its magnitude each way, or at zero by
+// 1e-6 as a float (so the ends are +-9.99999997e-7). Where that widening vanishes in float
+// rounding (denormal ends) or overflows (ends at the float limit), each end moves one float
+// outward or stays at the limit instead, so the ends always come out different.
+void WidenEqualEnds(float& low, float& high)
+{
+    double r = std::fabs(static_cast<double>(high)) * kZeroWidthShare;
+    if (r == 0.0)
+        r = kZeroWidthAtZero;
+    low = FiniteEnd(static_cast<float>(low - r));
+    high = FiniteEnd(static_cast<float>(high + r));
+    if (low == high) {
+        low = std::nextafter(low, -kFloatMax);
+        high = std::nextafter(high, kFloatMax);
+    }
+}
+
+// The pair ComputeTicks works on: two finite ends, low below high. A NaN end gives the
+// range 0 to 1, reversed ends are swapped and equal ends widened.
+void UsableEnds(float& low, float& high)
+{
+    if (std::isnan(low) || std::isnan(high)) {
+        low = 0.0f;
+        high = 1.0f;
+        return;
+    }
+    low = FiniteEnd(low);
+    high = FiniteEnd(high);
+    if (low > high)
+        std::swap(low, high);
+    if (low == high)
+        WidenEqualEnds(low, high);
+}
+
+// A multiple of the step rounded to float; where the product overflows (ends at the float
+// limit) the multiple one step further in is taken, and failing that the limit itself.
+float TickMultiple(double count, double inward, float step)
+{
+    float tick = static_cast<float>(count * step);
+    if (!IsFinite(tick))
+        tick = static_cast<float>((count + inward) * step);
+    if (!IsFinite(tick))
+        tick = tick > 0 ? kFloatMax : -kFloatMax;
+    return tick;
+}
+
+// Multiplier m of the step from the count c of decade units in the range.
+double StepMultiplier(double count)
+{
+    const double m = std::floor((count - 4.0) / 10.0) + 1.0;
+    // The formula gives 6 for 54 to 61; a range a hair outside 6 ... 60 decade units
+    // (logarithm rounding) stays within the table too.
+    return std::clamp(m, 1.0, 5.0);
+}
+
+// Snaps an end that lies close to zero, measured against the range as passed in.
+void SnapToZero(float& low, float& high)
+{
+    const double r0 = static_cast<double>(high) - low;
+    if (low > 0 && kZeroSnapShare * r0 > low)
+        low = 0.0f;
+    if (high < 0 && kZeroSnapShare * r0 > -static_cast<double>(high))
+        high = 0.0f;
+}
+
+void IncludeOrigin(float& low, float& high)
+{
+    if (low > 0)
+        low = 0.0f;
+    if (high < 0)
+        high = 0.0f;
+}
+
+}  // namespace
+
+void CPlotView::FindDataRange(const float* values, int count, float* min, float* max)
+{
+    // Without an x array the point index is the x value.
+    if (!values) {
+        *min = 0.0f;
+        *max = count > 0 ? static_cast<float>(count - 1) : 1.0f;
+        return;
+    }
+    // Values that are not finite (an overflowing number in the file, the log of zero) are
+    // left out, so the ranges stay finite; with no finite value at all the axis gets 0 to 1.
+    int i = 0;
+    while (i < count && !IsFinite(values[i]))
+        ++i;
+    if (i == count || count <= 0) {
+        *min = 0.0f;
+        *max = 1.0f;
+        return;
+    }
+    float low = values[i];
+    float high = values[i];
+    for (++i; i < count; ++i) {
+        const float value = values[i];
+        if (!IsFinite(value))
+            continue;
+        if (value < low)
+            low = value;
+        if (value > high)
+            high = value;
+    }
+    *min = low;
+    *max = high;
+}
+
+float CPlotView::AdvanceFirstTick()
+{
+    const float advanced = static_cast<float>(static_cast<double>(m_firstTick) + m_tickStep);
+    // The tick members are ours, but public: whatever else wrote them, the result stays
+    // finite, ticked as the zero-width range at zero would be.
+    if (!(m_tickStep >= 0.0f) || !IsFinite(m_tickStep) || !IsFinite(advanced)) {
+        return ComputeTicks(-kZeroWidthAtZero, kZeroWidthAtZero);
+    }
+    m_firstTick = advanced;
+    // Repeated both-zero calls would walk the first tick past the last one.
+    if (m_lastTick < m_firstTick || !IsFinite(m_lastTick))
+        m_lastTick = m_firstTick;
+    return m_firstTick;
+}
+
+float CPlotView::ComputeTicks(float low, float high)
+{
+    // Two zeros: the one equal pair that the callers hand over on purpose.
+    if (low == 0.0f && high == 0.0f)
+        return AdvanceFirstTick();
+    UsableEnds(low, high);
+
+    const double r = static_cast<double>(high) - low;
+    // Rf, the range rounded to float, counts the decade units and divides the smaller end. A
+    // range wider than the largest float (-3e38 to 3e38) overflows as Rf; R stands in then.
+    const float rounded = static_cast<float>(r);
+    const double rf = IsFinite(rounded) ? static_cast<double>(rounded) : r;
+
+    // The decade that puts 6 to 60 units of it into the range.
+    const double e = std::ceil(std::log10(6.0 / r));
+    const double g = std::pow(10.0, e);
+    const double c = std::ceil(rf * g);
+    const double m = StepMultiplier(c);
+
+    double s = m / g;
+    float sf = static_cast<float>(s);
+    // A step below the normal floats (ranges a few denormals wide) is made an exact float and
+    // used as such in both roles; at least the smallest denormal, so it never vanishes.
+    if (sf < std::numeric_limits<float>::min()) {
+        sf = std::max(sf, std::numeric_limits<float>::denorm_min());
+        s = sf;
+    }
+    m_tickStep = sf;
+    // The first tick divides by the double step and multiplies by the float one; the last
+    // tick takes the float step for both.
+    m_firstTick = TickMultiple(std::floor(low / s), 1.0, sf);
+    m_lastTick = TickMultiple(std::ceil(high / static_cast<double>(sf)), -1.0, sf);
+    if (m_firstTick > m_lastTick)
+        std::swap(m_firstTick, m_lastTick);
+
+    // Digits from the smaller magnitude of the two ends.
+    const double o = std::min(std::fabs(low), std::fabs(high));
+    m_labelDigits = o == 0.0 ? 3 : TruncatedLog10(o / rf) + 3;
+    return m_firstTick;
+}
+
+void CPlotView::SetAxisRanges(float xLow, float xHigh, float yLow, float yHigh)
+{
+    SnapToZero(xLow, xHigh);
+    SnapToZero(yLow, yHigh);
+    if (m_includeOrigin) {
+        IncludeOrigin(xLow, xHigh);
+        IncludeOrigin(yLow, yHigh);
+    }
+    if (xLow == xHigh)
+        WidenEqualEnds(xLow, xHigh);
+    if (yLow == yHigh)
+        WidenEqualEnds(yLow, yHigh);
+
+    ComputeTicks(xLow, xHigh);
+    m_xMin = m_firstTick;
+    m_xMax = m_lastTick;
+    ComputeTicks(yLow, yHigh);
+    m_yMin = m_firstTick;
+    m_yMax = m_lastTick;
+
+    m_xScale = static_cast<float>(m_width / (static_cast<double>(m_xMax) - m_xMin));
+    m_yScale = static_cast<float>(-m_height / (static_cast<double>(m_yMax) - m_yMin));
+    UpdateData(FALSE);
+}

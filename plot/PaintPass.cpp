@@ -1,0 +1,129 @@
+// The paint pass: clearing the plot strip, ranging the axes from the data, and drawing the
+// axes, the joined curve, the markers and the dots as the plot options ask.
+
+#include <algorithm>
+
+#include "plot/PlotView.h"
+
+namespace {
+
+constexpr int kSmallMarker = 1;  // half-size of the "p" marker
+constexpr int kLargeMarker = 3;  // half-size of the "b" marker
+constexpr COLORREF kBackground = RGB(0, 0, 0);
+
+}  // namespace
+
+BOOL CPlotView::HasOption(char letter) const
+{
+    if (letter == '\0')
+        return FALSE;
+    // Only the text up to its NUL counts, and never anything past the field.
+    const char* end = std::find(m_options, m_options + kOptionsSize, '\0');
+    return std::find(m_options, end, letter) != end;
+}
+
+void CPlotView::ClearPlotArea()
+{
+    // The plot area with its margins reaches the client area's right and bottom edges; the
+    // left column and the control strip above stay as they are.
+    CClientDC dc(this);
+    HRGN region = CreateRectRgn(1, m_top - kPlotStripOffset,
+                                m_width + kPlotLeft + kPlotRightMargin,
+                                m_height + m_top + kPlotBottomMargin);
+    HBRUSH brush = CreateSolidBrush(kBackground);
+    FillRgn(dc, region, brush);
+    DeleteObject(region);
+    DeleteObject(brush);
+}
+
+void CPlotView::DrawPlot()
+{
+    const BOOL markers = HasOption('p') || HasOption('b');
+    const int markerSize = HasOption('b') ? kLargeMarker : kSmallMarker;
+    const BOOL curve = HasOption('j');
+    const BOOL dots = HasOption('d');
+    const BOOL origin = HasOption('0') || m_includeOrigin;
+    const BOOL keepRanges = HasOption('&');
+
+    float xLo = 0.0f;
+    float xHi = 0.0f;
+    float yLo = 0.0f;
+    float yHi = 0.0f;
+    FindDataRange(m_xValues, m_count, &xLo, &xHi);
+    FindDataRange(m_yValues, m_count, &yLo, &yHi);
+    if (origin) {
+        if (xLo > 0)
+            xLo = 0.0f;
+        if (xHi < 0)
+            xHi = 0.0f;
+        if (yLo > 0)
+            yLo = 0.0f;
+        if (yHi < 0)
+            yHi = 0.0f;
+    }
+    // Kept ranges still take the pen-up threshold from the data's x extent.
+    if (!keepRanges)
+        SetAxisRanges(xLo, xHi, yLo, yHi);
+
+    if (HasOption('a')) {
+        DrawFrame();
+        DrawXTicks();
+        DrawYTicks();
+    }
+    // Without y values there are no points to draw.
+    const int count = m_yValues ? m_count : 0;
+    if (curve && !m_linesOff) {
+        m_penColour = m_curveColour;
+        if (count > 0) {
+            // A step back in x by more than half the extent starts a new sweep: the pen is
+            // lifted instead of drawing the return line.
+            const double threshold = (static_cast<double>(xLo) - xHi) * 0.5;
+            float previousX = PointX(0);
+            PlotTo(previousX, m_yValues[0], 0);
+            for (int i = 1; i < count; ++i) {
+                const float x = PointX(i);
+                const double d = static_cast<double>(x) - previousX;
+                PlotTo(x, m_yValues[i], d < threshold ? 0 : 1);
+                previousX = x;
+            }
+        }
+    }
+    if (markers) {
+        for (int i = 0; i < count; ++i)
+            DrawMarker(PointX(i), m_yValues[i], markerSize);
+    }
+    if (dots) {
+        for (int i = 0; i < count; ++i)
+            PlotDot(PointX(i), m_yValues[i], m_dotColour);
+    }
+}
+
+void CPlotView::DrawMarker(float x, float y, int h)
+{
+    PlotTo(x, y, 0);
+    StepPen(-h, 0, 0);
+    StepPen(2 * h, 0, 1);
+    StepPen(-h, -h, 0);
+    StepPen(0, 2 * h, 1);
+}
+
+void CPlotView::PlotDot(float x, float y, COLORREF colour)
+{
+    CClientDC dc(this);
+    dc.SetPixel(DataToPixelX(x), DataToPixelY(y), colour);
+}
+
+void CPlotView::OnPaint()
+{
+    // The paint cycle validates the window whether or not anything is drawn.
+    CPaintDC paint(this);
+    if (!m_needsPaint)
+        return;
+    m_beforeFirstPaint = 0;
+    ClearPlotArea();
+    DrawPlot();
+    // The clearing wiped the crosshair.
+    m_crossX = 0;
+    m_crossY = 0;
+    m_needsPaint = 0;
+}

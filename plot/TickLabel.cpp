@@ -1,0 +1,74 @@
+// Formatting of tick labels: scaling to an exponent that is a multiple of 3, the number of
+// digits before the point, and the mantissa text.
+
+#include "plot/TickLabel.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+// Large values are scaled by the float nearest 0.001 (about 0.0010000000475), not by the
+// double 0.001: the labels of large ticks carry its error (2500 scales to 2.5000001187).
+constexpr double kLargeScale = static_cast<double>(0.001f);
+constexpr double kLargeLimit = 100.0;
+constexpr double kSmallLimit = 0.01;
+constexpr int kLowestExponent = -9;
+// A value up to about one ten-millionth below a power of ten counts as that power.
+constexpr double kPowerSlack = 1.0000001;
+// Digit counts come from ComputeTicks and stay within +-90; anything wider is held here so the
+// precision arithmetic stays in range.
+constexpr int kDigitLimit = 400;
+
+std::string NonFiniteText(double v)
+{
+    if (std::isnan(v))
+        return "nan";
+    return v < 0 ? "-inf" : "inf";
+}
+
+// "%1.*lf" in the C locale: to_chars formats as printf does in the "C" locale.
+std::string FixedText(double v, int decimals)
+{
+    char text[2 * kDigitLimit + 64];
+    const std::to_chars_result result =
+        std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, decimals);
+    return std::string(text, result.ptr);
+}
+
+}  // namespace
+
+TickLabelText FormatTickLabel(float value, int digits)
+{
+    const int d = std::clamp(digits, -kDigitLimit, kDigitLimit);
+    double v = value;
+    if (!std::isfinite(v))
+        return {NonFiniteText(v), 0};
+
+    int n = 0;
+    while (std::fabs(v) > kLargeLimit) {
+        v *= kLargeScale;
+        n += 3;
+    }
+    int f = d;
+    if (v == 0.0) {
+        // A negative zero is still the tick at zero, written "0".
+        v = 0.0;
+    } else {
+        // Only one of the two scalings runs: the large one never leaves |v| below 0.01.
+        if (std::fabs(v) < kSmallLimit) {
+            do {
+                v *= 1000.0;
+                n -= 3;
+            } while (n > kLowestExponent && std::fabs(v) < 1.0);
+        }
+        // Digits before the point; |v| lies between about 1e-36 and 100 here.
+        f = static_cast<int>(std::ceil(std::log10(std::fabs(v) * kPowerSlack)));
+        if (f < -d)
+            f = d;
+        if (f > d)
+            f = d;
+    }
+    return {FixedText(v, d - f), n};
+}

@@ -1,0 +1,118 @@
+// Data <-> pixel mapping and the pen.
+
+#include <limits>
+
+#include "tests/plot/PlotTestSupport.h"
+
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// The plot area from (80, 70), 300 pixels high, 10 pixels per unit on both axes.
+void UseTenPixelsPerUnit(CPlotView& view)
+{
+    view.m_height = 300;
+    view.m_xMin = 0.0f;
+    view.m_yMin = 0.0f;
+    view.m_xScale = 10.0f;
+    view.m_yScale = -10.0f;
+}
+
+struct MapRow {
+    const char* what;
+    float x, y;
+    int px, py;
+};
+
+const MapRow kMapRows[] = {
+    {"inside", 2.5f, 1.0f, 105, 360},
+    {"px 99.9 truncates to 99", 1.99f, 0.0f, 99, 370},
+    {"px -0.7 truncates to 0", -8.07f, 0.0f, 0, 370},
+    {"far above: row -100", 0.0f, 1e6f, 80, -100},
+    {"far below: row 2000", 0.0f, -1e6f, 80, 2000},
+    {"NaN y: row -100", 0.0f, kNaN, 80, -100},
+    {"column far outside, not clamped to the window", 100000.0f, 0.0f, 1000080, 370},
+    {"column beyond int", 1e30f, 0.0f, 1000000000, 370},
+    {"column beyond int, left", -1e30f, 0.0f, -1000000000, 370},
+    {"infinite x", kInf, kInf, 1000000000, -100},
+    {"minus infinite x", -kInf, -kInf, -1000000000, 2000},
+    {"NaN x", kNaN, 0.0f, -1000000000, 370},
+};
+
+TEST(MappingTest, PlotToMovesThePenToThePixel)
+{
+    for (const MapRow& row : kMapRows) {
+        SCOPED_TRACE(row.what);
+        CountingPlotView view;
+        UseTenPixelsPerUnit(view);
+        view.PlotTo(row.x, row.y, 0);
+        EXPECT_EQ(view.m_penX, row.px);
+        EXPECT_EQ(view.m_penY, row.py);
+        EXPECT_EQ(view.DataToPixelX(row.x), row.px);
+        EXPECT_EQ(view.DataToPixelY(row.y), row.py);
+    }
+}
+
+TEST(MappingTest, PixelToDataIsTheInverseWithoutClamping)
+{
+    CountingPlotView view;
+    UseTenPixelsPerUnit(view);
+    EXPECT_EQ(view.PixelToDataX(105), 2.5);
+    EXPECT_EQ(view.PixelToDataY(360), 1.0);
+    EXPECT_EQ(view.PixelToDataX(view.m_left), view.m_xMin);
+    EXPECT_EQ(view.PixelToDataY(view.m_top + view.m_height), view.m_yMin);
+    EXPECT_EQ(view.PixelToDataY(-1000), 137.0);
+
+    view.m_yMax = 30.0f;
+    view.m_yScale = static_cast<float>(-view.m_height / (static_cast<double>(view.m_yMax) - 0.0));
+    EXPECT_FLOAT_EQ(static_cast<float>(view.PixelToDataY(view.m_top)), view.m_yMax);
+}
+
+TEST(MappingTest, PointIndexIsTheXWithoutAnXArray)
+{
+    CountingPlotView view;
+    EXPECT_EQ(view.PointX(7), 7.0f);
+    float xs[] = {0.5f, 1.5f};
+    view.m_xValues = xs;
+    EXPECT_EQ(view.PointX(1), 1.5f);
+}
+
+TEST_F(PlotSurfaceTest, StepPenDrawsFromTheOldPositionUpToTheNew)
+{
+    m_view.m_penColour = kCurveColour;
+    m_view.m_penX = 100;
+    m_view.m_penY = 370;
+    m_view.StepPen(0, -4, 1);
+    EXPECT_EQ(m_view.m_penX, 100);
+    EXPECT_EQ(m_view.m_penY, 366);
+    for (int py = 367; py <= 370; ++py)
+        EXPECT_EQ(Pixel(100, py), kCurveColour) << py;
+    EXPECT_EQ(Pixel(100, 366), CWnd::kFaceColour);
+    EXPECT_EQ(Pixel(100, 371), CWnd::kFaceColour);
+
+    m_view.StepPen(5, 0, 0);  // moves without drawing
+    EXPECT_EQ(m_view.m_penX, 105);
+    EXPECT_EQ(Pixel(101, 366), CWnd::kFaceColour);
+}
+
+TEST_F(PlotSurfaceTest, PlotToDrawsInThePenColourAndChainsWithoutGaps)
+{
+    UseTenPixelsPerUnit(m_view);
+    m_view.m_penColour = kAxisColour;
+    m_view.PlotTo(0.0f, 1.0f, 0);
+    m_view.PlotTo(2.0f, 1.0f, 1);
+    m_view.PlotTo(2.0f, 3.0f, 1);
+    for (int px = 80; px < 100; ++px)
+        EXPECT_EQ(Pixel(px, 360), kAxisColour) << px;
+    for (int py = 360; py > 340; --py)
+        EXPECT_EQ(Pixel(100, py), kAxisColour) << py;
+    EXPECT_EQ(Pixel(100, 340), CWnd::kFaceColour);  // the end pixel is the next line's start
+
+    // A line to a point beyond int range stays a finite line along its row.
+    m_view.PlotTo(0.0f, 5.0f, 0);
+    m_view.PlotTo(kInf, 5.0f, 1);
+    EXPECT_EQ(Pixel(kClientWidth - 1, 320), kAxisColour);
+}
+
+}  // namespace

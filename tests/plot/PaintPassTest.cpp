@@ -1,0 +1,325 @@
+// The paint pass on the graph window's client area: clearing, frame and zero lines, tick
+// marks and labels, the curve with its pen-up rule, markers, dots and the range mode.
+
+#include <limits>
+#include <vector>
+
+#include "tests/plot/PlotTestSupport.h"
+
+namespace {
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+
+class PaintPassTest : public PlotSurfaceTest {
+protected:
+    void SetPoints(std::vector<float> xs, std::vector<float> ys)
+    {
+        m_xs = std::move(xs);
+        m_ys = std::move(ys);
+        m_view.m_xValues = m_xs.empty() ? nullptr : m_xs.data();
+        m_view.m_yValues = m_ys.data();
+        m_view.m_count = static_cast<int>(m_ys.size());
+    }
+
+    int Column(float x) const { return m_view.DataToPixelX(x); }
+    int Row(float y) const { return m_view.DataToPixelY(y); }
+    COLORREF At(float x, float y) const { return Pixel(Column(x), Row(y)); }
+
+    bool AnyInBox(int left, int top, int right, int bottom, COLORREF colour) const
+    {
+        for (int py = top; py < bottom; ++py)
+            for (int px = left; px < right; ++px)
+                if (Pixel(px, py) == colour)
+                    return true;
+        return false;
+    }
+
+    std::vector<float> m_xs;
+    std::vector<float> m_ys;
+};
+
+TEST_F(PaintPassTest, ClearingCoversThePlotStripToTheEdgesAndNothingElse)
+{
+    m_view.ClearPlotArea();
+    EXPECT_EQ(Pixel(1, kPlotTop - kPlotStripOffset), kBlack);
+    EXPECT_EQ(Pixel(kClientWidth - 1, kClientHeight - 1), kBlack);
+    EXPECT_EQ(Pixel(0, 200), CWnd::kFaceColour);
+    EXPECT_EQ(Pixel(1, kPlotTop - kPlotStripOffset - 1), CWnd::kFaceColour);
+}
+
+TEST_F(PaintPassTest, FrameCornersAndZeroLinesInTheAxisColour)
+{
+    SetPoints({-5.0f, 5.0f}, {-5.0f, 5.0f});
+    SetOptions("a");
+    Paint();
+    ASSERT_EQ(m_view.m_xMin, -5.0f);
+    ASSERT_EQ(m_view.m_yMax, 5.0f);
+    const float xs[] = {m_view.m_xMin, m_view.m_xMax};
+    const float ys[] = {m_view.m_yMin, m_view.m_yMax};
+    for (float x : xs)
+        for (float y : ys)
+            EXPECT_EQ(At(x, y), kAxisColour) << x << ", " << y;
+    // Halfway between ticks, away from every mark.
+    EXPECT_EQ(At(0.0f, 2.5f), kAxisColour);
+    EXPECT_EQ(At(0.0f, -2.5f), kAxisColour);
+    EXPECT_EQ(At(2.5f, 0.0f), kAxisColour);
+    EXPECT_EQ(At(2.5f, 2.5f), kBlack);
+}
+
+TEST_F(PaintPassTest, TickMarksLabelsAndMirrorMarks)
+{
+    SetPoints({10.0f, 20.0f}, {10.0f, 20.0f});
+    SetOptions("a");
+    Paint();
+    ASSERT_EQ(m_view.m_xMin, 10.0f);
+    ASSERT_EQ(m_view.m_xMax, 20.0f);
+    const int bottom = Row(10.0f);
+    const int top = Row(20.0f);
+    const int left = Column(10.0f);
+    const int right = Column(20.0f);
+
+    struct Mark {
+        float tick;
+        int length;  // 8 on labelled ticks (every 2nd from the first), else 4
+    };
+    const Mark marks[] = {{11.0f, 4}, {12.0f, 8}, {13.0f, 4}, {14.0f, 8}};
+    for (const Mark& mark : marks) {
+        SCOPED_TRACE(mark.tick);
+        const int column = Column(mark.tick);
+        const int row = Row(mark.tick);
+        for (int i = 0; i < mark.length; ++i) {
+            EXPECT_EQ(Pixel(column, bottom - i), kAxisColour) << "x mark " << i;
+            EXPECT_EQ(Pixel(left + i, row), kAxisColour) << "y mark " << i;
+        }
+        EXPECT_EQ(Pixel(column, bottom - mark.length), kBlack);
+        EXPECT_EQ(Pixel(left + mark.length, row), kBlack);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(Pixel(column, top + i), kAxisColour) << "x mirror " << i;
+            EXPECT_EQ(Pixel(right - i, row), kAxisColour) << "y mirror " << i;
+        }
+        EXPECT_EQ(Pixel(column, top + 4), kBlack);
+        EXPECT_EQ(Pixel(right - 4, row), kBlack);
+    }
+    // Labels: x below the bottom edge from 6 left of the tick, y ending 4 left of the frame.
+    const int labelled = Column(12.0f);
+    EXPECT_TRUE(AnyInBox(labelled - 6, bottom + 4, labelled + 20, bottom + 20, kLabelColour));
+    const int unlabelled = Column(13.0f);
+    EXPECT_FALSE(AnyInBox(unlabelled - 6, bottom + 4, unlabelled + 20, bottom + 20, kLabelColour));
+    EXPECT_TRUE(AnyInBox(left - 30, Row(12.0f) - 7, left - 4, Row(12.0f) + 9, kLabelColour));
+    EXPECT_FALSE(AnyInBox(left - 3, top, left, bottom, kLabelColour));
+}
+
+TEST_F(PaintPassTest, YLabelPeriodFollowsThePlotHeight)
+{
+    struct Case {
+        int plotHeight;
+        int labelledLength;  // of the mark on the 3rd tick
+    };
+    const Case rows[] = {{100, 4}, {101, 8}};
+    for (const Case& row : rows) {
+        SCOPED_TRACE(row.plotHeight);
+        ResetPlotArea(row.plotHeight);
+        SetPoints({10.0f, 20.0f}, {10.0f, 20.0f});
+        SetOptions("a");
+        Paint();
+        const int tickRow = Row(12.0f);
+        const int left = Column(10.0f);
+        EXPECT_EQ(Pixel(left + row.labelledLength - 1, tickRow), kAxisColour);
+        EXPECT_EQ(Pixel(left + row.labelledLength, tickRow), kBlack);
+        EXPECT_EQ(Pixel(left + 7, Row(14.0f)), kAxisColour);  // the 5th tick: labelled
+    }
+}
+
+TEST_F(PaintPassTest, TheLastTickMayLieBeyondTheHighEnd)
+{
+    // Kept ranges whose high end is no multiple of the step, as a drag zoom leaves them.
+    m_view.m_xMin = 10.0f;
+    m_view.m_xMax = 19.9f;
+    m_view.m_yMin = 10.0f;
+    m_view.m_yMax = 20.0f;
+    m_view.m_xScale = static_cast<float>(kPlotWidth / (static_cast<double>(19.9f) - 10.0));
+    m_view.m_yScale = static_cast<float>(-kPlotHeight / 10.0);
+    SetPoints({10.0f}, {10.0f});
+    SetOptions("a&");
+    Paint();
+    const int beyond = Column(20.0f);
+    ASSERT_GT(beyond, Column(19.9f));
+    EXPECT_EQ(Pixel(beyond, Row(10.0f) - 1), kAxisColour);
+    EXPECT_EQ(Pixel(beyond, Row(20.0f) + 1), kAxisColour);
+}
+
+TEST(TickAdvanceTest, AccumulatesAndSnapsTheResidueNearZero)
+{
+    EXPECT_EQ(CPlotView::NextTick(-0.1f, 0.1f), 0.0f);
+    EXPECT_EQ(CPlotView::NextTick(-0.2f, 0.1f), -0.1f);
+    EXPECT_EQ(CPlotView::NextTick(0.1f, 0.1f), 0.2f);
+    EXPECT_EQ(CPlotView::NextTick(1e7f, 0.1f), 1e7f);  // the loop stops on this
+}
+
+TEST_F(PaintPassTest, CurveLiftsThePenOnALongStepBack)
+{
+    struct Case {
+        const char* what;
+        float backX;  // x of the 5th point, after 0, 1, 2, 3
+        bool joined;  // the step back is drawn
+    };
+    const Case rows[] = {{"0.5 after 3 starts a new stroke", 0.5f, false},
+                         {"2 after 3 doubles back", 2.0f, true}};
+    for (const Case& row : rows) {
+        SCOPED_TRACE(row.what);
+        ResetPlotArea(kPlotHeight);
+        SetPoints({0.0f, 1.0f, 2.0f, 3.0f, row.backX, row.backX + 1.0f},
+                  {1.0f, 1.0f, 1.0f, 1.0f, 2.0f, 2.0f});
+        SetOptions("j");
+        Paint();
+        EXPECT_EQ(At(1.5f, 1.0f), kCurveColour);
+        EXPECT_EQ(At(row.backX + 0.5f, 2.0f), kCurveColour);
+        const int midX = (Column(3.0f) + Column(row.backX)) / 2;
+        const int midY = (Row(1.0f) + Row(2.0f)) / 2;
+        EXPECT_EQ(AnyInBox(midX - 1, midY - 1, midX + 2, midY + 2, kCurveColour), row.joined);
+    }
+}
+
+TEST_F(PaintPassTest, DotsGoOnTopOfCurveAndAxes)
+{
+    SetPoints({}, {1.0f, 1.0f, 2.0f, 2.0f});
+    SetOptions("ajd");
+    Paint();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(At(static_cast<float>(i), m_ys[i]), kDotColour) << i;
+    EXPECT_EQ(At(0.5f, 1.0f), kCurveColour);  // halfway along the first segment
+}
+
+TEST_F(PaintPassTest, MarkersTakeThePenColourAsThePassLeavesIt)
+{
+    struct Case {
+        const char* options;
+        int halfSize;
+        COLORREF colour;
+    };
+    const Case rows[] = {
+        {"p", 1, kAxisColour},  // nothing set the pen yet: it starts as the axis colour
+        {"b", 3, kAxisColour},
+        {"pb", 3, kAxisColour},
+        {"ab", 3, kAxisColour},
+        {"jp", 1, kCurveColour},
+        {"jb", 3, kCurveColour},
+    };
+    // The rows run in order on the one window, the first on its fresh state.
+    float xs[] = {1.0f, 3.0f, 5.0f};
+    float ys[] = {3.0f, 3.0f, 3.0f};  // a level curve: it shares the marker's row only
+    for (const Case& row : rows) {
+        SCOPED_TRACE(row.options);
+        ResetPlotArea(kPlotHeight);
+        SetPoints({xs, xs + 3}, {ys, ys + 3});
+        SetOptions(row.options);
+        Paint();
+        const int px = Column(3.0f);
+        const int py = Row(3.0f);
+        const int h = row.halfSize;
+        // Bars from -h up to, not including, +h.
+        EXPECT_EQ(Pixel(px, py - h), row.colour);
+        EXPECT_EQ(Pixel(px, py + h - 1), row.colour);
+        EXPECT_NE(Pixel(px, py - h - 1), row.colour);
+        EXPECT_NE(Pixel(px, py + h), row.colour);
+        EXPECT_NE(Pixel(px + 1, py + 1), row.colour);
+        if (row.colour != kCurveColour) {
+            EXPECT_EQ(Pixel(px - h, py), row.colour);
+            EXPECT_EQ(Pixel(px + h - 1, py), row.colour);
+            EXPECT_NE(Pixel(px - h - 1, py), row.colour);
+            EXPECT_NE(Pixel(px + h, py), row.colour);
+        }
+        // The last marker leaves the pen at the lower end of its vertical bar.
+        EXPECT_EQ(m_view.m_penX, Column(5.0f));
+        EXPECT_EQ(m_view.m_penY, py + h);
+    }
+}
+
+TEST_F(PaintPassTest, KeptRangesAreNotTouchedAndTheBoxesNotExchanged)
+{
+    m_view.m_xMin = -1.0f;
+    m_view.m_xMax = 9.0f;
+    m_view.m_yMin = -2.0f;
+    m_view.m_yMax = 8.0f;
+    m_view.m_xScale = static_cast<float>(kPlotWidth / 10.0);
+    m_view.m_yScale = static_cast<float>(-kPlotHeight / 10.0);
+    SetPoints({1.0f, 2.0f}, {1.0f, 1.0f});
+    SetOptions("j&");
+    const int exchangesBefore = m_view.m_exchanges;  // the window's initialisation made one
+    Paint();
+    EXPECT_EQ(m_view.m_exchanges, exchangesBefore);
+    EXPECT_EQ(m_view.m_xMin, -1.0f);
+    EXPECT_EQ(m_view.m_xMax, 9.0f);
+    EXPECT_EQ(m_view.m_yMin, -2.0f);
+    EXPECT_EQ(m_view.m_yMax, 8.0f);
+    EXPECT_EQ(At(1.5f, 1.0f), kCurveColour);
+
+    SetOptions("j");
+    Paint();
+    EXPECT_EQ(m_view.m_exchanges, exchangesBefore + 1);
+    EXPECT_EQ(m_view.m_xMin, 1.0f);
+}
+
+TEST_F(PaintPassTest, OriginLetterWidensTheAutoRangedExtent)
+{
+    SetPoints({3.0f, 7.0f}, {3.0f, 7.0f});
+    SetOptions("0");
+    Paint();
+    EXPECT_EQ(m_view.m_xMin, 0.0f);
+    EXPECT_EQ(m_view.m_yMin, 0.0f);
+    EXPECT_EQ(m_view.m_includeOrigin, 0);
+}
+
+TEST_F(PaintPassTest, APaintThatIsNotAskedForDrawsNothingButValidates)
+{
+    SetPoints({}, {1.0f, 2.0f});
+    SetOptions("ajd");
+    m_view.m_needsPaint = 0;
+    m_view.m_beforeFirstPaint = 1;
+    m_view.m_crossX = 5;
+    m_view.m_crossY = 6;
+    m_view.InvalidateClient();
+    m_view.OnPaint();
+    EXPECT_FALSE(m_view.NeedsValidation());
+    for (int py = 0; py < kClientHeight; py += 7)
+        for (int px = 0; px < kClientWidth; px += 7)
+            ASSERT_EQ(Pixel(px, py), CWnd::kFaceColour) << px << ", " << py;
+    EXPECT_EQ(m_view.m_beforeFirstPaint, 1);
+    EXPECT_EQ(m_view.m_crossX, 5);
+    EXPECT_EQ(m_view.m_crossY, 6);
+
+    Paint();
+    EXPECT_EQ(m_view.m_beforeFirstPaint, 0);
+    EXPECT_EQ(m_view.m_crossX, 0);
+    EXPECT_EQ(m_view.m_crossY, 0);
+    EXPECT_EQ(m_view.m_needsPaint, 0);
+}
+
+TEST_F(PaintPassTest, PointsThatAreNotFiniteAreSafeAndLeftOutOfTheRanges)
+{
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    SetPoints({0.0f, kInf, kNaN, 2.0f, -kInf, 1.0f}, {1.0f, kNaN, 3.0f, kInf, 2.0f, -kInf});
+    SetOptions("ajbd");
+    Paint();
+    EXPECT_EQ(m_view.m_xMin, 0.0f);
+    EXPECT_EQ(m_view.m_xMax, 2.0f);
+    EXPECT_EQ(m_view.m_yMin, 1.0f);
+    EXPECT_EQ(m_view.m_yMax, 3.0f);
+    EXPECT_EQ(At(0.0f, 1.0f), kDotColour);
+}
+
+TEST_F(PaintPassTest, NoPointsDrawsTheAxesOnly)
+{
+    SetPoints({}, {});
+    m_view.m_yValues = nullptr;
+    SetOptions("ajpbd");
+    Paint();
+    EXPECT_EQ(m_view.m_xMin, 0.0f);
+    EXPECT_EQ(m_view.m_xMax, 1.0f);
+    EXPECT_EQ(At(0.0f, 0.0f), kAxisColour);
+    EXPECT_FALSE(AnyInBox(0, 0, kClientWidth, kClientHeight, kCurveColour));
+    EXPECT_FALSE(AnyInBox(0, 0, kClientWidth, kClientHeight, kDotColour));
+}
+
+}  // namespace
