@@ -29,6 +29,26 @@ constexpr float kZeroWidthAtZero = 1e-6f;
 
 bool IsFinite(float value) { return std::isfinite(value); }
 
+// A range of a few denormals is a valid tick range but spans so many pixels per unit that
+// the scale overflows a float. Such a range is widened about its centre to the narrowest one
+// whose scale is a finite float, so the mapping never meets an infinite scale.
+void KeepScaleFinite(float& low, float& high, int pixels)
+{
+    const double span = std::fabs(static_cast<double>(pixels)) + 1.0;
+    const double width = static_cast<double>(high) - low;
+    if (width > 0.0 && std::isfinite(static_cast<float>(span / width)))
+        return;
+    const double minWidth = 2.0 * span / kFloatMax;
+    const double centre = 0.5 * (static_cast<double>(low) + high);
+    low = static_cast<float>(centre - minWidth);
+    high = static_cast<float>(centre + minWidth);
+    // Far from zero the widening can vanish in the rounding; one float each way then.
+    if (!(high > low)) {
+        low = std::nextafter(low, -kFloatMax);
+        high = std::nextafter(high, kFloatMax);
+    }
+}
+
 // log10(q) truncated toward zero, decided on the exact value of the double q (q > 0, finite):
 // for q >= 1 the k with 10^k <= q < 10^(k+1), for q < 1 the k with 10^(k-1) < q <= 10^k.
 // A logarithm rounded to double cannot tell the double nearest 0.1 (just above 0.1, k = 0)
@@ -245,6 +265,8 @@ void CPlotView::SetAxisRanges(float xLow, float xHigh, float yLow, float yHigh)
     m_yMin = m_firstTick;
     m_yMax = m_lastTick;
 
+    KeepScaleFinite(m_xMin, m_xMax, m_width);
+    KeepScaleFinite(m_yMin, m_yMax, m_height);
     m_xScale = static_cast<float>(m_width / (static_cast<double>(m_xMax) - m_xMin));
     m_yScale = static_cast<float>(-m_height / (static_cast<double>(m_yMax) - m_yMin));
     UpdateData(FALSE);

@@ -143,11 +143,9 @@ TEST_F(DataCommandTest, ALoadUnderLogAxesStoresTheLogarithmsOfTheNewValues)
     EXPECT_FLOAT_EQ(m_data.y()[0], 1000.0f);
 }
 
-// FIXME: the automatic ranges of the paint pass take the data's extent as it is; for values a
-// few float steps above zero the extent is so narrow that the scale (627 pixels over it)
-// overflows the float range and comes out infinite. Enable once SetAxisRanges keeps its
-// scales finite.
-TEST_F(DataCommandTest, DISABLED_DataOfTheSmallestFloatsStillGetsFiniteScales)
+// Values a few float steps from zero give an extent so narrow that 627 pixels over it would
+// overflow the float scale; the automatic ranges must still be drawable.
+TEST_F(DataCommandTest, DataOfTheSmallestFloatsStillGetsFiniteScales)
 {
     LoadThroughDialog(m_files.Write("tiny.dat", "1e-45 -1e-45\n2e-45 1e-45\n"));
     ASSERT_EQ(m_graph.m_count, 2);

@@ -40,6 +40,7 @@ std::vector<OddFile> MakeOddFiles()
         {"equal.dat", "3 3\n3 3\n3 3\n", true},
         {"zeros.dat", "0 0\n0 0\n", true},
         {"huge.dat", "-3.4e38 3.4e38\n3.4e38 -3.4e38\n", true},
+        {"tiny.dat", "1e-45 -1e-45\n2e-45 1e-45\n", true},
         {"many.dat", many.str(), true},
         {"toomany.dat", tooMany.str(), true},
     };

@@ -162,6 +162,8 @@ TEST(ComputeTicksTest, EveryPairLeavesAFinitePositiveStepAndOrderedTicks)
             ASSERT_TRUE(std::isfinite(view.m_yMin) && std::isfinite(view.m_yMax));
             ASSERT_LT(view.m_xMin, view.m_xMax);
             ASSERT_LT(view.m_yMin, view.m_yMax);
+            ASSERT_TRUE(std::isfinite(view.m_xScale) && view.m_xScale > 0.0f);
+            ASSERT_TRUE(std::isfinite(view.m_yScale) && view.m_yScale < 0.0f);
         }
     }
 }
