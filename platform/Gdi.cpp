@@ -9,6 +9,7 @@
 #include "platform/Gdi.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstdint>
 #include <limits>
 
@@ -233,30 +234,22 @@ BOOL CDC::DrawIcon(int x, int y, HICON icon)
 
 int CDC::SetBkMode(int mode)
 {
-    const int previous = m_bkMode;
-    m_bkMode = mode;
-    return previous;
+    return std::exchange(m_bkMode, mode);
 }
 
 COLORREF CDC::SetBkColor(COLORREF colour)
 {
-    const COLORREF previous = m_bkColour;
-    m_bkColour = colour;
-    return previous;
+    return std::exchange(m_bkColour, colour);
 }
 
 COLORREF CDC::SetTextColor(COLORREF colour)
 {
-    const COLORREF previous = m_textColour;
-    m_textColour = colour;
-    return previous;
+    return std::exchange(m_textColour, colour);
 }
 
 UINT CDC::SetTextAlign(UINT align)
 {
-    const UINT previous = m_textAlign;
-    m_textAlign = align;
-    return previous;
+    return std::exchange(m_textAlign, align);
 }
 
 BOOL CDC::TextOut(int x, int y, const char* text, int length)

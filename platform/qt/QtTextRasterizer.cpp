@@ -36,13 +36,13 @@ struct TextHash {
     }
 };
 
-QFont BaseFont(const FontSpec& spec)
+QFont BaseFont(const FontSpec& request)
 {
-    QFont font(QString::fromStdString(spec.face));
-    font.setWeight(static_cast<QFont::Weight>(std::clamp(spec.weight, 1, 1000)));
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
-    font.setStrikeOut(spec.strikeOut);
+    QFont font(QString::fromStdString(request.face));
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(request.weight, 1, 1000)));
+    font.setItalic(request.italic);
+    font.setUnderline(request.underline);
+    font.setStrikeOut(request.strikeOut);
     // Every text pixel must be exactly the text colour, so no grey edges; full hinting keeps
     // the stems of small unsmoothed glyphs on whole pixels.
     font.setStyleStrategy(QFont::NoAntialias);
@@ -65,21 +65,21 @@ int PixelSizeForCell(QFont font, int cellHeight)
 }  // namespace
 
 struct QtTextRasterizer::FontEntry {
-    FontSpec spec;
+    FontSpec request;
     QFont font;
     int ascent = 0;
     std::unordered_map<std::string, TextMask, TextHash, std::equal_to<>> masks;
 
-    explicit FontEntry(const FontSpec& fontSpec) : spec(fontSpec), font(BaseFont(fontSpec))
+    explicit FontEntry(const FontSpec& fontSpec) : request(fontSpec), font(BaseFont(fontSpec))
     {
-        font.setPixelSize(PixelSizeForCell(font, std::max(spec.height, 1)));
+        font.setPixelSize(PixelSizeForCell(font, std::max(request.height, 1)));
         ascent = QFontMetrics(font).ascent();
     }
 
     TextMask Paint(std::string_view text) const
     {
         TextMask mask;
-        mask.height = std::max(spec.height, 1);
+        mask.height = std::max(request.height, 1);
         const QString string =
             QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
         const int width = QFontMetrics(font).horizontalAdvance(string);
@@ -115,9 +115,9 @@ QtTextRasterizer::~QtTextRasterizer() = default;
 
 QtTextRasterizer::FontEntry& QtTextRasterizer::FindFont(const FontSpec& font)
 {
-    // A paint uses two or three fonts, so a short list beats a hash of the whole spec.
+    // A paint uses two or three fonts, so a short list beats a hash of the whole font description.
     for (const auto& entry : m_fonts) {
-        if (entry->spec == font)
+        if (entry->request == font)
             return *entry;
     }
     m_fonts.push_back(std::make_unique<FontEntry>(font));
