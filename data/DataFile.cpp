@@ -6,6 +6,8 @@
 #include <memory>
 #include <string_view>
 
+#include <sys/stat.h>
+
 #include "data/LineReader.h"
 #include "data/NumberScan.h"
 
@@ -90,6 +92,14 @@ void ParseDataLine(std::string_view line, Separator separator, float& x, float& 
     ParsePair(text, text + line.size(), true, x, y);
 }
 
+// A device such as /dev/zero opens like a file but never ends and never holds a data line:
+// the header search would read it for ever. A directory opens too and yields nothing.
+bool IsPlainFile(std::FILE* file)
+{
+    struct stat info {};
+    return fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -109,7 +119,7 @@ int ReadDataFile(const char* path, int skipLines, float* xValues, float* yValues
     if (maxPoints <= 0)
         return 0;
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "r"));
-    if (!file)
+    if (!file || !IsPlainFile(file.get()))
         return 0;
     CLineReader reader(file.get());
     std::string_view line;

@@ -209,9 +209,12 @@ TEST_F(ReadDataFileTest, StopsAtTheMostPoints)
     EXPECT_EQ(points.back(), (Point{9999, -9999}));
 }
 
+// A device that never ends (picked in the file dialog) must not keep the reader searching
+// for a first data line for ever; only plain files are data files.
 TEST_F(ReadDataFileTest, FileThatCannotBeOpenedGivesNothing)
 {
-    for (const std::string& path : {(m_folder / "missing.dat").string(), m_folder.string()}) {
+    for (const std::string& path :
+         {(m_folder / "missing.dat").string(), m_folder.string(), std::string("/dev/zero")}) {
         SCOPED_TRACE(path);
         EXPECT_EQ(Read(path), Points{});
     }
