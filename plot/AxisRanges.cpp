@@ -127,6 +127,23 @@ float TickMultiple(double count, double inward, float step)
     return tick;
 }
 
+// Rounding a multiple to float can leave the first tick above the low end (or the last below
+// the high end), and the full view, which takes its range from the ticks, would then cut off
+// the lowest (or highest) point. Such a tick moves to the next multiple outward, count +
+// `outward` steps, formed like the tick itself: subtracting the step from the rounded tick
+// could round straight back to it. Where even that multiple does not reach the end (a step
+// finer than the floats there) the end itself is the tick. At the float limit, where the tick
+// already lies one step in because the multiple overflowed, it stays there.
+float CoverEnd(float tick, float end, double count, double outward, float step)
+{
+    const bool inside = outward < 0 ? tick > end : tick < end;
+    if (!inside || !IsFinite(static_cast<float>(count * step)))
+        return tick;
+    const float moved = static_cast<float>((count + outward) * step);
+    const bool covers = outward < 0 ? moved <= end : moved >= end;
+    return IsFinite(moved) && covers ? moved : end;
+}
+
 // Multiplier m of the step from the count c of decade units in the range.
 double StepMultiplier(double count)
 {
@@ -234,8 +251,10 @@ float CPlotView::ComputeTicks(float low, float high)
     m_tickStep = sf;
     // The first tick divides by the double step and multiplies by the float one; the last
     // tick takes the float step for both.
-    m_firstTick = TickMultiple(std::floor(low / s), 1.0, sf);
-    m_lastTick = TickMultiple(std::ceil(high / static_cast<double>(sf)), -1.0, sf);
+    const double firstCount = std::floor(low / s);
+    const double lastCount = std::ceil(high / static_cast<double>(sf));
+    m_firstTick = CoverEnd(TickMultiple(firstCount, 1.0, sf), low, firstCount, -1.0, sf);
+    m_lastTick = CoverEnd(TickMultiple(lastCount, -1.0, sf), high, lastCount, 1.0, sf);
     if (m_firstTick > m_lastTick)
         std::swap(m_firstTick, m_lastTick);
 

@@ -1,8 +1,10 @@
 // Data extents, tick steps and axis ranges, bit for bit.
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iomanip>
 #include <limits>
 #include <random>
 #include <vector>
@@ -43,6 +45,10 @@ const TicksRow kTicksRows[] = {
     {0.0f, 0.6f, 0.1f, 0.0f, 0.7f, 3},
     {4.995f, 5.005f, 0.001f, 4.9940004f, 5.005f, 5},
     {1.0f, 101.0f, 10.0f, 0.0f, 110.0f, 2},  // q is the double nearest 0.01: k = -1
+    // The multiple rounded to float (16777213) lies above the low end: one step further out.
+    {16777212.0f, 16777215.0f, 0.3f, 16777212.0f, 16777215.0f, 9},
+    // Rounded up to 53037 likewise, with a step finer than the floats here: the low end itself.
+    {53036.9961f, 53037.0078f, 0.001f, 53036.9961f, 53037.0078f, 9},
     // Pairs the rule itself cannot take: reversed ends are ordered, equal ones widened as
     // SetAxisRanges widens them, a NaN end gives 0 to 1, an infinite one the float limit.
     {7.2f, 0.0f, 1.0f, 0.0f, 8.0f, 3},
@@ -164,6 +170,39 @@ TEST(ComputeTicksTest, EveryPairLeavesAFinitePositiveStepAndOrderedTicks)
             ASSERT_LT(view.m_yMin, view.m_yMax);
             ASSERT_TRUE(std::isfinite(view.m_xScale) && view.m_xScale > 0.0f);
             ASSERT_TRUE(std::isfinite(view.m_yScale) && view.m_yScale < 0.0f);
+        }
+    }
+}
+
+// The full view must show every point: over narrow ranges of every decade and both signs the
+// ticks enclose the ends, and after SetAxisRanges the ends map inside the frame.
+TEST(ComputeTicksTest, TicksEncloseTheEndsOfNarrowRanges)
+{
+    std::mt19937 random(8);
+    for (int i = 0; i < 40000; ++i) {
+        const double decade = std::pow(10.0, static_cast<int>(random() % 11) - 3);
+        const double magnitude = decade * std::uniform_real_distribution<double>(1.0, 10.0)(random);
+        const float low = static_cast<float>(random() % 2 ? magnitude : -magnitude);
+        const double logShare = std::uniform_real_distribution<double>(-7.0, -2.0)(random);
+        const double width = std::fabs(low) * std::pow(10.0, logShare);
+        const float high = std::max(static_cast<float>(low + width), std::nextafter(low, kInf));
+        SCOPED_TRACE(::testing::Message()
+                     << std::setprecision(9) << "range " << low << ", " << high);
+        CountingPlotView view;
+        view.ComputeTicks(low, high);
+        ASSERT_TRUE(std::isfinite(view.m_tickStep) && view.m_tickStep > 0.0f);
+        ASSERT_LE(view.m_firstTick, low);
+        ASSERT_GE(view.m_lastTick, high);
+
+        if (i % 8 == 0) {
+            view.m_width = kPlotWidth;
+            view.m_height = kPlotHeight;
+            view.SetAxisRanges(low, high, low, high);
+            // Against the frame as drawn: a scale rounded up puts the far edges a pixel out.
+            ASSERT_GE(view.DataToPixelX(low), view.m_left);
+            ASSERT_LE(view.DataToPixelX(high), view.DataToPixelX(view.m_xMax));
+            ASSERT_LE(view.DataToPixelY(low), view.m_top + view.m_height);
+            ASSERT_GE(view.DataToPixelY(high), view.DataToPixelY(view.m_yMax));
         }
     }
 }
