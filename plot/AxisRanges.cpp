@@ -10,9 +10,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <limits>
+#include <system_error>
 
 #include "plot/PlotView.h"
 
@@ -47,28 +46,6 @@ void KeepScaleFinite(float& low, float& high, int pixels)
         low = std::nextafter(low, -kFloatMax);
         high = std::nextafter(high, kFloatMax);
     }
-}
-
-// log10(q) truncated toward zero, decided on the exact value of the double q (q > 0, finite):
-// for q >= 1 the k with 10^k <= q < 10^(k+1), for q < 1 the k with 10^(k-1) < q <= 10^k.
-// A logarithm rounded to double cannot tell the double nearest 0.1 (just above 0.1, k = 0)
-// from 0.1 itself, so near a power of ten the decimal expansion of q decides.
-int TruncatedLog10(double q)
-{
-    const double estimate = std::log10(q);
-    // Away from a power of ten the rounded logarithm cannot be off by enough to matter.
-    if (std::fabs(estimate - std::nearbyint(estimate)) > 1e-9)
-        return static_cast<int>(estimate);
-
-    // Every double has an exact decimal expansion of at most 767 significant digits; with
-    // that many the scientific form is exact and its exponent is floor(log10(q)).
-    char text[1100];
-    const std::to_chars_result result =
-        std::to_chars(text, text + sizeof text - 1, q, std::chars_format::scientific, 780);
-    *result.ptr = '\0';
-    const int floorLog = std::atoi(std::strchr(text, 'e') + 1);
-    // No power of ten below 1 is a double, so a q below 1 truncates to the power above it.
-    return q >= 1.0 ? floorLog : floorLog + 1;
 }
 
 // An infinite end stands for the largest finite float of its sign.
@@ -172,6 +149,40 @@ void IncludeOrigin(float& low, float& high)
 }
 
 }  // namespace
+
+// For q >= 1 the k with 10^k <= q < 10^(k+1), for q < 1 the k with 10^(k-1) < q <= 10^k.
+// A logarithm rounded to double cannot tell the double nearest 0.1 (just above 0.1, k = 0)
+// from 0.1 itself, so near a power of ten the decimal expansion of q decides.
+int CPlotView::TruncatedLog10(double q)
+{
+    // Nothing to decide for a ratio that is not a finite positive number: labels then get
+    // the default digits. Text such a value formats to has no exponent to read.
+    if (!(q > 0.0) || !std::isfinite(q))
+        return 0;
+    const double estimate = std::log10(q);
+    // Away from a power of ten the rounded logarithm cannot be off by enough to matter.
+    if (std::fabs(estimate - std::nearbyint(estimate)) > 1e-9)
+        return static_cast<int>(estimate);
+
+    // Every double has an exact decimal expansion of at most 767 significant digits; with
+    // that many the scientific form is exact and its exponent is floor(log10(q)).
+    char text[1100];
+    const std::to_chars_result result =
+        std::to_chars(text, text + sizeof text, q, std::chars_format::scientific, 780);
+    if (result.ec != std::errc())
+        return static_cast<int>(estimate);
+    // The exponent is read only within the text written, its sign being "+" or "-".
+    const char* exponent = std::find(text, result.ptr, 'e');
+    if (exponent != result.ptr)
+        ++exponent;
+    if (exponent != result.ptr && *exponent == '+')
+        ++exponent;
+    int floorLog = 0;
+    if (std::from_chars(exponent, result.ptr, floorLog).ec != std::errc())
+        return static_cast<int>(estimate);
+    // No power of ten below 1 is a double, so a q below 1 truncates to the power above it.
+    return q >= 1.0 ? floorLog : floorLog + 1;
+}
 
 void CPlotView::FindDataRange(const float* values, int count, float* min, float* max)
 {

@@ -207,6 +207,33 @@ TEST(ComputeTicksTest, TicksEncloseTheEndsOfNarrowRanges)
     }
 }
 
+// The digit decision reads an exponent from the text of q; a q that formats without one must
+// not be read past.
+TEST(ComputeTicksTest, TruncatedLog10OfAnyDouble)
+{
+    constexpr double kDoubleInf = std::numeric_limits<double>::infinity();
+    const struct {
+        double q;
+        int k;
+    } rows[] = {
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+        {kDoubleInf, 0},
+        {-kDoubleInf, 0},
+        {0.0, 0},
+        {-5.0, 0},
+        {0.1, 0},  // the double nearest 0.1 lies above it
+        {0.01, -1},
+        {1000.0, 3},
+        {std::nextafter(1000.0, 0.0), 2},
+        {std::numeric_limits<double>::max(), 308},
+        {std::numeric_limits<double>::denorm_min(), -323},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.q);
+        EXPECT_EQ(CPlotView::TruncatedLog10(row.q), row.k);
+    }
+}
+
 struct RangesRow {
     const char* what;
     float xLow, xHigh, yLow, yHigh;
