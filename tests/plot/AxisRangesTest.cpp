@@ -45,6 +45,16 @@ const TicksRow kTicksRows[] = {
     {0.0f, 0.6f, 0.1f, 0.0f, 0.7f, 3},
     {4.995f, 5.005f, 0.001f, 4.9940004f, 5.005f, 5},
     {1.0f, 101.0f, 10.0f, 0.0f, 110.0f, 2},  // q is the double nearest 0.01: k = -1
+    // The multiplier's bounds: 14, 24, 34 and 44 decade units start the steps 2, 3, 4 and 5.
+    {0.0f, 1.4f, 0.2f, 0.0f, 1.4f, 3},
+    {0.0f, 13.0f, 1.0f, 0.0f, 13.0f, 3},
+    {0.0f, 14.0f, 2.0f, 0.0f, 14.0f, 3},
+    {0.0f, 23.0f, 2.0f, 0.0f, 24.0f, 3},
+    {0.0f, 24.0f, 3.0f, 0.0f, 24.0f, 3},
+    {0.0f, 33.0f, 3.0f, 0.0f, 33.0f, 3},
+    {0.0f, 34.0f, 4.0f, 0.0f, 36.0f, 3},
+    {0.0f, 43.0f, 4.0f, 0.0f, 44.0f, 3},
+    {0.0f, 44.0f, 5.0f, 0.0f, 45.0f, 3},
     // The multiple rounded to float (16777213) lies above the low end: one step further out.
     {16777212.0f, 16777215.0f, 0.3f, 16777212.0f, 16777215.0f, 9},
     // Rounded up to 53037 likewise, with a step finer than the floats here: the low end itself.

@@ -1,9 +1,11 @@
 // The paint pass on the graph window's client area: clearing, frame and zero lines, tick
 // marks and labels, the curve with its pen-up rule, markers, dots and the range mode.
 
+#include <cmath>
 #include <limits>
 #include <vector>
 
+#include "plot/TickLabel.h"
 #include "tests/plot/PlotTestSupport.h"
 
 namespace {
@@ -154,6 +156,18 @@ TEST(TickAdvanceTest, AccumulatesAndSnapsTheResidueNearZero)
     EXPECT_EQ(CPlotView::NextTick(-0.2f, 0.1f), -0.1f);
     EXPECT_EQ(CPlotView::NextTick(0.1f, 0.1f), 0.2f);
     EXPECT_EQ(CPlotView::NextTick(1e7f, 0.1f), 1e7f);  // the loop stops on this
+
+    // A long walk gathers a residue: 14 float additions of 0.1 from -1.4 leave about 1.9e-7,
+    // which a label would show as such; the tick at zero is a true, positive zero instead.
+    float t = -1.4f;
+    for (int k = 0; k < 14; ++k)
+        t = CPlotView::NextTick(t, 0.1f);
+    EXPECT_EQ(t, 0.0f);
+    EXPECT_FALSE(std::signbit(t));
+    const TickLabelText label = FormatTickLabel(t, 3);
+    EXPECT_EQ(label.mantissa, "0");
+    EXPECT_EQ(label.exponent, 0);
+    EXPECT_EQ(CPlotView::NextTick(t, 0.1f), 0.1f);
 }
 
 TEST_F(PaintPassTest, CurveLiftsThePenOnALongStepBack)
