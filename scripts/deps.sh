@@ -5,7 +5,7 @@ trazel_packages=(
   cmake g++ make pkg-config
   qt6-base-dev libgl-dev libx11-dev
   libgtest-dev libbenchmark-dev
-  fonts-liberation2 fontconfig
+  fonts-liberation2 fonts-urw-base35 fontconfig
   clang libclang-rt-dev
   xvfb xdotool x11-utils x11-apps imagemagick
   locales

@@ -3,6 +3,7 @@
 #include "platform/qt/QtTextRasterizer.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -36,9 +38,20 @@ struct TextHash {
     }
 };
 
-QFont BaseFont(const FontSpec& request)
+// The face Qt is asked for: "Arial" becomes the narrow stand-in when it is installed, any
+// other face (and "Arial" without the stand-in) goes to fontconfig as it is.
+QString ResolveFace(const std::string& face, const std::string& arialStandIn)
 {
-    QFont font(QString::fromStdString(request.face));
+    const QString requested = QString::fromStdString(face);
+    const bool arial = requested.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0;
+    if (arial && !arialStandIn.empty() && QtTextRasterizer::HasFamily(arialStandIn))
+        return QString::fromStdString(arialStandIn);
+    return requested;
+}
+
+QFont BaseFont(const FontSpec& request, const std::string& arialStandIn)
+{
+    QFont font(ResolveFace(request.face, arialStandIn));
     font.setWeight(static_cast<QFont::Weight>(std::clamp(request.weight, 1, 1000)));
     font.setItalic(request.italic);
     font.setUnderline(request.underline);
@@ -70,7 +83,8 @@ struct QtTextRasterizer::FontEntry {
     int ascent = 0;
     std::unordered_map<std::string, TextMask, TextHash, std::equal_to<>> masks;
 
-    explicit FontEntry(const FontSpec& fontSpec) : request(fontSpec), font(BaseFont(fontSpec))
+    FontEntry(const FontSpec& fontSpec, const std::string& arialStandIn)
+        : request(fontSpec), font(BaseFont(fontSpec, arialStandIn))
     {
         font.setPixelSize(PixelSizeForCell(font, std::max(request.height, 1)));
         ascent = QFontMetrics(font).ascent();
@@ -110,7 +124,11 @@ struct QtTextRasterizer::FontEntry {
     }
 };
 
-QtTextRasterizer::QtTextRasterizer() = default;
+QtTextRasterizer::QtTextRasterizer(std::string arialStandIn)
+    : m_arialStandIn(std::move(arialStandIn))
+{
+}
+
 QtTextRasterizer::~QtTextRasterizer() = default;
 
 QtTextRasterizer::FontEntry& QtTextRasterizer::FindFont(const FontSpec& font)
@@ -120,7 +138,7 @@ QtTextRasterizer::FontEntry& QtTextRasterizer::FindFont(const FontSpec& font)
         if (entry->request == font)
             return *entry;
     }
-    m_fonts.push_back(std::make_unique<FontEntry>(font));
+    m_fonts.push_back(std::make_unique<FontEntry>(font, m_arialStandIn));
     return *m_fonts.back();
 }
 
@@ -144,9 +162,19 @@ const TextMask& QtTextRasterizer::Render(const FontSpec& font, std::string_view 
     return entry.masks.emplace(std::string(text), std::move(mask)).first->second;
 }
 
+bool QtTextRasterizer::HasFamily(const std::string& family)
+{
+    return QFontDatabase::hasFamily(QString::fromStdString(family));
+}
+
 std::string QtTextRasterizer::ResolvedFamily(const FontSpec& font)
 {
-    return QFontInfo(FindFont(font).font).family().toStdString();
+    // Qt names the foundry too ("Nimbus Sans Narrow [urw]") when it knows the family from more
+    // than one; the family is the part before it.
+    QString family = QFontInfo(FindFont(font).font).family();
+    if (const qsizetype foundry = family.indexOf(QLatin1String(" [")); foundry > 0)
+        family.truncate(foundry);
+    return family.toStdString();
 }
 
 int QtTextRasterizer::PixelSize(const FontSpec& font)

@@ -571,15 +571,45 @@ TEST_F(TextTest, WithoutARasterizerTextDrawsNothing)
     EXPECT_TRUE(InkedPixels(Surface()).empty());
 }
 
-TEST(QtTextRasterizerTest, ArialCellHeightsAndCachedMasks)
+TEST(QtTextRasterizerTest, FacesAndCellHeights)
+{
+    struct FaceRow {
+        const char* what;
+        const char* arialStandIn;
+        const char* face;
+        const char* family;
+        int pixelSize16, pixelSize12;  // for cells of 16 and 12
+    };
+    const FaceRow rows[] = {
+        {"Arial, in the narrow stand-in", QtTextRasterizer::kArialStandIn, "arial",
+         "Nimbus Sans Narrow", 12, 9},
+        {"Arial without a stand-in", "", "Arial", "Liberation Sans", 14, 11},
+        {"Arial when the stand-in is missing", "No Such Narrow Face", "Arial", "Liberation Sans",
+         14, 11},
+        {"any other face as asked", QtTextRasterizer::kArialStandIn, "Liberation Serif",
+         "Liberation Serif", 14, 11},
+    };
+    for (const FaceRow& row : rows)
+        if (!QtTextRasterizer::HasFamily(row.family))
+            GTEST_SKIP() << row.family << " is not installed; scripts/deps.sh installs it";
+    for (const FaceRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        QtTextRasterizer rasterizer(row.arialStandIn);
+        FontSpec font;
+        font.face = row.face;
+        EXPECT_EQ(rasterizer.ResolvedFamily(font), row.family);
+        EXPECT_EQ(rasterizer.PixelSize(font), row.pixelSize16);
+        font.height = 12;
+        EXPECT_EQ(rasterizer.PixelSize(font), row.pixelSize12);
+    }
+}
+
+TEST(QtTextRasterizerTest, MasksAreOneBitAndCached)
 {
     QtTextRasterizer rasterizer;
     FontSpec font;  // 16-pixel Arial
-    EXPECT_EQ(rasterizer.ResolvedFamily(font), "Liberation Sans");
     FontSpec small = font;
     small.height = 12;
-    EXPECT_EQ(rasterizer.PixelSize(font), 14);
-    EXPECT_EQ(rasterizer.PixelSize(small), 11);
 
     const TextMask& first = rasterizer.Render(font, "x10");
     EXPECT_EQ(first.height, 16);

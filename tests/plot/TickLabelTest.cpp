@@ -1,9 +1,15 @@
-// Tick label text (scaling, digits, mantissa) and the layout of a label around the pen.
+// Tick label text (scaling, digits, mantissa), the layout of a label around the pen, and the
+// pixels of its pieces: where each lands and that none covers another.
 
 #include <algorithm>
+#include <climits>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "platform/TextRaster.h"
+#include "platform/qt/QtTextRasterizer.h"
 #include "plot/TickLabel.h"
 #include "tests/plot/PlotTestSupport.h"
 
@@ -146,6 +152,177 @@ TEST_F(PlotSurfaceTest, LabelTextIsDrawnInTheLabelColourAtThePen)
     // The right-aligned mantissa ends at the pen.
     EXPECT_LT(rightmost, 100);
     EXPECT_GT(rightmost, 90);
+}
+
+// [SECTION] The pixels of a label's pieces
+
+// A label is drawn as up to three texts, in this order.
+enum class Piece { Mantissa, Times10, Exponent };
+
+// The pixels one piece inked, with their bounding box (all edges inclusive).
+struct Ink {
+    std::vector<CPoint> pixels;
+    int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
+
+    void Add(int px, int py)
+    {
+        pixels.emplace_back(px, py);
+        left = std::min(left, px);
+        right = std::max(right, px);
+        top = std::min(top, py);
+        bottom = std::max(bottom, py);
+    }
+    bool Empty() const { return pixels.empty(); }
+    bool SharesRowsWith(const Ink& other) const
+    {
+        return top <= other.bottom && other.top <= bottom;
+    }
+    // True when the two share a column or sit in neighbouring columns, with no clear column
+    // between them: glyphs that touch read as one.
+    bool ComesWithinAColumnOf(const Ink& other) const
+    {
+        return left <= other.right + 1 && other.left <= right + 1;
+    }
+};
+
+::testing::Message& operator<<(::testing::Message& message, const Ink& ink)
+{
+    return message << "columns " << ink.left << ".." << ink.right << ", rows " << ink.top << ".."
+                   << ink.bottom;
+}
+
+// Stands in for the session's rasterizer while it lives: every text of a label still goes
+// through the real one, but only the chosen piece is drawn (or only its first character), so
+// that its pixels are found exactly where the label code puts it.
+class OnePieceRasterizer : public TextRasterizer {
+public:
+    OnePieceRasterizer(Piece piece, bool firstCharacterOnly)
+        : m_session(GetTextRasterizer()), m_piece(static_cast<int>(piece)),
+          m_firstCharacterOnly(firstCharacterOnly)
+    {
+        SetTextRasterizer(this);
+    }
+    ~OnePieceRasterizer() override { SetTextRasterizer(m_session); }
+    OnePieceRasterizer(const OnePieceRasterizer&) = delete;
+    OnePieceRasterizer& operator=(const OnePieceRasterizer&) = delete;
+
+    const TextMask& Render(const FontSpec& font, std::string_view text) override
+    {
+        if (m_calls++ != m_piece)
+            return m_nothing;
+        return m_session->Render(font, m_firstCharacterOnly ? text.substr(0, 1) : text);
+    }
+
+private:
+    TextRasterizer* m_session;
+    int m_piece;
+    bool m_firstCharacterOnly;
+    int m_calls = 0;
+    TextMask m_nothing;
+};
+
+class LabelPixelsTest : public PlotSurfaceTest {
+protected:
+    static constexpr int kAnchorX = 300;
+    static constexpr int kAnchorY = 200;
+
+    void SetUp() override
+    {
+        PlotSurfaceTest::SetUp();
+        ASSERT_NE(GetTextRasterizer(), nullptr) << "the test session sets a rasterizer";
+    }
+
+    void Clear() { m_view.ClientSurface().FillRect(CRect(0, 0, kClientWidth, kClientHeight), 0); }
+
+    // Draws the label on black with the pen at the anchor and returns the pixels in the
+    // label colour.
+    Ink DrawLabel(float value, int fontHeight, int alignRight)
+    {
+        Clear();
+        m_view.m_penX = kAnchorX;
+        m_view.m_penY = kAnchorY;
+        m_view.m_fontHeight = fontHeight;
+        m_view.DrawTickLabel(value, 3, alignRight);
+        return LabelInk();
+    }
+
+    Ink DrawPiece(float value, int fontHeight, int alignRight, Piece piece,
+                  bool firstCharacterOnly = false)
+    {
+        const OnePieceRasterizer only(piece, firstCharacterOnly);
+        return DrawLabel(value, fontHeight, alignRight);
+    }
+
+    // Labels drawn at the anchor stay well inside this window.
+    Ink LabelInk() const
+    {
+        Ink ink;
+        for (int py = kAnchorY - 60; py < kAnchorY + 60; ++py)
+            for (int px = kAnchorX - 150; px < kAnchorX + 150; ++px)
+                if (Pixel(px, py) == kLabelColour)
+                    ink.Add(px, py);
+        return ink;
+    }
+};
+
+// The labels' "Arial" is drawn in a narrow face whose figures fit the width estimate that
+// places the pieces; a machine without it installed falls back to a wider face, and the check
+// below would fail for want of a package rather than for a fault in the code.
+bool LabelFaceIsInstalled()
+{
+    return QtTextRasterizer::HasFamily(QtTextRasterizer::kArialStandIn);
+}
+
+// For every exponent the plot shows, on both axes and at every height a label piece is drawn
+// at (16 and 12, and 9 for the exponent line of a 12-pixel label): two pieces whose pixels
+// share a row keep at least one clear column between them, the exponent starts right of the
+// last column of "x10" with a clear column between them whatever the rows, and the minus sign
+// of a negative exponent is drawn as the exponent's first pixels.
+TEST_F(LabelPixelsTest, NoPieceCoversAnother)
+{
+    if (!LabelFaceIsInstalled())
+        GTEST_SKIP() << QtTextRasterizer::kArialStandIn
+                     << " is not installed (Debian fonts-urw-base35; scripts/deps.sh installs "
+                        "it): labels fall back to a face wider than their width estimate";
+    const float values[] = {
+        2e-9f, 2e-6f, 2e-3f, 2e3f, 2e6f, 2e9f, -2e-9f, -2e-6f, -2e-3f, -2e3f, -2e6f, -2e9f,
+        // Wider mantissas, and an exponent of two figures.
+        120.0f, -1e-7f, 8.8e8f, -4.4e4f, 1e30f,
+    };
+    const int heights[] = {16, 12};
+    for (const float value : values) {
+        const TickLabelText text = FormatTickLabel(value, 3);
+        for (const int height : heights) {
+            for (const int alignRight : {0, 1}) {
+                SCOPED_TRACE(::testing::Message()
+                             << text.mantissa << " x10 " << text.exponent << " at height "
+                             << height << (alignRight ? ", y axis" : ", x axis"));
+                const Ink pieces[] = {
+                    DrawPiece(value, height, alignRight, Piece::Mantissa),
+                    DrawPiece(value, height, alignRight, Piece::Times10),
+                    DrawPiece(value, height, alignRight, Piece::Exponent),
+                };
+                for (const Ink& piece : pieces)
+                    ASSERT_FALSE(piece.Empty());
+                for (int a = 0; a < 3; ++a)
+                    for (int b = a + 1; b < 3; ++b)
+                        EXPECT_FALSE(pieces[a].SharesRowsWith(pieces[b]) &&
+                                     pieces[a].ComesWithinAColumnOf(pieces[b]))
+                            << "piece " << a << " at " << pieces[a] << ", piece " << b << " at "
+                            << pieces[b];
+                const Ink& times10 = pieces[static_cast<int>(Piece::Times10)];
+                const Ink& exponent = pieces[static_cast<int>(Piece::Exponent)];
+                EXPECT_GT(exponent.left, times10.right + 1) << "x10 at " << times10;
+                if (text.exponent < 0) {
+                    const Ink minus =
+                        DrawPiece(value, height, alignRight, Piece::Exponent, true);
+                    ASSERT_FALSE(minus.Empty());
+                    EXPECT_EQ(minus.left, exponent.left);
+                    EXPECT_LT(minus.right, exponent.right);
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
