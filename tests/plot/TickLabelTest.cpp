@@ -30,6 +30,9 @@ const FormatRow kFormatRows[] = {
     {12.5f, 3, "12.5", 0},
     {100.0f, 3, "100", 0},
     {100.5f, 3, "0.101", 3},
+    // Scaled by the float 0.001 this lies just above the half (0.10450000496); by the double
+    // 0.001 it would round down to 0.104.
+    {104.5f, 3, "0.105", 3},
     {150.0f, 3, "0.150", 3},
     {-150.0f, 3, "-0.150", 3},
     {2500.0f, 3, "2.50", 3},
@@ -253,6 +256,18 @@ protected:
         return DrawLabel(value, fontHeight, alignRight);
     }
 
+    // The same text drawn straight through a context, as the label code would draw it there.
+    Ink DrawText(const char* text, int height, int x, int y, bool alignRight)
+    {
+        Clear();
+        m_view.m_penX = x;
+        m_view.m_penY = y;
+        m_view.m_fontHeight = height;
+        m_view.m_alignRight = alignRight ? 1 : 0;
+        m_view.DrawLabelText(text);
+        return LabelInk();
+    }
+
     // Labels drawn at the anchor stay well inside this window.
     Ink LabelInk() const
     {
@@ -264,6 +279,39 @@ protected:
         return ink;
     }
 };
+
+// Each piece, drawn alone where the label puts it, has exactly the pixels of its text drawn
+// at the place the layout gives (2500 at height 16: the mantissa 2.50, "x10" and the raised
+// exponent 3, the latter two at height 12).
+TEST_F(LabelPixelsTest, PiecesLandWhereTheLayoutPutsThem)
+{
+    struct PlaceRow {
+        const char* what;
+        int alignRight;
+        Piece piece;
+        const char* text;
+        int height;
+        int dx, dy;  // the text's top-left corner from the anchor (top-right when right-aligned)
+    };
+    const PlaceRow rows[] = {
+        {"y label mantissa", 1, Piece::Mantissa, "2.50", 16, 0, -5},
+        {"y label x10", 1, Piece::Times10, "x10", 12, -19, 15},
+        {"y label raised exponent", 1, Piece::Exponent, "3", 12, -5, 10},
+        {"x label mantissa", 0, Piece::Mantissa, "2.50", 16, -5, 3},
+        {"x label x10", 0, Piece::Times10, "x10", 12, 20, 7},
+        {"x label raised exponent", 0, Piece::Exponent, "3", 12, 34, 2},
+    };
+    for (const PlaceRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Ink piece = DrawPiece(2500.0f, 16, row.alignRight, row.piece);
+        const bool rightAligned = row.alignRight && row.piece == Piece::Mantissa;
+        const Ink expected =
+            DrawText(row.text, row.height, kAnchorX + row.dx, kAnchorY + row.dy, rightAligned);
+        ASSERT_FALSE(expected.Empty());
+        EXPECT_EQ(piece.pixels, expected.pixels) << "drawn at " << piece << ", expected at "
+                                                 << expected;
+    }
+}
 
 // The labels' "Arial" is drawn in a narrow face whose figures fit the width estimate that
 // places the pieces; a machine without it installed falls back to a wider face, and the check
