@@ -23,6 +23,11 @@ namespace {
 namespace fs = std::filesystem;
 using testinput::ModalWindow;
 
+// The two names start-up reads, spelled out here rather than taken from the program, so that a
+// slip in either one shows.
+constexpr char kDefaultName[] = "vexolin.dat";
+constexpr char kFallbackName[] = "h:\\orv\\vexolin.dat";
+
 // Each test runs in a fresh, empty working folder and goes back to the old one afterwards.
 class StartupFolder : public ::testing::Test {
 protected:
@@ -113,21 +118,21 @@ TEST_F(StartupFolder, ReadsTheDefaultFileAndFallsBackWhenItYieldsNoPoint)
     };
     const Case cases[] = {
         {"default with points, fallback never tried", "volts amps\n1 2\n3 4\n", "5 6\n", 2,
-         kDefaultDataFile, 1.0f, 2.0f},
+         kDefaultName, 1.0f, 2.0f},
         {"default without a point, fallback read", "no numbers here\n", "5 6\n7 8\n9 10\n", 3,
-         kFallbackDataFile, 5.0f, 6.0f},
-        {"default missing, fallback read", nullptr, "-1.5 2.5\n", 1, kFallbackDataFile, -1.5f,
+         kFallbackName, 5.0f, 6.0f},
+        {"default missing, fallback read", nullptr, "-1.5 2.5\n", 1, kFallbackName, -1.5f,
          2.5f},
-        {"neither file", nullptr, nullptr, 0, kFallbackDataFile, 0.0f, 0.0f},
-        {"neither yields a point", "header only\n", "nothing either\n", 0, kFallbackDataFile,
+        {"neither file", nullptr, nullptr, 0, kFallbackName, 0.0f, 0.0f},
+        {"neither yields a point", "header only\n", "nothing either\n", 0, kFallbackName,
          0.0f, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PutFile(kDefaultDataFile, c.defaultFile);
+        PutFile(kDefaultName, c.defaultFile);
         // On this system the fallback path is simply a file name with backslashes in it, so
         // a file of that name in the working folder proves it is read.
-        PutFile(kFallbackDataFile, c.fallbackFile);
+        PutFile(kFallbackName, c.fallbackFile);
 
         CMainDialog main;
         GraphRun run;
@@ -152,7 +157,7 @@ TEST_F(StartupFolder, ReadsTheDefaultFileAndFallsBackWhenItYieldsNoPoint)
 
 TEST_F(StartupFolder, ClosingTheGraphWindowAnyWayEndsTheMainDialogWithOk)
 {
-    PutFile(kDefaultDataFile, "0 0\n1 1\n2 4\n");
+    PutFile(kDefaultName, "0 0\n1 1\n2 4\n");
     struct Case {
         const char* name;
         CloseAction close;
@@ -194,29 +199,43 @@ TEST_F(StartupFolder, AddsTheAboutEntryToTheSystemMenuBeforeTheGraphRuns)
     EXPECT_EQ(about.text, "&About Trazel...");
 }
 
+// Both ways in end with 0: InitInstance's FALSE, and Run's result, which main() returns as the
+// program's exit status.
 TEST_F(StartupFolder, TheApplicationRunsTheMainDialogOnceAndEnds)
 {
-    PutFile(kDefaultDataFile, "1 10\n2 20\n");
+    PutFile(kDefaultName, "1 10\n2 20\n");
     ASSERT_EQ(AfxGetApp(), &theApp);
 
-    bool answered = false;
-    CMainDialog* mainWindow = nullptr;
-    bool graphIsTheMainWindows = false;
-    int count = -1;
-    testinput::WhenModalShown([&](ModalWindow& window) {
-        answered = true;
-        mainWindow = dynamic_cast<CMainDialog*>(theApp.m_pMainWnd);
-        graphIsTheMainWindows = mainWindow && window.Dialog() == &mainWindow->m_graph;
-        count = mainWindow ? mainWindow->m_graph.m_count : -1;
-        PressEscape(window);
-    });
-    EXPECT_EQ(theApp.InitInstance(), FALSE);
+    struct Case {
+        const char* name;
+        int (*run)();
+    };
+    const Case cases[] = {
+        {"InitInstance", [] { return static_cast<int>(theApp.InitInstance()); }},
+        {"Run, the exit status", [] { return theApp.Run(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool answered = false;
+        CMainDialog* mainWindow = nullptr;
+        bool graphIsTheMainWindows = false;
+        int count = -1;
+        testinput::WhenModalShown([&](ModalWindow& window) {
+            answered = true;
+            mainWindow = dynamic_cast<CMainDialog*>(theApp.m_pMainWnd);
+            graphIsTheMainWindows = mainWindow && window.Dialog() == &mainWindow->m_graph;
+            count = mainWindow ? mainWindow->m_graph.m_count : -1;
+            PressEscape(window);
+        });
+        EXPECT_EQ(c.run(), 0);
 
-    EXPECT_TRUE(answered);
-    EXPECT_NE(mainWindow, nullptr) << "the main dialog is the application's main window";
-    EXPECT_TRUE(graphIsTheMainWindows);
-    EXPECT_EQ(count, 2);
-    EXPECT_EQ(theApp.m_pMainWnd, nullptr) << "no main window is left behind once it is gone";
+        EXPECT_TRUE(answered);
+        EXPECT_NE(mainWindow, nullptr) << "the main dialog is the application's main window";
+        EXPECT_TRUE(graphIsTheMainWindows);
+        EXPECT_EQ(count, 2);
+        EXPECT_EQ(theApp.m_pMainWnd, nullptr) << "no main window is left behind once it is gone";
+        testinput::ClearAnswers();
+    }
 }
 
 }  // namespace

@@ -121,6 +121,8 @@ std::vector<Case> Cases()
         {"dashes line is a data line", "Time  Volt\n----  ----\n1 2\n", {{0, 0}, {1, 2}}},
         {"year line is a data line", "Measured in\n1998\n1 2\n", {{1998, 0}, {1, 2}}},
         {"empty first data line", "Time Volt\n\n1 2\n3 4\n", {{0, 0}, {1, 2}, {3, 4}}},
+        {"empty CR LF first data line", "Time Volt\r\n\r\n1 2\r\n3 4\r\n",
+         {{0, 0}, {1, 2}, {3, 4}}},
         {"nothing but header", "Time Volt\nno numbers here\n", {}},
         {"empty file", "", {}},
 

@@ -102,21 +102,49 @@ TEST_F(DataCommandTest, AFileWithoutDataWarnsKeepsThePointsAndIsOfferedNextTime)
     ExpectPoints(kSampleX, kSampleY);
 }
 
+// The window keeps 199 characters of path and its NUL: a longer path is refused as a whole.
 TEST_F(DataCommandTest, APathTooLongForTheWindowIsRefusedAndNothingChanges)
 {
+    const std::size_t folderLength = m_files.Path().string().size();
+    if (folderLength + 1 + 5 > 199)
+        GTEST_SKIP() << "the temporary folder's path is too long for a 199-character path in it";
+    // A name in the folder that makes the whole path `length` characters long.
+    auto nameOfLength = [folderLength](std::size_t length) {
+        return std::string(length - folderLength - 1 - 4, 'p') + ".dat";
+    };
     const std::string folder(60, 'd');
-    const std::string path =
-        m_files.Write(folder + "/" + folder + "/" + folder + "/points.dat", "1 5\n2 7\n");
-    ASSERT_GT(path.size(), 199u);
-    std::snprintf(m_graph.m_filePath, sizeof m_graph.m_filePath, "%s", "start.dat");
+    struct Case {
+        const char* name;
+        std::string relativePath;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"199 characters, the most that fits", nameOfLength(199), true},
+        {"200 characters", nameOfLength(200), false},
+        {"in folders, far too long", folder + "/" + folder + "/" + folder + "/points.dat", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_graph.m_count = m_data.Set(kSampleX, kSampleY);
+        const std::string path = m_files.Write(c.relativePath, "1 5\n2 7\n");
+        std::snprintf(m_graph.m_filePath, sizeof m_graph.m_filePath, "%s", "start.dat");
 
-    LoadThroughDialog(path);
+        LoadThroughDialog(path);
 
-    ASSERT_TRUE(m_warned);
-    EXPECT_EQ(m_message.text, kPathTooLongMessage);
-    EXPECT_EQ(m_message.title, kWarningCaption);
-    EXPECT_EQ(std::string(m_graph.m_filePath), "start.dat");
-    ExpectPoints(kSampleX, kSampleY);
+        if (c.fits) {
+            EXPECT_EQ(path.size(), 199u);
+            EXPECT_FALSE(m_warned);
+            EXPECT_EQ(std::string(m_graph.m_filePath), path);
+            ExpectPoints({1, 2}, {5, 7});
+        } else {
+            EXPECT_GE(path.size(), 200u);
+            ASSERT_TRUE(m_warned);
+            EXPECT_EQ(m_message.text, kPathTooLongMessage);
+            EXPECT_EQ(m_message.title, kWarningCaption);
+            EXPECT_EQ(std::string(m_graph.m_filePath), "start.dat");
+            ExpectPoints(kSampleX, kSampleY);
+        }
+    }
 }
 
 TEST_F(DataCommandTest, ALoadUnderLogAxesStoresTheLogarithmsOfTheNewValues)
