@@ -6,7 +6,9 @@
 #include <memory>
 #include <string_view>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "data/LineReader.h"
 #include "data/NumberScan.h"
@@ -92,12 +94,29 @@ void ParseDataLine(std::string_view line, Separator separator, float& x, float& 
     ParsePair(text, text + line.size(), true, x, y);
 }
 
-// A device such as /dev/zero opens like a file but never ends and never holds a data line:
-// the header search would read it for ever. A directory opens too and yields nothing.
-bool IsPlainFile(std::FILE* file)
+// Opens path for reading when it names a plain file, and only then. Opening a FIFO for
+// reading waits for a writer, for ever when none comes, so the open must not wait, and the
+// kind of file is asked of the open descriptor, which is the file that is then read (a name
+// looked at first could be swapped for another between the look and the open). A socket and
+// a loop of symbolic links fail the open; a directory, a FIFO and a device such as /dev/zero,
+// which never ends and would keep the header search reading for ever, are refused here.
+std::FILE* OpenPlainFile(const char* path)
 {
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
     struct stat info {};
-    return fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+    const int flags = fcntl(fd, F_GETFL);
+    // Reading a plain file never waits anyway, but the stream is given an ordinary descriptor.
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    std::FILE* file = fdopen(fd, "r");
+    if (file == nullptr)
+        close(fd);
+    return file;
 }
 
 struct FileCloser {
@@ -118,8 +137,8 @@ int ReadDataFile(const char* path, int skipLines, float* xValues, float* yValues
 {
     if (maxPoints <= 0)
         return 0;
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "r"));
-    if (!file || !IsPlainFile(file.get()))
+    const std::unique_ptr<std::FILE, FileCloser> file(OpenPlainFile(path));
+    if (!file)
         return 0;
     CLineReader reader(file.get());
     std::string_view line;

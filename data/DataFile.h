@@ -16,7 +16,8 @@
 // Reads up to maxPoints points of the file at path into xValues[0..n) and yValues[0..n) after
 // passing over skipLines lines, and returns n. Returns 0, touching neither array, when the
 // file cannot be opened or holds no data line, and when maxPoints is not positive. Elements
-// from n onward are never touched.
+// from n onward are never touched. Only a plain file is read: a FIFO, a socket, a device or a
+// directory gives 0 at once, without waiting.
 int ReadDataFile(const char* path, int skipLines, float* xValues, float* yValues, int maxPoints);
 
 // Replaces every tab of a NUL-terminated line by a comma, in place.

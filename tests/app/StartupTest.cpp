@@ -15,6 +15,7 @@
 #include "app/MainDialog.h"
 #include "app/ResourceIds.h"
 #include "platform/TestInput.h"
+#include "tests/SpecialFiles.h"
 
 extern CGraphApp theApp;
 
@@ -197,6 +198,30 @@ TEST_F(StartupFolder, AddsTheAboutEntryToTheSystemMenuBeforeTheGraphRuns)
     EXPECT_EQ(about.flags, MF_STRING);
     EXPECT_EQ(about.id, IDM_ABOUT);
     EXPECT_EQ(about.text, "&About Trazel...");
+}
+
+// Whatever lies under the default name, the window comes at once on the fallback's points: a
+// FIFO there must not hold up the start before any window is shown, nor anything else that is
+// no plain file.
+TEST_F(StartupFolder, ADefaultNameThatIsNoPlainFileFallsBackAndTheWindowComes)
+{
+    PutFile(kFallbackName, "5 6\n7 8\n");
+    for (specialfiles::Kind kind : specialfiles::kAllKinds) {
+        SCOPED_TRACE(specialfiles::Name(kind));
+        specialfiles::Make(kind, kDefaultName);
+        const specialfiles::FifoWatch watch(kDefaultName);
+        CMainDialog main;
+        GraphRun run;
+        AnswerGraphWindow(main, run);
+        EXPECT_EQ(main.DoModal(), IDOK);
+        EXPECT_FALSE(watch.Caught()) << "start-up waited for a writer to the FIFO";
+        EXPECT_TRUE(run.answered);
+        EXPECT_EQ(run.count, 2);
+        EXPECT_EQ(run.path, kFallbackName);
+        EXPECT_EQ(run.firstX, 5.0f);
+        fs::remove(kDefaultName);
+        testinput::ClearAnswers();
+    }
 }
 
 // Both ways in end with 0: InitInstance's FALSE, and Run's result, which main() returns as the

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "data/DataFile.h"
+#include "tests/SpecialFiles.h"
 
 namespace {
 
@@ -211,14 +212,21 @@ TEST_F(ReadDataFileTest, StopsAtTheMostPoints)
     EXPECT_EQ(points.back(), (Point{9999, -9999}));
 }
 
-// A device that never ends (picked in the file dialog) must not keep the reader searching
-// for a first data line for ever; only plain files are data files.
-TEST_F(ReadDataFileTest, FileThatCannotBeOpenedGivesNothing)
+// Only plain files are data files, and the answer comes at once: a device that never ends
+// must not keep the header search going for ever, nor a FIFO without a writer hold up the open.
+TEST_F(ReadDataFileTest, AnythingButAPlainFileGivesNothingAtOnce)
 {
-    for (const std::string& path :
-         {(m_folder / "missing.dat").string(), m_folder.string(), std::string("/dev/zero")}) {
+    std::vector<std::string> paths = {(m_folder / "missing.dat").string(), "/dev/zero"};
+    for (specialfiles::Kind kind : specialfiles::kAllKinds) {
+        const std::filesystem::path path = m_folder / specialfiles::Name(kind);
+        specialfiles::Make(kind, path);
+        paths.push_back(path.string());
+    }
+    for (const std::string& path : paths) {
         SCOPED_TRACE(path);
+        const specialfiles::FifoWatch watch(path);
         EXPECT_EQ(Read(path), Points{});
+        EXPECT_FALSE(watch.Caught()) << "the reader waited for a writer";
     }
 }
 

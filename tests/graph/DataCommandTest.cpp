@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "tests/SpecialFiles.h"
 #include "tests/graph/GraphWindow.h"
 
 namespace graphtest {
@@ -144,6 +145,35 @@ TEST_F(DataCommandTest, APathTooLongForTheWindowIsRefusedAndNothingChanges)
             EXPECT_EQ(std::string(m_graph.m_filePath), "start.dat");
             ExpectPoints(kSampleX, kSampleY);
         }
+    }
+}
+
+// Anything but a plain file gives the usual warning at once and keeps the points: a FIFO
+// without a writer must not freeze the window. A folder picked in the dialog opens in the
+// dialog, so it comes back to the window as the name that Cancel leaves.
+TEST_F(DataCommandTest, APathThatIsNoPlainFileWarnsAtOnceAndKeepsThePoints)
+{
+    for (specialfiles::Kind kind : specialfiles::kAllKinds) {
+        SCOPED_TRACE(specialfiles::Name(kind));
+        const std::string path =
+            (m_files.Path() / ("special-" + std::to_string(static_cast<int>(kind)) + ".dat"))
+                .string();
+        specialfiles::Make(kind, path);
+        const specialfiles::FifoWatch watch(path);
+        if (kind == specialfiles::Kind::Directory) {
+            std::snprintf(m_graph.m_filePath, sizeof m_graph.m_filePath, "%s", path.c_str());
+            LoadThroughDialog("");
+        } else {
+            LoadThroughDialog(path);
+        }
+
+        EXPECT_FALSE(watch.Caught()) << "the window waited for a writer to the FIFO";
+        ASSERT_TRUE(m_warned);
+        EXPECT_EQ(m_message.text, kNoDataMessage);
+        EXPECT_EQ(m_message.title, kWarningCaption);
+        EXPECT_EQ(std::string(m_graph.m_filePath), path);
+        ExpectPoints(kSampleX, kSampleY);
+        ExpectFullView();
     }
 }
 
