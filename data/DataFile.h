@@ -11,7 +11,8 @@
 // A number that a line does not supply keeps the previous point's value; on the first data
 // line that value is 0. A NUL byte is a character like any other that belongs to none of
 // these sets, so a line holding one is never a first data line and the numbers of a line end
-// before it. Reading is the same in every locale.
+// before it. Reading is the same in every locale. A byte-order mark at the start is no part of
+// the text, and a UTF-16 file reads as the same text saved as UTF-8 (data/TextSource.h).
 
 // Reads up to maxPoints points of the file at path into xValues[0..n) and yValues[0..n) after
 // passing over skipLines lines, and returns n. Returns 0, touching neither array, when the

@@ -11,7 +11,7 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 } // namespace
 
 CLineReader::CLineReader(std::FILE* file)
-    : m_file(file), m_buffer(std::make_unique_for_overwrite<char[]>(kBufferSize))
+    : m_source(file), m_buffer(std::make_unique_for_overwrite<char[]>(kBufferSize))
 {
 }
 
@@ -24,7 +24,7 @@ void CLineReader::Refill()
     m_begin = 0;
     m_end = unread;
     while (m_end < kBufferSize) {
-        const std::size_t got = std::fread(m_buffer.get() + m_end, 1, kBufferSize - m_end, m_file);
+        const std::size_t got = m_source.Read(m_buffer.get() + m_end, kBufferSize - m_end);
         m_end += got;
         if (got == 0) {
             // The end of the file and a read error both end the reading.

@@ -1,18 +1,21 @@
 #pragma once
-// Cuts an open file into the lines a data file is read in, which are the lines that fgets with
-// a 200-byte buffer gives on a stream that turns CR LF into LF (text mode where the data files
-// are written). A carriage return right before a newline is dropped first; then a line is cut
+// Cuts the text of an open file (data/TextSource.h: the bytes, or what a UTF-16 file decodes
+// to) into the lines a data file is read in, which are the lines that fgets with a 200-byte
+// buffer gives on a stream that turns CR LF into LF (text mode where the data files are
+// written). A carriage return right before a newline is dropped first; then a line is cut
 // into pieces of at most 199 characters, its newline counting as one: a line of 198 characters
 // comes with its newline in one piece, a longer one as 199-character pieces and then the rest
 // with the newline (a rest of only the newline is an empty line).
 //
-// Each piece is a line of its own to the caller. Bytes pass through as they stand, NUL
-// included; the file is read in large blocks, not a line at a time.
+// Each piece is a line of its own to the caller. Bytes of the text pass through as they stand,
+// NUL included; the file is read in large blocks, not a line at a time.
 
 #include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <string_view>
+
+#include "data/TextSource.h"
 
 class CLineReader {
 public:
@@ -31,7 +34,7 @@ private:
     // the file: one line plus a look at the byte after a carriage return.
     void Refill();
 
-    std::FILE* m_file;
+    CTextSource m_source;
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_begin = 0; // first unread byte
     std::size_t m_end = 0;   // end of the buffered bytes

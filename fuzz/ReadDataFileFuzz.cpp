@@ -2,10 +2,12 @@
 //
 // Checked on every input: the count is within 0..maxPoints, nothing at or after the count is
 // written, and with a count of 0 nothing at all. Where the input holds nothing on which our
-// reader means to differ from the C library (NUL bytes, and the letters of "inf", "nan" and
-// hexadecimal numbers), the points must also be bit for bit those of a plain reader built
-// from the C library itself in the C locale: text-mode CR LF translation, fgets with a
-// 200-byte buffer, and sscanf with " %f %f" or " %f , %f".
+// reader means to differ from the C library (NUL bytes, the letters of "inf", "nan" and
+// hexadecimal numbers, and a UTF-16 byte-order mark at the start, after which our reader
+// decodes the text), the points must also be bit for bit those of a plain reader built from
+// the C library itself in the C locale: a UTF-8 byte-order mark at the start dropped,
+// text-mode CR LF translation, fgets with a 200-byte buffer, and sscanf with " %f %f" or
+// " %f , %f".
 //
 // Build and run: fuzz/build-and-run.sh <seconds> <build folder>.
 
@@ -94,6 +96,10 @@ Points ReadWithOurReader(int skipLines, int maxPoints)
 // The same reading done with the C library's own functions, as the program was first written.
 Points ReadWithCLibrary(const std::uint8_t* data, std::size_t size, int skipLines, int maxPoints)
 {
+    if (size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF) {
+        data += 3;
+        size -= 3;
+    }
     std::string text;
     for (std::size_t i = 0; i < size; ++i) {
         if (!(data[i] == '\r' && i + 1 < size && data[i + 1] == '\n'))
@@ -137,7 +143,9 @@ Points ReadWithCLibrary(const std::uint8_t* data, std::size_t size, int skipLine
 
 bool DiffersOnPurpose(const std::uint8_t* data, std::size_t size)
 {
-    return std::memchr(data, '\0', size) != nullptr ||
+    const bool utf16 =
+        size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF));
+    return utf16 || std::memchr(data, '\0', size) != nullptr ||
            std::string_view(reinterpret_cast<const char*>(data), size)
                    .find_first_of("iInNxX") != std::string_view::npos;
 }

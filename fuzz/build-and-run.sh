@@ -37,6 +37,8 @@ if [ -z "$(ls -A "$out/corpus")" ]; then
     printf 'x,y\r\n1.5,2e3\r\n-3 , .4\r\n' > "$out/corpus/comma-crlf"
     printf '1\t2\n3\t\t4\n\t5\t6\n' > "$out/corpus/tab"
     printf -- '---- ----\n1998\n1e 2\n1e39 -1e-50\n' > "$out/corpus/edges"
+    printf '\xef\xbb\xbf1 2\r\n3 4\n' > "$out/corpus/utf8-mark"
+    printf '\xff\xfe1\x00 \x002\x00\r\x00\n\x00x\x00\x00\xd8\n\x00' > "$out/corpus/utf16"
 fi
 
 exec "$out/ReadDataFileFuzz" -max_total_time="$seconds" -max_len=2048 -timeout=10 \

@@ -15,6 +15,7 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/DataFile.h"
@@ -46,6 +47,50 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr std::uint32_t kSentinelBits = 0x7fc0dead; // a NaN that no reading produces
 
 std::string Spaces(std::size_t n) { return std::string(n, ' '); }
+
+// The bytes of a UTF-16 file with its byte-order mark, code unit by code unit, so that a row
+// may hold a surrogate without its partner.
+std::string Utf16(const std::u16string& units, std::endian order)
+{
+    std::string bytes = order == std::endian::little ? "\xff\xfe" : "\xfe\xff";
+    for (char16_t unit : units) {
+        const char low = static_cast<char>(unit & 0xFF);
+        const char high = static_cast<char>(unit >> 8);
+        bytes += order == std::endian::little ? std::string{low, high} : std::string{high, low};
+    }
+    return bytes;
+}
+
+std::u16string ToUtf16(const std::u32string& text)
+{
+    std::u16string units;
+    for (char32_t c : text) {
+        if (c < 0x10000) {
+            units += static_cast<char16_t>(c);
+        } else {
+            units += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            units += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        }
+    }
+    return units;
+}
+
+// The same characters as a plain UTF-8 file holds them.
+std::string ToUtf8(const std::u32string& text)
+{
+    std::string bytes;
+    for (char32_t c : text) {
+        // The lead byte's marker and how many six-bit pieces follow it.
+        const auto [lead, pieces] = c < 0x80      ? std::pair{0x00u, 0}
+                                    : c < 0x800   ? std::pair{0xC0u, 1}
+                                    : c < 0x10000 ? std::pair{0xE0u, 2}
+                                                  : std::pair{0xF0u, 3};
+        bytes += static_cast<char>(lead | c >> 6 * pieces);
+        for (int i = pieces - 1; i >= 0; --i)
+            bytes += static_cast<char>(0x80 | (c >> 6 * i & 0x3F));
+    }
+    return bytes;
+}
 
 class ReadDataFileTest : public ::testing::Test {
 protected:
@@ -179,7 +224,25 @@ std::vector<Case> Cases()
         {"NUL keeps a line from being the first data line", "1 2\0\n3 4\n"s, {{3, 4}}},
         {"NUL at the start ends the block", "1 2\n\0003 4\n5 6\n"s, {{1, 2}}},
         {"binary file", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\n\0\0\0\n\xff\xfe\x01\n"s, {}},
-        {"UTF-16 text", "\xff\xfe" "1\0 \0" "2\0\r\0\n\0"s, {}},
+
+        // Byte-order marks. A UTF-16 file reads as its text in UTF-8, where any character
+        // beyond ASCII is bytes that no number is made of.
+        {"UTF-8 mark before the first data line", "\xef\xbb\xbf" "1 2\n3 4\n",
+         {{1, 2}, {3, 4}}},
+        {"UTF-8 mark after the start is text", "x y\n\xef\xbb\xbf" "1 2\n3 4\n", {{3, 4}}},
+        {"UTF-8 mark alone", "\xef\xbb\xbf", {}},
+        {"UTF-16 mark before the first data line", "\xff\xfe" "1\0 \0" "2\0\r\0\n\0"s,
+         {{1, 2}}},
+        {"UTF-16 without a mark is bytes", "1\0 \0" "2\0\n\0"s, {}},
+        {"UTF-16 mark alone", "\xfe\xff", {}},
+        {"odd last byte of UTF-16 is no digit", Utf16(u"1 2\n", std::endian::little) + "5",
+         {{1, 2}}},
+        {"unpaired high surrogate leaves the newline after it",
+         Utf16(u"x\xD800\n1 2\n", std::endian::big), {{1, 2}}},
+        {"lone low surrogate at a line's start ends the block",
+         Utf16(u"1 2\n\xDC00" u"3 4\n", std::endian::little), {{1, 2}}},
+        {"character beyond ASCII ends the block",
+         Utf16(u"1 2\n\u00B53 4\n", std::endian::little), {{1, 2}}},
 
         // Skipped lines and the most points.
         {"one line skipped", "1 2\n3 4\n5 6\n", {{3, 4}, {5, 6}}, 1},
@@ -227,6 +290,50 @@ TEST_F(ReadDataFileTest, AnythingButAPlainFileGivesNothingAtOnce)
         const specialfiles::FifoWatch watch(path);
         EXPECT_EQ(Read(path), Points{});
         EXPECT_FALSE(watch.Caught()) << "the reader waited for a writer";
+    }
+}
+
+// A byte-order mark, or the whole text in UTF-16, must give the points of the same text saved
+// as plain UTF-8 bytes, with either line ending. The text has a header with characters beyond
+// ASCII, one outside the basic plane, a header line cut after 199 bytes, where two-byte
+// characters make the cut fall early enough to leave a data line, a data line longer than 199
+// characters and a character beyond ASCII that ends the block.
+TEST_F(ReadDataFileTest, AFileWithAByteOrderMarkReadsAsItsPlainText)
+{
+    const std::u32string lines[] = {
+        U"Zeit \u00B5s\tSpannung \U0001D448 (mV)",
+        std::u32string(99, U'\u00E9') + U"1 2",
+        U"1 2",
+        U"2.5e1 -0.125",
+        U"3 4" + std::u32string(196, U' ') + U"5 6" + std::u32string(48, U' '),
+        U"-7 8.5",
+        U"9",
+        U"\u22123 4",
+        U"10 11",
+    };
+    struct Encoding {
+        const char* name;
+        std::string (*encode)(const std::u32string&);
+    };
+    const Encoding encodings[] = {
+        {"UTF-8 with a mark",
+         [](const std::u32string& t) { return "\xef\xbb\xbf" + ToUtf8(t); }},
+        {"UTF-16 little-endian",
+         [](const std::u32string& t) { return Utf16(ToUtf16(t), std::endian::little); }},
+        {"UTF-16 big-endian",
+         [](const std::u32string& t) { return Utf16(ToUtf16(t), std::endian::big); }},
+    };
+    for (const std::u32string ending : {U"\n", U"\r\n"}) {
+        std::u32string text;
+        for (const std::u32string& line : lines)
+            text += line + ending;
+        const Points plain = Read(Write(ToUtf8(text)));
+        ASSERT_EQ(plain.size(), 7u) << "the plain file is not the file this test means";
+        for (const Encoding& encoding : encodings) {
+            SCOPED_TRACE(::testing::Message()
+                         << encoding.name << (ending.size() == 2 ? ", CR LF" : ", LF"));
+            EXPECT_EQ(Read(Write(encoding.encode(text))), plain);
+        }
     }
 }
 

@@ -1,0 +1,122 @@
+#include "data/TextSource.h"
+
+#include <cstring>
+
+namespace {
+
+// Raw UTF-16 is read in blocks of this size; the decoded text goes to the line reader's own
+// larger buffer.
+constexpr std::size_t kRawSize = 16 * 1024;
+
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+bool IsHighSurrogate(long unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(long unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+} // namespace
+
+CTextSource::CTextSource(std::FILE* file) : m_file(file) {}
+
+void CTextSource::DetectEncoding()
+{
+    m_detected = true;
+    unsigned char start[3];
+    const std::size_t got = std::fread(start, 1, sizeof start, m_file);
+    if (got == 3 && start[0] == 0xEF && start[1] == 0xBB && start[2] == 0xBF)
+        return;
+    if (got >= 2 && ((start[0] == 0xFF && start[1] == 0xFE) ||
+                     (start[0] == 0xFE && start[1] == 0xFF))) {
+        m_encoding = start[0] == 0xFF ? Encoding::Utf16LittleEndian : Encoding::Utf16BigEndian;
+        m_raw = std::make_unique_for_overwrite<unsigned char[]>(kRawSize);
+        // The byte after the mark is the first of the text.
+        if (got == 3)
+            m_raw[m_rawEnd++] = start[2];
+        return;
+    }
+    // No mark: the bytes read are text.
+    std::memcpy(m_pending, start, got);
+    m_pendingEnd = got;
+}
+
+long CTextSource::NextUnit()
+{
+    if (m_rawEnd - m_rawBegin < 2) {
+        const std::size_t left = m_rawEnd - m_rawBegin;
+        std::memmove(m_raw.get(), m_raw.get() + m_rawBegin, left);
+        m_rawBegin = 0;
+        m_rawEnd = left + std::fread(m_raw.get() + left, 1, kRawSize - left, m_file);
+        if (m_rawEnd == 0)
+            return kEnd;
+        if (m_rawEnd == 1) {
+            // fread has met the end of the file (or could not read on): the byte is the last.
+            m_rawBegin = m_rawEnd = 0;
+            return kOddByte;
+        }
+    }
+    const unsigned char first = m_raw[m_rawBegin];
+    const unsigned char second = m_raw[m_rawBegin + 1];
+    m_rawBegin += 2;
+    return m_encoding == Encoding::Utf16LittleEndian ? first | second << 8 : first << 8 | second;
+}
+
+void CTextSource::SetPendingUtf8(char32_t c)
+{
+    auto put = [this](unsigned value) { m_pending[m_pendingEnd++] = static_cast<char>(value); };
+    m_pendingBegin = 0;
+    m_pendingEnd = 0;
+    if (c < 0x80) {
+        put(c);
+    } else if (c < 0x800) {
+        put(0xC0 | c >> 6);
+        put(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        put(0xE0 | c >> 12);
+        put(0x80 | (c >> 6 & 0x3F));
+        put(0x80 | (c & 0x3F));
+    } else {
+        put(0xF0 | c >> 18);
+        put(0x80 | (c >> 12 & 0x3F));
+        put(0x80 | (c >> 6 & 0x3F));
+        put(0x80 | (c & 0x3F));
+    }
+}
+
+bool CTextSource::DecodeCharacter()
+{
+    long unit = m_heldUnit != kNoUnit ? m_heldUnit : NextUnit();
+    m_heldUnit = kNoUnit;
+    if (unit == kEnd)
+        return false;
+    char32_t character = kReplacementCharacter;
+    if (IsHighSurrogate(unit)) {
+        const long low = NextUnit();
+        if (IsLowSurrogate(low)) {
+            character = 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
+                        (static_cast<char32_t>(low) - 0xDC00);
+        } else {
+            // Whatever came instead is a character of its own (or the end) and is read next.
+            m_heldUnit = low;
+        }
+    } else if (unit >= 0 && !IsLowSurrogate(unit)) {
+        character = static_cast<char32_t>(unit);
+    }
+    SetPendingUtf8(character);
+    return true;
+}
+
+std::size_t CTextSource::Read(char* out, std::size_t room)
+{
+    if (!m_detected)
+        DetectEncoding();
+    std::size_t count = 0;
+    for (;;) {
+        while (count < room && m_pendingBegin < m_pendingEnd)
+            out[count++] = m_pending[m_pendingBegin++];
+        if (count == room)
+            return count;
+        if (m_encoding == Encoding::Bytes)
+            return count + std::fread(out + count, 1, room - count, m_file);
+        if (!DecodeCharacter())
+            return count;
+    }
+}

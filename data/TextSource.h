@@ -1,0 +1,60 @@
+#pragma once
+// The text of a data file, the bytes its lines are cut from.
+//
+// Most data files are 8-bit text, and their bytes are the text as they stand. Editors on some
+// desktops put a byte-order mark at the start, which is no part of the text:
+// - a UTF-8 mark (EF BB BF) at the very start of the file is dropped; anywhere else it stays;
+// - a file that starts with a UTF-16 mark (FF FE little-endian, FE FF big-endian) is decoded,
+//   and every character comes out as its UTF-8 bytes. The file then reads exactly as the same
+//   characters saved as UTF-8 do: ASCII is one byte each, CR LF stays CR LF, lines are cut
+//   after the same 199 bytes, and any other character becomes bytes of 0x80 and above, which
+//   belong to no number or separator (a header line holding one is passed over, a block line
+//   starting with one ends the block).
+// A surrogate without its partner, and an odd last byte of a UTF-16 file, each read as U+FFFD
+// (the replacement character), so that damage is never taken for a digit or a newline.
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+
+class CTextSource {
+public:
+    // Reads from file, which stays the caller's to close.
+    explicit CTextSource(std::FILE* file);
+
+    // Puts up to `room` bytes of text into out and returns how many. Returns 0 only at the end
+    // of the file, or when it cannot be read on.
+    std::size_t Read(char* out, std::size_t room);
+
+private:
+    enum class Encoding { Bytes, Utf16LittleEndian, Utf16BigEndian };
+
+    // Looks at the first bytes of the file for a byte-order mark.
+    void DetectEncoding();
+    // The next UTF-16 code unit, kEnd at the end of the file, or kOddByte for a last byte
+    // without its partner.
+    long NextUnit();
+    // Decodes the next character into m_pending; false at the end of the file.
+    bool DecodeCharacter();
+    void SetPendingUtf8(char32_t character);
+
+    static constexpr long kEnd = -1;
+    static constexpr long kOddByte = -2;
+    static constexpr long kNoUnit = -3;
+
+    std::FILE* m_file;
+    bool m_detected = false;
+    Encoding m_encoding = Encoding::Bytes;
+
+    // Text decoded (or bytes read while looking for a mark) and not yet handed out.
+    char m_pending[4] = {};
+    std::size_t m_pendingBegin = 0;
+    std::size_t m_pendingEnd = 0;
+
+    // Raw bytes of a UTF-16 file, and a code unit read too far when a surrogate lacked its
+    // partner.
+    std::unique_ptr<unsigned char[]> m_raw;
+    std::size_t m_rawBegin = 0;
+    std::size_t m_rawEnd = 0;
+    long m_heldUnit = kNoUnit;
+};
