@@ -68,6 +68,12 @@ CRect Framebuffer::ClipRect(const CRect& rect) const
     return clipped.IsRectEmpty() ? CRect() : clipped;
 }
 
+CRect Framebuffer::ClipRect(const CRect& rect, const CRect& clip) const
+{
+    return ClipRect(CRect(std::max(rect.left, clip.left), std::max(rect.top, clip.top),
+                          std::min(rect.right, clip.right), std::min(rect.bottom, clip.bottom)));
+}
+
 CRect Framebuffer::FillRect(const CRect& rect, COLORREF colour)
 {
     const CRect clipped = ClipRect(rect);
@@ -79,17 +85,18 @@ CRect Framebuffer::FillRect(const CRect& rect, COLORREF colour)
 }
 
 CRect Framebuffer::DrawMask(int left, int top, int width, int height, const std::uint8_t* bits,
-                            COLORREF colour)
+                            COLORREF colour, const CRect& clip)
 {
-    if (width <= 0 || height <= 0 || !bits)
+    const CRect area = ClipRect(clip);
+    if (width <= 0 || height <= 0 || !bits || area.IsRectEmpty())
         return CRect();
     // 64-bit edges: a mask placed near the end of the int range must not wrap round.
     const std::int64_t right = std::int64_t{left} + width;
     const std::int64_t bottom = std::int64_t{top} + height;
-    const int fromX = std::max(left, 0);
-    const int fromY = std::max(top, 0);
-    const int toX = static_cast<int>(std::min<std::int64_t>(right, m_width));
-    const int toY = static_cast<int>(std::min<std::int64_t>(bottom, m_height));
+    const int fromX = std::max(left, area.left);
+    const int fromY = std::max(top, area.top);
+    const int toX = static_cast<int>(std::min<std::int64_t>(right, area.right));
+    const int toY = static_cast<int>(std::min<std::int64_t>(bottom, area.bottom));
     if (fromX >= toX || fromY >= toY)
         return CRect();
     for (int py = fromY; py < toY; ++py) {
@@ -118,9 +125,10 @@ CRect Framebuffer::DrawMask(int left, int top, int width, int height, const std:
 // (2, 1) sets (0, 0) and (1, 0).
 //
 // Clipping works on the step index i. Both coordinates move monotonically with i, so the
-// visible pixels are one run of indices [iFirst, iLast]; the walk starts at iFirst with its
-// state computed from the formula. All products are below 2^64 for any 32-bit end points
-// (i < aMajor <= 2^32 - 1 and aMinor <= aMajor), so unsigned 64-bit arithmetic is exact.
+// pixels inside the clip rectangle are one run of indices [iFirst, iLast]; the walk starts at
+// iFirst with its state computed from the formula. All products are below 2^64 for any 32-bit
+// end points (i < aMajor <= 2^32 - 1 and aMinor <= aMajor), so unsigned 64-bit arithmetic is
+// exact.
 
 namespace {
 
@@ -143,18 +151,24 @@ LineAxis MakeAxis(int from, int to)
     return {from, delta < 0 ? -1 : 1, static_cast<std::uint64_t>(delta < 0 ? -delta : delta)};
 }
 
-// The step indices at which start + step * k lies in [0, limit), as [low, high]; empty when
+// The columns (or rows) [low, high) of the clip rectangle along one axis; never empty.
+struct ClipSpan {
+    int low;
+    int high;
+};
+
+// The step indices at which start + step * k lies in the span, as [low, high]; empty when
 // low > high. Used with k = i for the major axis and k = m(i) for the minor one.
 struct IndexRange {
     std::int64_t low;
     std::int64_t high;
 };
 
-IndexRange OffsetsInside(const LineAxis& axis, int limit)
+IndexRange OffsetsInside(const LineAxis& axis, ClipSpan span)
 {
     if (axis.step > 0)
-        return {-axis.start, limit - 1 - axis.start};
-    return {axis.start - (limit - 1), axis.start};
+        return {span.low - axis.start, std::int64_t{span.high} - 1 - axis.start};
+    return {axis.start - (std::int64_t{span.high} - 1), axis.start - span.low};
 }
 
 // The first step index whose minor offset reaches `offset` (offset >= 1, aMinor >= offset).
@@ -200,8 +214,8 @@ std::int64_t WalkLine(COLORREF* pixel, std::ptrdiff_t majorStride, std::ptrdiff_
     return minorSteps;
 }
 
-// The run of step indices [first, last] whose pixels lie on a surface of majorLimit by
-// minorLimit (in the line's own axes), with the walk's state at `first`.
+// The run of step indices [first, last] whose pixels lie inside the clip spans (in the line's
+// own axes), with the walk's state at `first`.
 struct VisibleRun {
     std::int64_t first;
     std::int64_t last;
@@ -210,19 +224,19 @@ struct VisibleRun {
 };
 
 // False when no pixel of the line is visible. The line has at least one pixel.
-bool FindVisibleRun(const LineAxis& major, const LineAxis& minor, int majorLimit,
-                    int minorLimit, VisibleRun& run)
+bool FindVisibleRun(const LineAxis& major, const LineAxis& minor, ClipSpan majorSpan,
+                    ClipSpan minorSpan, VisibleRun& run)
 {
     const std::uint64_t aMajor = major.distance;
     const std::uint64_t aMinor = minor.distance;
     const std::uint64_t h = StartRemainder(aMajor);
     const std::int64_t lastIndex = static_cast<std::int64_t>(aMajor) - 1;
 
-    const IndexRange majorRange = OffsetsInside(major, majorLimit);
+    const IndexRange majorRange = OffsetsInside(major, majorSpan);
     std::int64_t first = std::max<std::int64_t>(0, majorRange.low);
     std::int64_t last = std::min(lastIndex, majorRange.high);
 
-    const IndexRange minorRange = OffsetsInside(minor, minorLimit);
+    const IndexRange minorRange = OffsetsInside(minor, minorSpan);
     const auto lastOffset = static_cast<std::int64_t>(
         (static_cast<std::uint64_t>(lastIndex) * aMinor + h) / aMajor);
     if (first > last || minorRange.high < 0 || minorRange.low > lastOffset)
@@ -248,12 +262,16 @@ bool FindVisibleRun(const LineAxis& major, const LineAxis& minor, int majorLimit
 
 }  // namespace
 
-CRect Framebuffer::DrawLine(int x1, int y1, int x2, int y2, COLORREF colour)
+CRect Framebuffer::DrawLine(int x1, int y1, int x2, int y2, COLORREF colour, const CRect& clip)
 {
-    // Lines wholly beside the surface, and the zero-length line, cost a few comparisons.
-    if (std::max(x1, x2) < 0 || std::min(x1, x2) >= m_width || std::max(y1, y2) < 0 ||
-        std::min(y1, y2) >= m_height || (x1 == x2 && y1 == y2))
+    // Lines wholly beside the clip, and the zero-length line, cost a few comparisons.
+    const CRect area = ClipRect(clip);
+    if (area.IsRectEmpty() || std::max(x1, x2) < area.left || std::min(x1, x2) >= area.right ||
+        std::max(y1, y2) < area.top || std::min(y1, y2) >= area.bottom || (x1 == x2 && y1 == y2))
         return CRect();
+    const auto inside = [&area](int px, int py) {
+        return px >= area.left && px < area.right && py >= area.top && py < area.bottom;
+    };
 
     const LineAxis ax = MakeAxis(x1, x2);
     const LineAxis ay = MakeAxis(y1, y2);
@@ -261,20 +279,21 @@ CRect Framebuffer::DrawLine(int x1, int y1, int x2, int y2, COLORREF colour)
     const LineAxis& major = xMajor ? ax : ay;
     const LineAxis& minor = xMajor ? ay : ax;
 
-    // A line whose ends are both on the surface lies on it whole: the common case of the
+    // A line whose ends are both inside the clip lies inside it whole: the common case of the
     // plot's short steps needs no division.
     VisibleRun run{0, static_cast<std::int64_t>(major.distance) - 1, 0,
                    StartRemainder(major.distance)};
-    if (!(Contains(x1, y1) && Contains(x2, y2)) &&
-        !FindVisibleRun(major, minor, xMajor ? m_width : m_height, xMajor ? m_height : m_width,
-                        run))
+    const ClipSpan columns{area.left, area.right};
+    const ClipSpan rows{area.top, area.bottom};
+    if (!(inside(x1, y1) && inside(x2, y2)) &&
+        !FindVisibleRun(major, minor, xMajor ? columns : rows, xMajor ? rows : columns, run))
         return CRect();
 
     const std::int64_t majorAt = major.start + major.step * run.first;
     std::int64_t minorAt = minor.start + minor.step * run.minorOffset;
     const int px = static_cast<int>(xMajor ? majorAt : minorAt);
     const int py = static_cast<int>(xMajor ? minorAt : majorAt);
-    assert(Contains(px, py));
+    assert(inside(px, py));
 
     const std::ptrdiff_t majorStride = xMajor ? major.step : major.step * m_width;
     const std::ptrdiff_t minorStride = xMajor ? minor.step * m_width : minor.step;

@@ -5,9 +5,10 @@
 // Conventions, once for the whole surface:
 // - Half-open: a line covers its start pixel and not its end pixel; a filled rectangle covers
 //   columns left .. right - 1 and rows top .. bottom - 1.
-// - Every public call here clips to the surface; coordinates may be any 32-bit ints. A line is
-//   clipped before it is walked, so its cost is that of its visible part, and the pixels it
-//   sets are exactly those the unclipped walk would set.
+// - Every public call here clips to the surface, and the calls that take a `clip` rectangle to
+//   that rectangle as well; coordinates may be any 32-bit ints. A line is clipped before it is
+//   walked, so its cost is that of its visible part, and the pixels it sets are exactly those
+//   the unclipped walk would set inside the clip.
 // - Reads outside the surface give CLR_INVALID; writes there do nothing.
 
 #include <cstdint>
@@ -36,6 +37,9 @@ public:
     void SetPixel(int px, int py, COLORREF colour);
     // The part of `rect` on the surface; an empty CRect() when none is.
     CRect ClipRect(const CRect& rect) const;
+    // The part of `rect` inside `clip` and on the surface; an empty CRect() when none is.
+    CRect ClipRect(const CRect& rect, const CRect& clip) const;
+    CRect Bounds() const { return CRect(0, 0, m_width, m_height); }
 
     // The drawing calls return the rectangle of pixels they may have changed, already clipped:
     // empty when nothing was drawn. Device contexts collect these to show what they touched.
@@ -43,12 +47,21 @@ public:
     // Sets the pixels where `bits` (width * height bytes, row-major) is non-zero, with the
     // mask's top-left corner at (left, top).
     CRect DrawMask(int left, int top, int width, int height, const std::uint8_t* bits,
-                   COLORREF colour);
+                   COLORREF colour)
+    {
+        return DrawMask(left, top, width, height, bits, colour, Bounds());
+    }
+    CRect DrawMask(int left, int top, int width, int height, const std::uint8_t* bits,
+                   COLORREF colour, const CRect& clip);
     // One-pixel line from (x1, y1) up to, not including, (x2, y2): pixel i of the
     // max(|dx|, |dy|) pixels lies i steps along the major axis (x when |dx| >= |dy|) and
     // i * minor / major steps along the other, rounded to nearest with halves towards the
     // start. A zero-length line draws nothing.
-    CRect DrawLine(int x1, int y1, int x2, int y2, COLORREF colour);
+    CRect DrawLine(int x1, int y1, int x2, int y2, COLORREF colour)
+    {
+        return DrawLine(x1, y1, x2, y2, colour, Bounds());
+    }
+    CRect DrawLine(int x1, int y1, int x2, int y2, COLORREF colour, const CRect& clip);
 
     // Row-major pixels, Width() * Height() of them.
     const COLORREF* Pixels() const { return m_pixels.data(); }

@@ -177,21 +177,30 @@ CGdiObject* CDC::SelectObject(CGdiObject* object)
 
 // [SECTION] Device contexts: drawing
 
+int CDC::IntersectClipRect(int left, int top, int right, int bottom)
+{
+    m_clip = CRect(std::max(m_clip.left, left), std::max(m_clip.top, top),
+                   std::min(m_clip.right, right), std::min(m_clip.bottom, bottom));
+    return m_surface->ClipRect(m_clip).IsRectEmpty() ? NULLREGION : SIMPLEREGION;
+}
+
 BOOL CDC::LineTo(int x, int y)
 {
-    Touch(m_surface->DrawLine(m_position.x, m_position.y, x, y, m_pen->colour));
+    Touch(m_surface->DrawLine(m_position.x, m_position.y, x, y, m_pen->colour, m_clip));
     m_position = CPoint(x, y);
     return TRUE;
 }
 
 COLORREF CDC::GetPixel(int x, int y) const
 {
+    if (!InClip(x, y))
+        return CLR_INVALID;
     return m_surface->GetPixel(x, y);
 }
 
 COLORREF CDC::SetPixel(int x, int y, COLORREF colour)
 {
-    if (!m_surface->Contains(x, y))
+    if (!m_surface->Contains(x, y) || !InClip(x, y))
         return CLR_INVALID;
     m_surface->SetPixel(x, y, colour);
     Touch(CRect(x, y, x + 1, y + 1));
@@ -206,7 +215,7 @@ BOOL CDC::FillRgn(CRgn* region, CBrush* brush)
 
 void CDC::FillSolidRect(const CRect& rect, COLORREF colour)
 {
-    Touch(m_surface->FillRect(rect, colour));
+    Touch(m_surface->FillRect(m_surface->ClipRect(rect, m_clip), colour));
 }
 
 BOOL CDC::DrawIcon(int x, int y, HICON icon)
@@ -218,15 +227,17 @@ BOOL CDC::DrawIcon(int x, int y, HICON icon)
     for (int row = 0; row < image.size; ++row) {
         for (int column = 0; column < image.size; ++column) {
             const int index = image.pixels[row * image.size + column];
-            if (index == image.transparentIndex || index >= kPaletteSize)
+            const int px = ClampToInt(std::int64_t{x} + column);
+            const int py = ClampToInt(std::int64_t{y} + row);
+            if (index == image.transparentIndex || index >= kPaletteSize || !InClip(px, py))
                 continue;
-            m_surface->SetPixel(ClampToInt(std::int64_t{x} + column),
-                                ClampToInt(std::int64_t{y} + row), image.palette[index]);
+            m_surface->SetPixel(px, py, image.palette[index]);
         }
     }
     Touch(m_surface->ClipRect(CRect(ClampToInt(x), ClampToInt(y),
                                     ClampToInt(std::int64_t{x} + image.size),
-                                    ClampToInt(std::int64_t{y} + image.size))));
+                                    ClampToInt(std::int64_t{y} + image.size)),
+                              m_clip));
     return TRUE;
 }
 
@@ -269,11 +280,11 @@ BOOL CDC::TextOut(int x, int y, const char* text, int length)
     // Far-off text stays off the surface when clamped; only its distance from it shrinks.
     const int cellLeft = ClampToInt(left);
     if (m_bkMode == OPAQUE)
-        Touch(m_surface->FillRect(CRect(cellLeft, y, ClampToInt(left + mask.width),
-                                        ClampToInt(std::int64_t{y} + mask.height)),
-                                  m_bkColour));
+        FillSolidRect(CRect(cellLeft, y, ClampToInt(left + mask.width),
+                            ClampToInt(std::int64_t{y} + mask.height)),
+                      m_bkColour);
     Touch(m_surface->DrawMask(cellLeft, y, mask.width, mask.height, mask.bits.data(),
-                              m_textColour));
+                              m_textColour, m_clip));
     return TRUE;
 }
 

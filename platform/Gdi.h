@@ -7,6 +7,7 @@
 // touched. Pens are values; fonts, brushes and regions made by the Create* functions live
 // until DeleteObject (or the CGdiObject they are attached to) frees them.
 
+#include <climits>
 #include <string>
 
 #include "platform/TextRaster.h"
@@ -130,9 +131,10 @@ public:
 
 // A drawing context on one window's client area. The defaults of a fresh context: black
 // one-pixel pen, default font (16-pixel "Arial"), text colour black, background mode OPAQUE
-// with a white background, alignment TA_LEFT | TA_TOP, current position (0, 0). It collects
-// the rectangle its drawing touched; when it goes, the window is asked to show that rectangle,
-// or nothing if nothing was drawn. A context on no window (null) draws nothing.
+// with a white background, alignment TA_LEFT | TA_TOP, current position (0, 0), clipped to
+// the client area alone. It collects the rectangle its drawing touched; when it goes, the
+// window is asked to show that rectangle, or nothing if nothing was drawn. A context on no
+// window (null) draws nothing.
 class CDC {
 public:
     explicit CDC(CWnd* window);
@@ -175,6 +177,17 @@ public:
     BOOL LineTo(CPoint point) { return LineTo(point.x, point.y); }
     CPoint GetCurrentPosition() const { return m_position; }
 
+    // Narrows the clip rectangle to its part inside (left, top, right, bottom), right and
+    // bottom exclusive. Every primitive of the context keeps to it: lines set exactly the
+    // pixels of their unclipped walk that lie inside, fills, text and icons their part inside,
+    // and pixels outside read as CLR_INVALID and are not written. NULLREGION when nothing is
+    // left, else SIMPLEREGION.
+    int IntersectClipRect(int left, int top, int right, int bottom);
+    int IntersectClipRect(const CRect& rect)
+    {
+        return IntersectClipRect(rect.left, rect.top, rect.right, rect.bottom);
+    }
+
     COLORREF GetPixel(int x, int y) const;
     COLORREF SetPixel(int x, int y, COLORREF colour);
     BOOL FillRgn(CRgn* region, CBrush* brush);
@@ -204,6 +217,7 @@ protected:
     static constexpr GdiObjectData kStockPen{GdiKind::Pen, RGB(0, 0, 0), PS_SOLID, 1, {}, false};
     static constexpr GdiObjectData kStockBrush{GdiKind::Brush, RGB(255, 255, 255), PS_SOLID, 1,
                                                {}, false};
+    static constexpr CRect kNoClip{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
     // Records that pixels in `rect` changed, so the window shows them when the context goes.
     void Touch(const CRect& rect)
     {
@@ -219,8 +233,14 @@ protected:
         m_touched.bottom = rect.bottom > m_touched.bottom ? rect.bottom : m_touched.bottom;
     }
 
+    bool InClip(int x, int y) const
+    {
+        return x >= m_clip.left && x < m_clip.right && y >= m_clip.top && y < m_clip.bottom;
+    }
+
     CWnd* m_window;
     Framebuffer* m_surface;  // an empty surface when there is no window
+    CRect m_clip = kNoClip;  // besides the surface's own edges, which every call keeps to
     CPoint m_position;
     const GdiObjectData* m_pen;
     const GdiFontData* m_font;

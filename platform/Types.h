@@ -160,6 +160,9 @@ inline constexpr UINT MF_SEPARATOR = 0x00000800;
 // Drawing attributes.
 inline constexpr int TRANSPARENT = 1;
 inline constexpr int OPAQUE = 2;
+// What is left of a context's clip rectangle (CDC::IntersectClipRect).
+inline constexpr int NULLREGION = 1;
+inline constexpr int SIMPLEREGION = 2;
 inline constexpr UINT TA_LEFT = 0;
 inline constexpr UINT TA_TOP = 0;
 inline constexpr UINT TA_RIGHT = 2;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -56,10 +57,13 @@ void SortByRow(std::vector<CPoint>& pixels)
               [](CPoint a, CPoint b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
 }
 
-// Draws as the plot does: a fresh context and pen for the one line.
-void PlotLine(CWnd& window, int x1, int y1, int x2, int y2, COLORREF colour = kInk)
+// Draws as the plot does: a fresh context and pen for the one line, clipped as given.
+void PlotLine(CWnd& window, int x1, int y1, int x2, int y2, COLORREF colour = kInk,
+              const CRect* clip = nullptr)
 {
     CClientDC dc(&window);
+    if (clip != nullptr)
+        dc.IntersectClipRect(*clip);
     CPen pen(PS_SOLID, 1, colour);
     CPen* old = dc.SelectObject(&pen);
     dc.MoveTo(x1, y1);
@@ -198,12 +202,18 @@ TEST_F(SurfaceTest, ChainedLinesJoinWithoutGapOrDoubledPixel)
 
 // [SECTION] Lines: clipping against the unclipped walk
 
+bool Inside(const CRect& clip, std::int64_t x, std::int64_t y)
+{
+    return x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+}
+
 // The textbook integer walk, one step at a time and unclipped: error term 2 * minor - major,
 // a minor step whenever it is above zero. This is the definition the surface's clipped walk
-// must reproduce; it plots through SetPixel, which drops what falls outside.
+// must reproduce; it plots only the pixels inside `clip` (the whole surface unless given).
 void ReferenceWalk(Framebuffer& surface, std::int64_t x1, std::int64_t y1, std::int64_t x2,
-                   std::int64_t y2, COLORREF colour)
+                   std::int64_t y2, COLORREF colour, const CRect* clip = nullptr)
 {
+    const CRect area = clip != nullptr ? *clip : surface.Bounds();
     const std::int64_t dx = x2 - x1;
     const std::int64_t dy = y2 - y1;
     const std::int64_t sx = dx < 0 ? -1 : 1;
@@ -217,7 +227,7 @@ void ReferenceWalk(Framebuffer& surface, std::int64_t x1, std::int64_t y1, std::
     std::int64_t y = y1;
     std::int64_t error = 2 * minor - major;
     for (std::int64_t step = 0; step < major; ++step) {
-        if (x >= 0 && x < surface.Width() && y >= 0 && y < surface.Height())
+        if (Inside(area, x, y))
             surface.SetPixel(static_cast<int>(x), static_cast<int>(y), colour);
         if (error > 0) {
             (xMajor ? y : x) += xMajor ? sy : sx;
@@ -230,9 +240,10 @@ void ReferenceWalk(Framebuffer& surface, std::int64_t x1, std::int64_t y1, std::
 
 // The same pixels without walking, for lines too long to walk: for each major coordinate on
 // the surface, its step index i and the minor offset i * minor / major rounded to nearest
-// with halves towards the start, in 128-bit arithmetic.
+// with halves towards the start, in 128-bit arithmetic; those inside `clip` are set.
 void ReferenceVisiblePixels(Framebuffer& surface, std::int64_t x1, std::int64_t y1,
-                            std::int64_t x2, std::int64_t y2, COLORREF colour)
+                            std::int64_t x2, std::int64_t y2, COLORREF colour,
+                            const CRect& clip)
 {
     const std::int64_t dx = x2 - x1;
     const std::int64_t dy = y2 - y1;
@@ -255,7 +266,10 @@ void ReferenceVisiblePixels(Framebuffer& surface, std::int64_t x1, std::int64_t 
         if (other < 0 || other >= (xMajor ? surface.Height() : surface.Width()))
             continue;
         const int otherPixel = static_cast<int>(other);
-        surface.SetPixel(xMajor ? at : otherPixel, xMajor ? otherPixel : at, colour);
+        const int px = xMajor ? at : otherPixel;
+        const int py = xMajor ? otherPixel : at;
+        if (Inside(clip, px, py))
+            surface.SetPixel(px, py, colour);
     }
 }
 
@@ -264,10 +278,10 @@ struct RandomLine {
     std::int64_t x1, y1, x2, y2;
 };
 
-RandomLine LineNear(std::mt19937_64& random, int width, int height, std::int64_t reach)
+RandomLine LineNear(std::mt19937_64& random, const CRect& area, std::int64_t reach)
 {
-    std::uniform_int_distribution<std::int64_t> nearX(-5, width + 5);
-    std::uniform_int_distribution<std::int64_t> nearY(-5, height + 5);
+    std::uniform_int_distribution<std::int64_t> nearX(area.left - 5, area.right + 5);
+    std::uniform_int_distribution<std::int64_t> nearY(area.top - 5, area.bottom + 5);
     std::uniform_int_distribution<std::int64_t> far(-reach, reach);
     std::uniform_int_distribution<std::int64_t> jitter(-3, 3);
     const std::int64_t ax = nearX(random);
@@ -277,6 +291,11 @@ RandomLine LineNear(std::mt19937_64& random, int width, int height, std::int64_t
     const auto clamp = [](std::int64_t v) { return std::clamp<std::int64_t>(v, INT_MIN, INT_MAX); };
     return {clamp(ax + ox), clamp(ay + oy), clamp(ax - ox + jitter(random)),
             clamp(ay - oy + jitter(random))};
+}
+
+RandomLine LineNear(std::mt19937_64& random, int width, int height, std::int64_t reach)
+{
+    return LineNear(random, CRect(0, 0, width, height), reach);
 }
 
 std::string Describe(const RandomLine& line)
@@ -303,14 +322,22 @@ TEST_F(SurfaceTest, ClippedLinesSetThePixelsOfTheUnclippedWalk)
 {
     constexpr int kWidth = 40;
     constexpr int kHeight = 30;
+    constexpr CRect kSurface(0, 0, kWidth, kHeight);
+    // A context's clip rectangle inside the surface: its edges are crossed as the surface's are.
+    constexpr CRect kInner(7, 5, 31, 22);
     struct Tier {
         const char* name;
         std::int64_t reach;
         int lines;
+        CRect clip;
     };
     // Short lines test every edge and corner often; long ones enter the surface far into
     // their walk, where a wrong start state would show.
-    const Tier tiers[] = {{"short", 60, 4000}, {"long", 5000, 1500}, {"very long", 300000, 60}};
+    const Tier tiers[] = {{"short", 60, 4000, kSurface},
+                          {"long", 5000, 1500, kSurface},
+                          {"very long", 300000, 60, kSurface},
+                          {"short, clipped", 60, 4000, kInner},
+                          {"long, clipped", 5000, 1500, kInner}};
     std::mt19937_64 random(20240611);
     UseSurface(kWidth, kHeight);
     Framebuffer expected(kWidth, kHeight, kPaper);
@@ -318,12 +345,12 @@ TEST_F(SurfaceTest, ClippedLinesSetThePixelsOfTheUnclippedWalk)
         SCOPED_TRACE(tier.name);
         int crossing = 0;
         for (int n = 0; n < tier.lines; ++n) {
-            const RandomLine line = LineNear(random, kWidth, kHeight, tier.reach);
+            const RandomLine line = LineNear(random, tier.clip, tier.reach);
             Clear();
             expected.FillRect(CRect(0, 0, kWidth, kHeight), kPaper);
             PlotLine(window, static_cast<int>(line.x1), static_cast<int>(line.y1),
-                     static_cast<int>(line.x2), static_cast<int>(line.y2));
-            ReferenceWalk(expected, line.x1, line.y1, line.x2, line.y2, kInk);
+                     static_cast<int>(line.x2), static_cast<int>(line.y2), kInk, &tier.clip);
+            ReferenceWalk(expected, line.x1, line.y1, line.x2, line.y2, kInk, &tier.clip);
             SCOPED_TRACE(Describe(line));
             ExpectSameSurface(Surface(), expected);
             if (HasFailure())
@@ -346,7 +373,8 @@ TEST_F(SurfaceTest, VisiblePixelFormulaAgreesWithTheWalk)
         walked.FillRect(CRect(0, 0, 40, 30), kPaper);
         computed.FillRect(CRect(0, 0, 40, 30), kPaper);
         ReferenceWalk(walked, line.x1, line.y1, line.x2, line.y2, kInk);
-        ReferenceVisiblePixels(computed, line.x1, line.y1, line.x2, line.y2, kInk);
+        ReferenceVisiblePixels(computed, line.x1, line.y1, line.x2, line.y2, kInk,
+                               computed.Bounds());
         SCOPED_TRACE(Describe(line));
         ExpectSameSurface(computed, walked);
         if (HasFailure())
@@ -374,20 +402,30 @@ TEST_F(SurfaceTest, ExtremeLinesSetTheVisiblePixelsOfTheUnclippedLine)
     std::mt19937_64 random(99);
     for (int n = 0; n < 3000; ++n)
         lines.push_back(LineNear(random, kWidth, kHeight, n % 2 ? 2'000'000'000 : INT_MAX));
-    std::size_t crossing = 0;
-    for (const RandomLine& line : lines) {
-        SCOPED_TRACE(Describe(line));
-        Clear();
-        expected.FillRect(CRect(0, 0, kWidth, kHeight), kPaper);
-        PlotLine(window, static_cast<int>(line.x1), static_cast<int>(line.y1),
-                 static_cast<int>(line.x2), static_cast<int>(line.y2));
-        ReferenceVisiblePixels(expected, line.x1, line.y1, line.x2, line.y2, kInk);
-        ExpectSameSurface(Surface(), expected);
-        if (HasFailure())
-            return;
-        crossing += InkedPixels(expected).empty() ? 0 : 1;
+    // The whole surface, and a clip rectangle inside it that fewer of the lines cross.
+    struct Clip {
+        CRect rect;
+        int crossingPercent;  // of the lines that must cross it, or the comparison proves little
+    };
+    const Clip clips[] = {{{0, 0, kWidth, kHeight}, 75}, {{3, 8, 37, 23}, 60}};
+    for (const auto& [clip, crossingPercent] : clips) {
+        SCOPED_TRACE(testing::Message() << "clip " << Describe({CPoint(clip.left, clip.top),
+                                                                CPoint(clip.right, clip.bottom)}));
+        std::size_t crossing = 0;
+        for (const RandomLine& line : lines) {
+            SCOPED_TRACE(Describe(line));
+            Clear();
+            expected.FillRect(CRect(0, 0, kWidth, kHeight), kPaper);
+            PlotLine(window, static_cast<int>(line.x1), static_cast<int>(line.y1),
+                     static_cast<int>(line.x2), static_cast<int>(line.y2), kInk, &clip);
+            ReferenceVisiblePixels(expected, line.x1, line.y1, line.x2, line.y2, kInk, clip);
+            ExpectSameSurface(Surface(), expected);
+            if (HasFailure())
+                return;
+            crossing += InkedPixels(expected).empty() ? 0 : 1;
+        }
+        EXPECT_GT(crossing * 100, lines.size() * crossingPercent);
     }
-    EXPECT_GT(crossing, lines.size() * 3 / 4);
     // From far left to far right, one pixel in every column.
     Clear();
     PlotLine(window, -2'000'000'000, 15, 2'000'000'000, 16);
@@ -570,6 +608,89 @@ TEST_F(TextTest, WithoutARasterizerTextDrawsNothing)
     SetTextRasterizer(session);
     EXPECT_TRUE(InkedPixels(Surface()).empty());
 }
+
+// Each primitive drawn across the edges of a clip rectangle sets, inside it, exactly what it
+// sets without the clip, and nothing outside.
+TEST_F(TextTest, AClipRectangleKeepsEveryPrimitiveToItsPartInside)
+{
+    static COLORREF palette[16];
+    static std::uint8_t iconPixels[32 * 32];
+    for (int k = 0; k < 16; ++k)
+        palette[k] = RGB(10 * k, 255 - k, 7);
+    for (int k = 0; k < 32 * 32; ++k)
+        iconPixels[k] = static_cast<std::uint8_t>((k % 32 + k / 32) % 16);
+    static const IconResource icon{128, {32, palette, iconPixels, 5}, {16, palette, iconPixels, -1}};
+
+    constexpr CRect kClip(40, 15, 120, 40);
+    struct Case {
+        const char* name;
+        std::function<void(CDC&)> draw;
+    };
+    const Case cases[] = {
+        {"line", [](CDC& dc) { dc.MoveTo(10, 5); dc.LineTo(190, 55); }},
+        {"steep line", [](CDC& dc) { dc.MoveTo(60, -10); dc.LineTo(75, 70); }},
+        {"pixels", [](CDC& dc) {
+             for (int px = 30; px < 130; px += 3)
+                 dc.SetPixel(px, px / 3, kInk);
+         }},
+        {"fill", [](CDC& dc) { dc.FillSolidRect(CRect(100, 30, 150, 50), RGB(0, 0, 0)); }},
+        {"opaque text", [](CDC& dc) {
+             dc.SetBkColor(RGB(0, 0, 0));
+             dc.SetTextColor(kLabelGreen);
+             dc.TextOut(105, 30, "-2.50", 5);
+         }},
+        {"transparent text", [](CDC& dc) {
+             dc.SetBkMode(TRANSPARENT);
+             dc.SetTextColor(kLabelGreen);
+             dc.TextOut(25, 8, "100", 3);
+         }},
+        {"icon", [](CDC& dc) { dc.DrawIcon(100, 0, &icon); }},
+    };
+    Framebuffer unclipped(200, 60, kPaper);
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        Clear();
+        {
+            CClientDC dc(&window);
+            row.draw(dc);
+        }
+        unclipped = Surface();
+        Clear();
+        {
+            CClientDC dc(&window);
+            EXPECT_EQ(dc.IntersectClipRect(kClip), SIMPLEREGION);
+            row.draw(dc);
+            EXPECT_EQ(dc.GetPixel(kClip.left - 1, kClip.top), CLR_INVALID);
+        }
+        int insideInked = 0;
+        int outsideInked = 0;
+        for (int py = 0; py < 60; ++py)
+            for (int px = 0; px < 200; ++px) {
+                const bool inside = Inside(kClip, px, py);
+                const COLORREF drawn = unclipped.GetPixel(px, py);
+                (inside ? insideInked : outsideInked) += drawn != kPaper ? 1 : 0;
+                ASSERT_EQ(Surface().GetPixel(px, py), inside ? drawn : kPaper)
+                    << px << "," << py;
+            }
+        // The unclipped drawing reaches both sides of the edges, or the row shows nothing.
+        EXPECT_GT(insideInked, 0);
+        EXPECT_GT(outsideInked, 0);
+    }
+
+    // A clip narrowed to nothing keeps everything out.
+    Clear();
+    {
+        CClientDC dc(&window);
+        dc.IntersectClipRect(kClip);
+        EXPECT_EQ(dc.IntersectClipRect(CRect(0, 0, kClip.left, 60)), NULLREGION);
+        dc.MoveTo(0, 0);
+        dc.LineTo(200, 60);
+        dc.FillSolidRect(CRect(0, 0, 200, 60), RGB(0, 0, 0));
+        EXPECT_EQ(dc.SetPixel(50, 20, kInk), CLR_INVALID);
+    }
+    EXPECT_TRUE(InkedPixels(Surface()).empty());
+}
+
 
 TEST(QtTextRasterizerTest, FacesAndCellHeights)
 {
