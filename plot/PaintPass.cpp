@@ -22,14 +22,19 @@ BOOL CPlotView::HasOption(char letter) const
     return std::find(m_options, end, letter) != end;
 }
 
+CRect CPlotView::PlotStripRect() const
+{
+    return CRect(1, m_top - kPlotStripOffset, m_width + kPlotLeft + kPlotRightMargin,
+                 m_height + m_top + kPlotBottomMargin);
+}
+
 void CPlotView::ClearPlotArea()
 {
     // The plot area with its margins reaches the client area's right and bottom edges; the
     // left column and the control strip above stay as they are.
     CClientDC dc(this);
-    HRGN region = CreateRectRgn(1, m_top - kPlotStripOffset,
-                                m_width + kPlotLeft + kPlotRightMargin,
-                                m_height + m_top + kPlotBottomMargin);
+    const CRect strip = PlotStripRect();
+    HRGN region = CreateRectRgn(strip.left, strip.top, strip.right, strip.bottom);
     HBRUSH brush = CreateSolidBrush(kBackground);
     FillRgn(dc, region, brush);
     DeleteObject(region);
@@ -38,6 +43,17 @@ void CPlotView::ClearPlotArea()
 
 void CPlotView::DrawPlot()
 {
+    // Nothing clears what lands outside the strip (the next pass least of all), so nothing
+    // may land there: a curve running above the plot would be left between the controls.
+    struct PassClip {
+        explicit PassClip(CPlotView& view) : m_view(view)
+        {
+            view.m_passClip = view.PlotStripRect();
+        }
+        ~PassClip() { m_view.m_passClip.reset(); }
+        CPlotView& m_view;
+    } clip(*this);
+
     const BOOL markers = HasOption('p') || HasOption('b');
     const int markerSize = HasOption('b') ? kLargeMarker : kSmallMarker;
     const BOOL curve = HasOption('j');
@@ -110,6 +126,7 @@ void CPlotView::DrawMarker(float x, float y, int h)
 void CPlotView::PlotDot(float x, float y, COLORREF colour)
 {
     CClientDC dc(this);
+    ApplyPassClip(dc);
     dc.SetPixel(DataToPixelX(x), DataToPixelY(y), colour);
 }
 

@@ -32,6 +32,7 @@ void CPlotView::MovePen(int px, int py, int draw)
         return;
     }
     CClientDC dc(this);
+    ApplyPassClip(dc);
     dc.MoveTo(m_penX, m_penY);
     m_penX = px;
     m_penY = py;

@@ -8,6 +8,7 @@
 // stores; where the code rounds to float, a float variable or a named cast shows it.
 
 #include <cstdint>
+#include <optional>
 
 #include "plot/Surface.h"
 
@@ -111,12 +112,21 @@ public:
     static float NextTick(float t, float step);
 
     // Curve and paint pass.
+    // What ClearPlotArea fills: the plot strip from column 1 to the client area's right and
+    // bottom edges, as the plot area's size gives them (right and bottom exclusive).
+    CRect PlotStripRect() const;
     void ClearPlotArea();
     void DrawPlot();
     void DrawMarker(float x, float y, int h);
     void PlotDot(float x, float y, COLORREF colour);
     void OnPaint();
     BOOL HasOption(char letter) const;
+    // Every context the plot view draws through takes the pass's clip while one is set.
+    void ApplyPassClip(CDC& dc) const
+    {
+        if (m_passClip)
+            dc.IntersectClipRect(*m_passClip);
+    }
 
     float* m_xValues = nullptr;
     float* m_yValues = nullptr;
@@ -162,4 +172,7 @@ public:
     float m_xMin = 0.0f;
     float m_yMax = 1.0f;
     float m_yMin = 0.0f;
+    // Set while DrawPlot runs: what the pass draws lands only where its clearing has just
+    // wiped the earlier picture, never between the controls above the plot strip.
+    std::optional<CRect> m_passClip;
 };

@@ -58,6 +58,7 @@ void CPlotView::DrawLabelText(const char* text)
 {
     const int length = static_cast<int>(std::strlen(text));
     CClientDC dc(this);
+    ApplyPassClip(dc);
     dc.SetBkMode(TRANSPARENT);
     CFont font;
     font.Attach(CreateFontA(m_fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,

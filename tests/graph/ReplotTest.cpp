@@ -1,5 +1,7 @@
 // Replot and Full through the window's own boxes and buttons.
 
+#include <algorithm>
+
 #include "tests/graph/GraphWindow.h"
 
 namespace graphtest {
@@ -105,6 +107,40 @@ TEST_F(ReplotTest, PairsTypedTheWrongWayRoundPlotAsTypedInOrder)
 
     EXPECT_EQ(RangesOf(m_graph), ranges);
     EXPECT_TRUE(Shot() == picture);
+}
+
+// No pass clears the control strip or column 0, so no pass may draw there: however far the
+// curve runs outside the plot, those pixels keep the window's face colour, whatever replots.
+TEST_F(ReplotTest, NoPassLeavesAnythingInTheControlStripOrColumnZero)
+{
+    const int stripTop = m_graph.m_top - kPlotStripOffset;  // the first row a pass clears
+    auto uncleared = [&](const Screen& screen) {
+        std::vector<COLORREF> pixels;
+        for (int py = 0; py < kClientHeight; ++py)
+            for (int px = 0; px < (py < stripTop ? kClientWidth : 1); ++px)
+                pixels.push_back(screen[static_cast<std::size_t>(py) * kClientWidth + px]);
+        return pixels;
+    };
+    const std::vector<COLORREF> before = uncleared(Shot());
+    ASSERT_TRUE(std::all_of(before.begin(), before.end(),
+                            [](COLORREF c) { return c == CWnd::kFaceColour; }));
+
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        // Points 0 and 1 lie far left of the plot, the higher ones far above it.
+        {"typed Replot", [this] { Replot(4, 8, 0, 15); }},
+        {"zoom in", [this] { Click(IDC_ZOOMIN); }},
+        {"zoom out", [this] { Click(IDC_ZOOMOUT); }},
+        {"drag zoom", [this] { testinput::MouseDrag(m_graph, 300, 420, 400, 450); }},
+        {"Full", [this] { Click(IDC_FULL); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_TRUE(uncleared(Shot()) == before);
+    }
 }
 
 // The box's text is refused with the layer's message and the box keeps the focus; it and the

@@ -194,6 +194,62 @@ TEST_F(PaintPassTest, CurveLiftsThePenOnALongStepBack)
     }
 }
 
+// A curve that leaves the plot strip (above it, left of it, below the window) is drawn only
+// inside the strip, pixel for pixel as without the limit; the control strip and column 0,
+// which no pass clears, keep their colour.
+TEST_F(PaintPassTest, WhatThePassDrawsStaysInsideTheRectangleItClears)
+{
+    m_view.m_xMin = 0.0f;
+    m_view.m_xMax = 10.0f;
+    m_view.m_yMin = 0.0f;
+    m_view.m_yMax = 10.0f;
+    m_view.m_xScale = static_cast<float>(kPlotWidth / 10.0);
+    m_view.m_yScale = static_cast<float>(-kPlotHeight / 10.0);
+    // Far left, far above, on the top row that is cleared (its marker reaches 3 rows above),
+    // far below.
+    SetPoints({-50.0f, 3.0f, 5.0f, 8.0f}, {5.0f, 100.0f, 10.625f, -1e6f});
+    ASSERT_EQ(Row(10.625f), kPlotTop - kPlotStripOffset);
+    SetOptions("jbd&");
+    Paint();
+    const Framebuffer painted = m_view.ClientSurface();
+
+    // The same picture drawn with no limit but the window's edges.
+    ResetPlotArea(kPlotHeight);
+    const CRect strip = m_view.PlotStripRect();
+    {
+        CClientDC dc(&m_view);
+        dc.FillSolidRect(strip, kBlack);
+        CPen pen(PS_SOLID, 1, kCurveColour);
+        CPen* previous = dc.SelectObject(&pen);
+        dc.MoveTo(Column(m_xs[0]), Row(m_ys[0]));
+        for (std::size_t i = 1; i < m_xs.size(); ++i)
+            dc.LineTo(Column(m_xs[i]), Row(m_ys[i]));
+        for (std::size_t i = 0; i < m_xs.size(); ++i) {
+            const int px = Column(m_xs[i]);
+            const int py = Row(m_ys[i]);
+            dc.MoveTo(px - 3, py);
+            dc.LineTo(px + 3, py);
+            dc.MoveTo(px, py - 3);
+            dc.LineTo(px, py + 3);
+        }
+        dc.SelectObject(previous);
+        for (std::size_t i = 0; i < m_xs.size(); ++i)
+            dc.SetPixel(Column(m_xs[i]), Row(m_ys[i]), kDotColour);
+    }
+    int outsideDrawn = 0;
+    for (int py = 0; py < kClientHeight; ++py)
+        for (int px = 0; px < kClientWidth; ++px) {
+            const bool inside = px >= strip.left && px < strip.right && py >= strip.top &&
+                                py < strip.bottom;
+            const COLORREF unlimited = Pixel(px, py);
+            outsideDrawn += !inside && unlimited != CWnd::kFaceColour ? 1 : 0;
+            ASSERT_EQ(painted.GetPixel(px, py), inside ? unlimited : CWnd::kFaceColour)
+                << px << ", " << py;
+        }
+    // The unlimited curve does cross the control strip and column 0.
+    EXPECT_GT(outsideDrawn, 0);
+}
+
 TEST_F(PaintPassTest, DotsGoOnTopOfCurveAndAxes)
 {
     SetPoints({}, {1.0f, 1.0f, 2.0f, 2.0f});
