@@ -28,9 +28,13 @@ inline constexpr COLORREF kLabelColour = RGB(0, 255, 0);
 inline constexpr int kOptionsSize = 20;  // m_options with its NUL
 
 // Pixel rows of mapped points are limited to this band; columns to the wider one, which keeps
-// every line's end a finite int whose differences fit an int.
+// every line's end a finite int whose differences fit an int. A client area taller than
+// kTallClientHeight would have rows of the plot below kMaxPixelRow, so there the lowest row
+// becomes kRowsBelowTallClient below the client area's bottom edge instead.
 inline constexpr double kMinPixelRow = -100.0;
 inline constexpr double kMaxPixelRow = 2000.0;
+inline constexpr double kTallClientHeight = 1900.0;
+inline constexpr double kRowsBelowTallClient = 100.0;
 inline constexpr double kMinPixelColumn = -1.0e9;
 inline constexpr double kMaxPixelColumn = 1.0e9;
 
@@ -66,7 +70,15 @@ public:
     {
         const int bottom = m_top + m_height;  // the int sum first
         const double py = (static_cast<double>(y) - m_yMin) * m_yScale + bottom;
-        return LimitAndTruncate(py, kMinPixelRow, kMaxPixelRow);
+        return LimitAndTruncate(py, kMinPixelRow, MaxPixelRow());
+    }
+    // The lowest row a point may map to, for the client height that the plot area was laid
+    // out for (in double: the members may hold anything).
+    double MaxPixelRow() const
+    {
+        const double clientHeight = static_cast<double>(m_top) + m_height + kPlotBottomMargin;
+        return clientHeight > kTallClientHeight ? clientHeight + kRowsBelowTallClient
+                                                : kMaxPixelRow;
     }
     // NaN fails `>= low` and so takes the low limit; the int conversion is then always in range.
     static int LimitAndTruncate(double pixel, double low, double high)

@@ -168,6 +168,34 @@ TEST_F(MouseTest, ASnappedPointFarOutsideIsLimitedToTheMappingsColumns)
     EXPECT_EQ(m_graph.m_crossX, static_cast<int>(kMaxPixelColumn));
 }
 
+// Up to 1900 client rows a snapped point far below ends on row 2000; in a taller window the
+// crosshair reaches the plot's lowest rows where the curve shows them.
+TEST_F(MouseTest, ASnappedPointBelowATallPlotKeepsItsRow)
+{
+    Click(IDC_LOCK);
+    const struct {
+        int clientHeight;
+        float y;  // of the one point, at x = 5
+        int row;
+    } rows[] = {
+        {kClientHeight, -1e6f, 2000},
+        {2160, 0.0f, 2130},  // the bottom edge of a plot maximised on a 3840 x 2160 screen
+        {2160, -1e6f, 2260},
+    };
+    m_graph.m_count = 1;
+    m_data.x()[0] = 5;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.clientHeight << " rows, y " << row.y);
+        m_graph.m_height = row.clientHeight - 100;
+        SetMapping(0, 2, 0, -4);
+        m_data.y()[0] = row.y;
+        MouseMove(m_graph, 300, 300);
+        EXPECT_EQ(m_graph.m_cursorY, row.row);
+        EXPECT_EQ(m_graph.m_crossY, row.row);
+    }
+    m_graph.m_height = kPlotHeight;
+}
+
 TEST_F(MouseTest, ADragZoomsToTheExactRectangleWhicheverWayItGoes)
 {
     const Ranges expected = DraggedRanges(200, 150, 400, 300);

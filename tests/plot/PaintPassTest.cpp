@@ -250,6 +250,32 @@ TEST_F(PaintPassTest, WhatThePassDrawsStaysInsideTheRectangleItClears)
     EXPECT_GT(outsideDrawn, 0);
 }
 
+// Up to 1900 client rows the rows of points end at 2000; a taller client area would have its
+// lowest plot rows drawn flat on row 2000, so there the limit lies 100 rows below its bottom.
+TEST_F(PaintPassTest, ATallWindowDrawsItsLowestRowsWhereTheyAre)
+{
+    constexpr int kTallHeight = 2160;
+    constexpr int kTallPlotHeight = kTallHeight - kPlotTop - kPlotBottomMargin;
+    m_view.ClientSurface().Resize(kClientWidth, kTallHeight, CWnd::kFaceColour);
+    m_view.m_height = kTallPlotHeight;
+    // y = 0 maps to row 2150: 20 rows below the plot's bottom edge at row 2130.
+    m_view.m_xMin = 0.0f;
+    m_view.m_xMax = 10.0f;
+    m_view.m_yMin = 0.1f;
+    m_view.m_yMax = 10.4f;
+    m_view.m_xScale = static_cast<float>(kPlotWidth / 10.0);
+    m_view.m_yScale = -200.0f;
+    ASSERT_EQ(Row(0.0f), 2150);
+    SetPoints({5.0f, 5.0f}, {5.0f, -1e6f});
+    SetOptions("aj&");
+    Paint();
+    const int column = Column(5.0f);
+    EXPECT_EQ(Pixel(column, 2001), kCurveColour);
+    EXPECT_EQ(Pixel(column, kTallHeight - 1), kCurveColour);
+    EXPECT_EQ(Pixel(column + 20, 2150), kAxisColour);  // the zero line
+    EXPECT_EQ(Pixel(column + 20, 2000), kBlack);
+}
+
 TEST_F(PaintPassTest, DotsGoOnTopOfCurveAndAxes)
 {
     SetPoints({}, {1.0f, 1.0f, 2.0f, 2.0f});
