@@ -32,7 +32,30 @@ CGraphDialog::~CGraphDialog() = default;
 BOOL CGraphDialog::Create(LPCTSTR, LPCTSTR, DWORD, const RECT&, CWnd* parent, UINT,
                           CCreateContext*)
 {
-    return CDialog::Create(IDD_GRAPH, parent);
+    return Create(IDD_GRAPH, parent);
+}
+
+BOOL CGraphDialog::Create(UINT templateId, CWnd* parent)
+{
+    PrepareNewWindow();
+    return CDialog::Create(templateId, parent);
+}
+
+// A new window has a new, blank screen and empty boxes, whatever the object did before: its
+// first paint must draw, and the size message of its creation must not replot from boxes that
+// hold nothing yet. Nothing of an earlier window's crosshair, outline or press is on it. A
+// window that is open already keeps its state; its creation is refused.
+void CGraphDialog::PrepareNewWindow()
+{
+    if (IsWindow())
+        return;
+    m_beforeFirstPaint = 1;
+    m_needsPaint = 1;
+    m_crossX = 0;
+    m_crossY = 0;
+    m_hoverShown = 0;
+    m_downX = 0;
+    m_downY = 0;
 }
 
 // Always every box in both directions: whatever shows new ranges or a new readout also
@@ -56,6 +79,7 @@ int CGraphDialog::SetData(float* xValues, float* yValues, int count, const char*
     m_yValues = yValues;
     m_count = count;
     std::memcpy(m_options, options, length + 1);
+    PrepareNewWindow();
     return DoModal();
 }
 

@@ -52,6 +52,7 @@ public:
     BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect,
                 CWnd* parent, UINT id, CCreateContext* context = nullptr) override;
     using CDialog::Create;
+    BOOL Create(UINT templateId, CWnd* parent = nullptr) override;
     void DoDataExchange(CDataExchange* exchange) override;
 
     // Borrows the two arrays (each with room for kMaxDataPoints values) and runs the window
@@ -98,6 +99,8 @@ public:
     void ZoomAboutCentre(double factor);
     // Reads m_filePath into the arrays; a file without data warns and keeps the data.
     void LoadDataFile();
+    // Before a window is made on this object (again): it starts as the first one did.
+    void PrepareNewWindow();
     // Range mode: add or remove the "&" of m_options.
     void KeepRanges();
     void RangeFromData();

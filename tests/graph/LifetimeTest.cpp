@@ -112,6 +112,42 @@ TEST_F(ModalRunTest, OptionsUpToEighteenCharactersAreTakenAndLongerOnesRefused)
     }
 }
 
+// The object lives on between runs (the main dialog's Graph run again); each new window
+// starts as the first did: no replot from its still empty boxes while it is being made, and
+// the same first picture.
+TEST_F(ModalRunTest, ASecondRunOnTheSameObjectStartsAsTheFirst)
+{
+    Screen pictures[2];
+    std::vector<std::string> messages;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "first run" : "second run");
+        Screen& picture = pictures[run];
+        // A message box before the window takes the first answer; the second then still
+        // closes the window.
+        auto answer = [this, &picture, &messages](ModalWindow& window) {
+            if (window.GetKind() == ModalWindow::Kind::MessageBox) {
+                messages.push_back(window.Text());
+                window.PressButton("OK");
+                return;
+            }
+            if (window.Dialog() == &m_graph && WaitForFirstPaint(m_graph)) {
+                const Framebuffer& surface = m_graph.ClientSurface();
+                picture.assign(surface.Pixels(),
+                               surface.Pixels() + surface.Width() * surface.Height());
+            }
+            PressKey(*window.Dialog(), Key::Escape);
+        };
+        WhenModalShown(answer);
+        WhenModalShown(answer);
+        EXPECT_EQ(m_graph.SetData(m_data.x(), m_data.y(), m_count, "ajd"), IDCANCEL);
+        ClearAnswers();
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    ASSERT_FALSE(pictures[0].empty());
+    EXPECT_TRUE(pictures[1] == pictures[0]);
+    EXPECT_EQ(std::string(m_graph.m_options), "ajd");
+}
+
 TEST(GraphWindowCreateTest, TheGeneralCreateCallMakesTheWindowFromItsTemplate)
 {
     UseGraphTemplate();
