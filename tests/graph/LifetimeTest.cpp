@@ -88,25 +88,35 @@ TEST_F(ModalRunTest, OptionsUpToEighteenCharactersAreTakenAndLongerOnesRefused)
     const struct {
         const char* options;
         int count;
+        bool replot;  // Replot is clicked before the window is closed
         int result;
+        const char* after;  // the options when the run has ended
     } rows[] = {
-        {"ajd", -1, IDCANCEL},
-        {"ajd", 0, IDCANCEL},  // no points: the window runs all the same
-        {"ajdpb0ajdpb0ajdpb0", -1, IDCANCEL},
-        {"ajdpb0ajdpb0ajdpb0a", -1, -1},
+        {"ajd", -1, false, IDCANCEL, "ajd"},
+        {"ajd", 0, false, IDCANCEL, "ajd"},  // no points: the window runs all the same
+        {"ajdpb0ajdpb0ajdpb0", -1, false, IDCANCEL, "ajdpb0ajdpb0ajdpb0"},
+        // The longest options still have room for the "&" of the kept ranges.
+        {"ajdpb0ajdpb0ajdpb0", -1, true, IDCANCEL, "ajdpb0ajdpb0ajdpb0&"},
+        {"ajdpb0ajdpb0ajdpb0a", -1, false, -1, ""},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(testing::Message() << "options \"" << row.options << "\", count " << row.count);
+        SCOPED_TRACE(testing::Message() << "options \"" << row.options << "\", count " << row.count
+                                        << (row.replot ? ", Replot" : ""));
         CGraphDialog graph;
-        const int result =
-            Run(graph, [](CGraphDialog& g) { PressKey(g, Key::Escape); }, row.options, row.count);
+        const bool replot = row.replot;
+        const int result = Run(
+            graph,
+            [replot](CGraphDialog& g) {
+                if (replot)
+                    ClickControl(g, IDC_REPLOT);
+                PressKey(g, Key::Escape);
+            },
+            row.options, row.count);
         EXPECT_EQ(result, row.result);
+        EXPECT_EQ(std::string(graph.m_options), row.after);
         if (row.result == -1) {
             EXPECT_FALSE(AllAnswered()) << "the window opened";
-            EXPECT_EQ(std::string(graph.m_options), "");
             EXPECT_EQ(graph.m_xValues, nullptr);
-        } else {
-            EXPECT_EQ(std::string(graph.m_options), row.options);
         }
         ClearAnswers();
     }

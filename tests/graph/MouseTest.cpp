@@ -309,5 +309,36 @@ TEST_F(MouseTest, TheHoverOutlineGoesOnInsideItsRectangleAndOffOutside)
     EXPECT_TRUE(Shot() == plot);
 }
 
+// Strictly inside: a pointer on an edge is outside. The rectangle lies right of the controls
+// and above the plot strip, so that only the outline changes the screen.
+TEST_F(MouseTest, ThePointerOnAnEdgeOfTheHoverRectangleIsOutsideIt)
+{
+    const Screen plot = Shot();
+    const CRect rect(712, 10, 720, 40);
+    m_graph.m_hoverRect = rect;
+    Screen outlined = plot;
+    XorDottedLine(outlined, rect.left, rect.top, rect.right, rect.top);
+    XorDottedLine(outlined, rect.right, rect.top, rect.right, rect.bottom);
+    XorDottedLine(outlined, rect.left, rect.bottom, rect.right, rect.bottom);
+    XorDottedLine(outlined, rect.left, rect.top, rect.left, rect.bottom);
+    const struct {
+        const char* what;
+        int px, py;
+        bool shown;
+    } rows[] = {
+        {"inside", 715, 25, true},        {"on the left edge", 712, 25, false},
+        {"right of it", 713, 25, true},   {"on the right edge", 720, 25, false},
+        {"left of it", 719, 25, true},    {"on the top edge", 715, 10, false},
+        {"below it", 715, 11, true},      {"on the bottom edge", 715, 40, false},
+        {"above it", 715, 39, true},      {"outside", 715, 5, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        MouseMove(m_graph, row.px, row.py);
+        EXPECT_EQ(m_graph.m_hoverShown, row.shown ? 1 : 0);
+        EXPECT_TRUE(Shot() == (row.shown ? outlined : plot));
+    }
+}
+
 }  // namespace
 }  // namespace graphtest

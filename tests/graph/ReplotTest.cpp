@@ -1,6 +1,7 @@
 // Replot and Full through the window's own boxes and buttons.
 
 #include <algorithm>
+#include <optional>
 
 #include "tests/graph/GraphWindow.h"
 
@@ -98,15 +99,38 @@ TEST_F(ReplotTest, FullDropsTheKeptRangesAndRangesFromTheData)
 
 TEST_F(ReplotTest, PairsTypedTheWrongWayRoundPlotAsTypedInOrder)
 {
-    Replot(-2.0f, 7.3f, -37.0f, 512.0f);
-    const Ranges ranges = RangesOf(m_graph);
-    const Screen picture = Shot();
-    Click(IDC_FULL);
+    const struct {
+        const char* what;
+        Ranges inOrder;
+        Ranges reversed;
+    } rows[] = {
+        {"both pairs", {-2, 7.3f, -37, 512}, {7.3f, -2, 512, -37}},
+        // The low end near zero snaps onto zero either way: 0 .. 5.
+        {"y near zero", {2, 8, 0.5f, 5}, {2, 8, 5, 0.5f}},
+        {"x near zero", {0.5f, 5, 9, 42}, {5, 0.5f, 9, 42}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Replot(row.inOrder.xMin, row.inOrder.xMax, row.inOrder.yMin, row.inOrder.yMax);
+        const Ranges ranges = RangesOf(m_graph);
+        const std::string boxes[] = {Box(IDC_XMIN), Box(IDC_XMAX), Box(IDC_YMIN), Box(IDC_YMAX)};
+        const Screen picture = Shot();
+        Click(IDC_FULL);
 
-    Replot(7.3f, -2.0f, 512.0f, -37.0f);
+        Replot(row.reversed.xMin, row.reversed.xMax, row.reversed.yMin, row.reversed.yMax);
 
-    EXPECT_EQ(RangesOf(m_graph), ranges);
-    EXPECT_TRUE(Shot() == picture);
+        EXPECT_EQ(RangesOf(m_graph), ranges);
+        EXPECT_EQ(Box(IDC_XMIN), boxes[0]);
+        EXPECT_EQ(Box(IDC_XMAX), boxes[1]);
+        EXPECT_EQ(Box(IDC_YMIN), boxes[2]);
+        EXPECT_EQ(Box(IDC_YMAX), boxes[3]);
+        EXPECT_TRUE(Shot() == picture);
+        Click(IDC_FULL);
+    }
+    // The snap onto zero is part of both.
+    Replot(2, 8, 5, 0.5f);
+    EXPECT_EQ(m_graph.m_yMin, 0.0f);
+    EXPECT_EQ(m_graph.m_yMax, 5.0f);
 }
 
 // No pass clears the control strip or column 0, so no pass may draw there: however far the
@@ -171,18 +195,36 @@ TEST_F(ReplotTest, TextThatIsNotAFiniteFloatIsReportedAndChangesNoRange)
 
 TEST_F(ReplotTest, RangesAtTheEdgeOfTheFloatRangeStayUsable)
 {
-    Replot(-3.0e38f, 3.0e38f, -1.0e38f, 3.4e38f);
-    EXPECT_TRUE(RangesUsable(m_graph));
-    for (int i = 0; i < 3; ++i) {
-        Click(IDC_ZOOMOUT);
-        EXPECT_TRUE(RangesUsable(m_graph)) << "after zoom out " << i + 1;
+    const struct {
+        const char* what;
+        Ranges typed;
+        int zoomOuts;
+        int zoomIns;
+        std::optional<Ranges> after;  // the ranges at the end, where they are known exactly
+    } rows[] = {
+        {"both ends near the limits", {-3.0e38f, 3.0e38f, -1.0e38f, 3.4e38f}, 3, 1, {}},
+        // Widened, x 0 .. 3e38 would end beyond the float range at the top only: the x axis
+        // stays as it is, the y axis widens as ever.
+        {"one end would overflow", {0, 3.0e38f, 9, 42}, 1, 0, Ranges{0, 3.0e38f, 0, 50}},
+        {"the narrowest ranges a float can hold", {1.0f, 1.0000001f, -1.0e-45f, 1.0e-45f}, 0, 0,
+         {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Replot(row.typed.xMin, row.typed.xMax, row.typed.yMin, row.typed.yMax);
+        EXPECT_TRUE(RangesUsable(m_graph));
+        for (int i = 0; i < row.zoomOuts; ++i) {
+            Click(IDC_ZOOMOUT);
+            EXPECT_TRUE(RangesUsable(m_graph)) << "after zoom out " << i + 1;
+        }
+        for (int i = 0; i < row.zoomIns; ++i) {
+            Click(IDC_ZOOMIN);
+            EXPECT_TRUE(RangesUsable(m_graph)) << "after zoom in " << i + 1;
+        }
+        if (row.after) {
+            EXPECT_EQ(RangesOf(m_graph), *row.after);
+        }
     }
-    Click(IDC_ZOOMIN);
-    EXPECT_TRUE(RangesUsable(m_graph));
-
-    // The narrowest ranges a float can hold.
-    Replot(1.0f, 1.0000001f, -1.0e-45f, 1.0e-45f);
-    EXPECT_TRUE(RangesUsable(m_graph));
 }
 
 }  // namespace

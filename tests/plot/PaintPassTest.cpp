@@ -174,24 +174,36 @@ TEST_F(PaintPassTest, CurveLiftsThePenOnALongStepBack)
 {
     struct Case {
         const char* what;
-        float backX;  // x of the 5th point, after 0, 1, 2, 3
-        bool joined;  // the step back is drawn
+        float startX;  // x of the first 4 points: startX ... startX + 3
+        float backX;   // x of the 5th point
+        const char* options;
+        int includeOrigin;
+        bool joined;   // the step back is drawn
     };
-    const Case rows[] = {{"0.5 after 3 starts a new stroke", 0.5f, false},
-                         {"2 after 3 doubles back", 2.0f, true}};
+    const Case rows[] = {
+        {"0.5 after 3 starts a new stroke", 0.0f, 0.5f, "j", 0, false},
+        {"2 after 3 doubles back", 0.0f, 2.0f, "j", 0, true},
+        {"10.5 after 13, extent 10 .. 13: a new stroke", 10.0f, 10.5f, "j", 0, false},
+        // The origin widens the extent to 0 .. 13: the threshold is -6.5, and -2.5 is joined.
+        {"10.5 after 13 with Include Origin", 10.0f, 10.5f, "j", 1, true},
+        {"10.5 after 13 with the origin letter", 10.0f, 10.5f, "j0", 0, true},
+    };
     for (const Case& row : rows) {
         SCOPED_TRACE(row.what);
         ResetPlotArea(kPlotHeight);
-        SetPoints({0.0f, 1.0f, 2.0f, 3.0f, row.backX, row.backX + 1.0f},
+        const float x0 = row.startX;
+        SetPoints({x0, x0 + 1.0f, x0 + 2.0f, x0 + 3.0f, row.backX, row.backX + 1.0f},
                   {1.0f, 1.0f, 1.0f, 1.0f, 2.0f, 2.0f});
-        SetOptions("j");
+        SetOptions(row.options);
+        m_view.m_includeOrigin = row.includeOrigin;
         Paint();
-        EXPECT_EQ(At(1.5f, 1.0f), kCurveColour);
+        EXPECT_EQ(At(x0 + 1.5f, 1.0f), kCurveColour);
         EXPECT_EQ(At(row.backX + 0.5f, 2.0f), kCurveColour);
-        const int midX = (Column(3.0f) + Column(row.backX)) / 2;
+        const int midX = (Column(x0 + 3.0f) + Column(row.backX)) / 2;
         const int midY = (Row(1.0f) + Row(2.0f)) / 2;
         EXPECT_EQ(AnyInBox(midX - 1, midY - 1, midX + 2, midY + 2, kCurveColour), row.joined);
     }
+    m_view.m_includeOrigin = 0;
 }
 
 // A curve that leaves the plot strip (above it, left of it, below the window) is drawn only
