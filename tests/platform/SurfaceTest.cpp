@@ -642,7 +642,7 @@ TEST_F(TextTest, AClipRectangleKeepsEveryPrimitiveToItsPartInside)
         {"transparent text", [](CDC& dc) {
              dc.SetBkMode(TRANSPARENT);
              dc.SetTextColor(kLabelGreen);
-             dc.TextOut(25, 8, "100", 3);
+             dc.TextOut(30, 8, "100", 3);
          }},
         {"icon", [](CDC& dc) { dc.DrawIcon(100, 0, &icon); }},
     };
