@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -21,18 +22,12 @@ namespace {
 
 constexpr int kPoints = 10000;
 
+// The graph window on its data, shown and painted once. Each benchmark run makes its own, so
+// that every window is gone before the session of BenchMain ends.
 class BenchWindow {
 public:
-    static CGraphDialog& Graph()
-    {
-        static BenchWindow window;
-        return window.m_graph;
-    }
-
-private:
     BenchWindow()
     {
-        Session();
         static const DialogTemplate* const dialogs[] = {&kGraphTemplate};
         static const ResourceTable table = {dialogs, {}, {}, nullptr};
         AfxSetResourceTable(&table);
@@ -57,16 +52,9 @@ private:
             std::abort();
     }
 
-    // The application outlives the window: it is made first, so it goes last.
-    static void Session()
-    {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "bench_GraphBench";
-        static char* argv[] = {name, nullptr};
-        static PlatformSession session(argc, argv);
-    }
+    CGraphDialog& Graph() { return m_graph; }
 
+private:
     std::vector<float> m_buffer;
     CGraphDialog m_graph;
 };
@@ -87,7 +75,8 @@ void HandleEvents(benchmark::State& state, bool timed)
 // Moves between points of the plot strip, so that every move erases a crosshair and draws one.
 void MouseMoves(benchmark::State& state, bool repaintTimed)
 {
-    CGraphDialog& graph = BenchWindow::Graph();
+    BenchWindow window;
+    CGraphDialog& graph = window.Graph();
     graph.m_lockToCurve = static_cast<int>(state.range(0));
     int k = 0;
     for (auto _ : state) {
@@ -111,7 +100,8 @@ BENCHMARK(BM_MouseMoveAndRepaint)->ArgName("lock")->Arg(0)->Arg(1)->Unit(benchma
 
 void Replots(benchmark::State& state, bool repaintTimed)
 {
-    CGraphDialog& graph = BenchWindow::Graph();
+    BenchWindow window;
+    CGraphDialog& graph = window.Graph();
     for (auto _ : state) {
         graph.OnReplot();
         HandleEvents(state, repaintTimed);

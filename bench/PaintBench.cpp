@@ -9,10 +9,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
-#include "platform/Application.h"
 #include "plot/PlotView.h"
 
 namespace {
@@ -20,21 +18,11 @@ namespace {
 constexpr int kClientWidth = 722;
 constexpr int kClientHeight = 484;
 
-// Labels need the platform's text rasterizer, which the session sets up.
-void Session()
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int argc = 1;
-    static char name[] = "bench_PaintBench";
-    static char* argv[] = {name, nullptr};
-    static PlatformSession session(argc, argv);
-}
-
 class BenchView {
 public:
+    // Labels need the platform's text rasterizer, which the session of BenchMain sets up.
     explicit BenchView(int points) : m_view(0, nullptr)
     {
-        Session();
         m_view.ClientSurface().Resize(kClientWidth, kClientHeight, CWnd::kFaceColour);
         m_view.m_width = kClientWidth - kPlotLeft - kPlotRightMargin;
         m_view.m_height = kClientHeight - kPlotTop - kPlotBottomMargin;

@@ -4,10 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <vector>
 
-#include "platform/Application.h"
 #include "platform/Gdi.h"
 #include "platform/Window.h"
 
@@ -17,15 +15,16 @@ constexpr int kClientWidth = 722;
 constexpr int kClientHeight = 484;
 constexpr COLORREF kCurveColour = RGB(255, 255, 0);
 
-CWnd& GraphWindow()
-{
-    static CWnd* window = [] {
-        auto* created = new CWnd;
-        created->ClientSurface().Resize(kClientWidth, kClientHeight, RGB(0, 0, 0));
-        return created;
-    }();
-    return *window;
-}
+// A window with the graph window's client surface and nothing else; each benchmark makes its
+// own.
+class BenchSurface {
+public:
+    BenchSurface() { m_window.ClientSurface().Resize(kClientWidth, kClientHeight, RGB(0, 0, 0)); }
+    CWnd& Window() { return m_window; }
+
+private:
+    CWnd m_window;
+};
 
 // What PlotTo does with a drawn step.
 void PlotStep(CWnd& window, int fromX, int fromY, int toX, int toY)
@@ -41,7 +40,8 @@ void PlotStep(CWnd& window, int fromX, int fromY, int toX, int toY)
 
 void BM_Line600Pixels(benchmark::State& state)
 {
-    CWnd& window = GraphWindow();
+    BenchSurface surface;
+    CWnd& window = surface.Window();
     for (auto _ : state)
         PlotStep(window, 60, 100, 660, 300);
     benchmark::DoNotOptimize(window.ClientSurface().Pixels()[0]);
@@ -64,7 +64,8 @@ void BM_ShortLine1To5Pixels(benchmark::State& state)
         x = 80 + (x + dx - 80 + 500) % 500;
         y = 70 + (y + dy - 70 + 300) % 300;
     }
-    CWnd& window = GraphWindow();
+    BenchSurface surface;
+    CWnd& window = surface.Window();
     std::size_t k = 0;
     for (auto _ : state) {
         const Step& step = steps[k++ & 4095];
@@ -77,7 +78,8 @@ BENCHMARK(BM_ShortLine1To5Pixels);
 void BM_LineFromFarLeftAcross(benchmark::State& state)
 {
     // Costs what its visible 722 pixels cost, not its four billion.
-    CWnd& window = GraphWindow();
+    BenchSurface surface;
+    CWnd& window = surface.Window();
     for (auto _ : state)
         PlotStep(window, -2'000'000'000, 150, 2'000'000'000, 250);
     benchmark::DoNotOptimize(window.ClientSurface().Pixels()[0]);
@@ -86,7 +88,8 @@ BENCHMARK(BM_LineFromFarLeftAcross);
 
 void BM_LineBesideTheSurface(benchmark::State& state)
 {
-    CWnd& window = GraphWindow();
+    BenchSurface surface;
+    CWnd& window = surface.Window();
     for (auto _ : state)
         PlotStep(window, -2'000'000'000, -100, 2'000'000'000, -100);
     benchmark::DoNotOptimize(window.ClientSurface().Pixels()[0]);
@@ -95,16 +98,10 @@ BENCHMARK(BM_LineBesideTheSurface);
 
 void BM_TickLabel(benchmark::State& state)
 {
-    // As a tick label is drawn: after the first paint the mask comes from the cache.
-    static PlatformSession* session = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "bench_SurfaceBench";
-        static char* argv[] = {name, nullptr};
-        return new PlatformSession(argc, argv);
-    }();
-    benchmark::DoNotOptimize(session);
-    CWnd& window = GraphWindow();
+    // As a tick label is drawn: after the first paint the mask comes from the cache. The
+    // rasterizer is the session's, which BenchMain makes.
+    BenchSurface surface;
+    CWnd& window = surface.Window();
     for (auto _ : state) {
         CClientDC dc(&window);
         dc.SetBkMode(TRANSPARENT);

@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include <clocale>
-#include <memory>
+#include <utility>
 
 #include "platform/Application.h"
 #include "platform/Resources.h"
@@ -18,9 +18,12 @@
 
 namespace {
 
-// The session's own objects; there is one session per process.
-std::unique_ptr<QApplication> g_application;
-std::unique_ptr<QtTextRasterizer> g_rasterizer;
+// The session's own objects; there is one session per process. Plain pointers, not owners:
+// only the session's destructor ends them. An owner at namespace scope would destroy the
+// application among the exit handlers, after Qt's own global objects have gone, and so crash
+// at exit a program that leaves without ending its session (exit(), a session made with new).
+QApplication* g_application = nullptr;
+QtTextRasterizer* g_rasterizer = nullptr;
 
 QString VersionText(const WORD (&version)[4])
 {
@@ -54,7 +57,7 @@ void NameFromResources()
 PlatformSession::PlatformSession(int& argc, char** argv)
 {
     if (!QCoreApplication::instance())
-        g_application = std::make_unique<QApplication>(argc, argv);
+        g_application = new QApplication(argc, argv);
     // Qt has just set every category of the C library's locale from the environment. Data
     // files, range boxes and tick labels write numbers with a decimal point whatever the
     // user's language ("1.5" in a German session too), and they are read and written with
@@ -66,18 +69,18 @@ PlatformSession::PlatformSession(int& argc, char** argv)
     QGuiApplication::setQuitOnLastWindowClosed(false);
     NameFromResources();
 
-    g_rasterizer = std::make_unique<QtTextRasterizer>();
-    SetTextRasterizer(g_rasterizer.get());
+    g_rasterizer = new QtTextRasterizer;
+    SetTextRasterizer(g_rasterizer);
 }
 
 PlatformSession::~PlatformSession()
 {
     SetTextRasterizer(nullptr);
-    g_rasterizer.reset();
+    delete std::exchange(g_rasterizer, nullptr);
     // Windows that were destroyed inside their own handlers are deleted now, while Qt still
     // runs.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    g_application.reset();
+    delete std::exchange(g_application, nullptr);
 }
 
 void PlatformSession::ProcessEvents(int waitMs)

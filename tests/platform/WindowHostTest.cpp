@@ -438,4 +438,12 @@ TEST(PlatformSessionTest, NumbersUseThePointWhateverTheLocale)
     EXPECT_STREQ(text, "1.5");
 }
 
+// A program may leave with exit() while its session still lives; Qt must then simply not be
+// torn down, rather than be destroyed among the exit handlers after its own globals.
+TEST(PlatformSessionDeathTest, ExitWhileTheSessionLivesEndsWithStatusZero)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(0), ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
