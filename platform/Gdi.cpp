@@ -26,9 +26,6 @@ const GdiFontData kStockFont{{GdiKind::Font, 0, PS_SOLID, 1, {}, false}, FontSpe
 // instead of testing for a missing window.
 constinit Framebuffer g_noSurface;
 
-// The default height of a font asked for with height 0, as for the stock font.
-constexpr int kDefaultFontHeight = FontSpec{}.height;
-
 // TA_LEFT, TA_RIGHT and the centred alignment (both bits) share these bits.
 constexpr UINT kHorizontalAlignBits = 6;
 constexpr UINT kCentredAlign = 6;

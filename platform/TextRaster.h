@@ -9,8 +9,11 @@
 #include <string_view>
 #include <vector>
 
+// The cell height of a font asked for with height 0, as of a fresh context's font.
+inline constexpr int kDefaultFontHeight = 16;
+
 struct FontSpec {
-    int height = 16;   // cell height in pixels (a positive CreateFont height)
+    int height = kDefaultFontHeight;  // cell height in pixels (a positive CreateFont height)
     int weight = 400;  // FW_NORMAL
     bool italic = false;
     bool underline = false;
