@@ -1,8 +1,12 @@
 // Data exchange between a window's members and its controls, and the text form of floats in
 // edit boxes.
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -17,6 +21,16 @@ struct DataExchangeFailure {};
 bool IsBoxBlank(char c)
 {
     return c == ' ' || c == '\t';
+}
+
+// The float nearest a decimal number that from_chars has found to lie beyond the floats: the
+// C library's reading in the C locale, which rounds a tiny number to zero (or to the nearest
+// denormal) and a huge one to infinity.
+float OutOfRangeValue(std::string_view number)
+{
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+    const std::string text(number);
+    return strtof_l(text.c_str(), nullptr, cLocale);
 }
 
 }  // namespace
@@ -50,7 +64,12 @@ bool BoxTextToFloat(const std::string& text, float& value)
     const char* const end = rest.data() + rest.size();
     const auto [stop, error] =
         std::from_chars(rest.data(), end, parsed, std::chars_format::general);
-    if (error != std::errc() || stop != end || !std::isfinite(parsed))
+    if (stop != end || (error != std::errc() && error != std::errc::result_out_of_range))
+        return false;
+    // A number too small for a float is still a number: "1e-50" reads as 0, as a user expects.
+    if (error == std::errc::result_out_of_range)
+        parsed = OutOfRangeValue(rest);
+    if (!std::isfinite(parsed))
         return false;
     value = parsed;
     return true;

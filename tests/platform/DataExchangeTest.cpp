@@ -64,6 +64,10 @@ TEST(BoxTextTest, ReadingTakesTheWholeTextAndOnlyFiniteFloats)
         {"0.1", true, 0.1f},
         {"3.4028235e38", true, FLT_MAX},
         {"1e-45", true, std::numeric_limits<float>::denorm_min()},
+        // Too small for a float: rounded to zero, as the C library reads it.
+        {"1e-50", true, 0.0f},
+        {"-1e-50", true, -0.0f},
+        {"  1e-999 ", true, 0.0f},
         {"", false, 0},
         {"  ", false, 0},
         {"1.5x", false, 0},
