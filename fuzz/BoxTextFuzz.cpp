@@ -1,0 +1,132 @@
+// Fuzz target for the text of the range boxes: BoxTextToFloat on any text, FloatToBoxText on
+// any float.
+//
+// Reading: a text is a number when, blanks (spaces and tabs) at either end aside, it is a
+// decimal number as strtof takes it in the C locale (sign, digits with or without a point,
+// exponent; no hexadecimal, no inf or nan), strtof takes all of it, and its value is a finite
+// float. Such a text must be accepted with strtof's value, bit for bit; any other must be
+// refused and leave the value alone.
+//
+// Writing: the text for a finite float must be accepted, and read back it must give the float
+// itself or, where the text shows fewer digits than that takes, a number within half a unit of
+// its last digit of the float. (The shortest text that reads back exactly can lie further
+// off than that: next to a power of two the floats below are closer together than above.)
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/Dialog.h"
+
+namespace {
+
+constexpr float kUntouched = -12345.678f;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// What the box should make of `text`: true and the value when it is a number.
+bool ReadAsCLibrary(const std::string& text, float& value)
+{
+    std::size_t from = 0;
+    std::size_t to = text.size();
+    while (from < to && IsBlank(text[from]))
+        ++from;
+    while (to > from && IsBlank(text[to - 1]))
+        --to;
+    const std::string number = text.substr(from, to - from);
+    // strtof would pass over other white space, and take hexadecimal, inf and nan.
+    if (number.empty() || number.find_first_not_of("+-.0123456789eE") != std::string::npos)
+        return false;
+    char* end = nullptr;
+    const float parsed = std::strtof(number.c_str(), &end);
+    if (end != number.c_str() + number.size() || !std::isfinite(parsed))
+        return false;
+    value = parsed;
+    return true;
+}
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+void CheckReading(const std::string& text)
+{
+    float expected = 0.0f;
+    const bool number = ReadAsCLibrary(text, expected);
+    float value = kUntouched;
+    const bool accepted = BoxTextToFloat(text, value);
+    if (accepted != number) {
+        std::fprintf(stderr, "\"%s\" %s, strtof says it %s a number\n", text.c_str(),
+                     accepted ? "accepted" : "refused", number ? "is" : "is not");
+        std::abort();
+    }
+    if (accepted && !SameBits(value, expected)) {
+        std::fprintf(stderr, "\"%s\" read as %a, strtof gives %a\n", text.c_str(), value,
+                     expected);
+        std::abort();
+    }
+    if (!accepted && !SameBits(value, kUntouched)) {
+        std::fprintf(stderr, "\"%s\" refused but the value changed to %a\n", text.c_str(), value);
+        std::abort();
+    }
+}
+
+// Half a unit of the last digit of a decimal text such as "-1.25e-07" or "650".
+long double HalfUnitOfLastDigit(const std::string& text)
+{
+    const std::size_t e = text.find_first_of("eE");
+    const std::string mantissa = text.substr(0, e);
+    const int exponent = e == std::string::npos ? 0 : std::atoi(text.c_str() + e + 1);
+    const std::size_t point = mantissa.find('.');
+    const int decimals =
+        point == std::string::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+    return 0.5L * std::pow(10.0L, exponent - decimals);
+}
+
+void CheckWriting(float value)
+{
+    if (!std::isfinite(value))
+        return;
+    const std::string text = FloatToBoxText(value);
+    float back = kUntouched;
+    if (!BoxTextToFloat(text, back)) {
+        std::fprintf(stderr, "%a is written \"%s\", which does not read back\n", value,
+                     text.c_str());
+        std::abort();
+    }
+    if (SameBits(back, value))
+        return;
+    const long double exact = std::strtold(text.c_str(), nullptr);
+    const long double slack = HalfUnitOfLastDigit(text) * (1 + 1e-9L);
+    if (std::fabs(exact - static_cast<long double>(value)) > slack) {
+        std::fprintf(stderr, "%a is written \"%s\", which is another value\n", value,
+                     text.c_str());
+        std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // The oracle is strtof in the C locale; the box itself reads the same in every locale.
+    std::setlocale(LC_ALL, "C");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    // A NUL byte is a character like any other here, so a text holding one is no number.
+    CheckReading(text);
+    if (size >= 4) {
+        float value;
+        std::memcpy(&value, data, sizeof value);
+        CheckWriting(value);
+    }
+    return 0;
+}

@@ -1,0 +1,196 @@
+// Fuzz target for the tick computation and the tick labels: ComputeTicks, SetAxisRanges and
+// FormatTickLabel on any floats (NaN, infinities, denormals, huge, reversed and equal ends),
+// any plot-area size and any digit count.
+//
+// Checked on every input, as properties rather than as today's numbers:
+// - ComputeTicks leaves a finite, positive step, finite ticks with first <= last, returns the
+//   first tick, and gives a digit count that a label can use;
+// - the tick loop of the axis drawing ends after a plot's worth of ticks;
+// - SetAxisRanges leaves both ranges finite and in order and both scales finite;
+// - a label's mantissa is a plain decimal number, its exponent a multiple of 3 no lower than
+//   -9, and mantissa x 10^exponent is the value to within half a unit of the last digit shown
+//   (plus the float scaling's own small error).
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "plot/PlotView.h"
+#include "plot/TickLabel.h"
+
+namespace {
+
+// A plot's axis has 6 to 13 steps and an end or two rounded outward; far more means the loop
+// is walking a range it should not.
+constexpr int kPlotWorthOfTicks = 64;
+// ComputeTicks' digit counts come from the ratio of two floats: within about +-90.
+constexpr int kDigitBound = 100;
+
+[[noreturn]] void Fail(const char* what, double a, double b)
+{
+    std::fprintf(stderr, "%s (%.9g, %.9g)\n", what, a, b);
+    std::abort();
+}
+
+// Any float, the special ones often: the provider's own floats rarely hit them.
+float AnyFloat(FuzzedDataProvider& in)
+{
+    static const float kSpecial[] = {
+        0.0f, -0.0f, 1.0f, -1.0f, INFINITY, -INFINITY, NAN, 3.4028235e38f, -3.4028235e38f,
+        1.17549435e-38f, 1.4e-45f, -1.4e-45f, 1e-6f, 1000.0f, 1001.0f, 0.15f, 0.75f, 100.0f,
+    };
+    const std::uint8_t kind = in.ConsumeIntegral<std::uint8_t>();
+    if (kind < 64)
+        return kSpecial[kind % (sizeof kSpecial / sizeof kSpecial[0])];
+    const std::uint32_t bits = in.ConsumeIntegral<std::uint32_t>();
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    if (kind < 128)
+        return value;
+    // A value near a special one: the same magnitude give or take a few ulps.
+    const float near = kSpecial[bits % (sizeof kSpecial / sizeof kSpecial[0])];
+    float moved = near;
+    for (unsigned k = 0; k < (kind & 7u); ++k)
+        moved = std::nextafter(moved, kind & 8u ? INFINITY : -INFINITY);
+    return moved;
+}
+
+// `stepBefore` is the step the call found: the both-zero pair keeps it, and before any other
+// call that is the view's initial 0.
+void CheckTicks(const CPlotView& view, float first, float low, float high, float stepBefore)
+{
+    const bool keepsUnsetStep = low == 0.0f && high == 0.0f && stepBefore == 0.0f;
+    if (!std::isfinite(view.m_tickStep) || !(view.m_tickStep > 0.0f || keepsUnsetStep))
+        Fail("step not finite and positive", low, high);
+    if (!std::isfinite(view.m_firstTick) || !std::isfinite(view.m_lastTick))
+        Fail("tick not finite", low, high);
+    if (!(view.m_firstTick <= view.m_lastTick))
+        Fail("first tick above last tick", low, high);
+    if (std::memcmp(&first, &view.m_firstTick, sizeof first) != 0)
+        Fail("result is not the first tick", low, high);
+    if (view.m_labelDigits < -kDigitBound || view.m_labelDigits > kDigitBound)
+        Fail("digit count out of bounds", low, high);
+}
+
+void CheckRanges(const CPlotView& view)
+{
+    const float values[] = {view.m_xMin, view.m_xMax, view.m_yMin, view.m_yMax,
+                            view.m_xScale, view.m_yScale};
+    for (float v : values) {
+        if (!std::isfinite(v))
+            Fail("range or scale not finite", view.m_xMin, view.m_xMax);
+    }
+    if (!(view.m_xMin < view.m_xMax))
+        Fail("x range not in order", view.m_xMin, view.m_xMax);
+    if (!(view.m_yMin < view.m_yMax))
+        Fail("y range not in order", view.m_yMin, view.m_yMax);
+}
+
+// The value a label shows, and half a unit of its last digit.
+bool ReadLabel(const TickLabelText& label, long double& shown, long double& halfUnit)
+{
+    const std::string& m = label.mantissa;
+    if (m.empty() || m.find_first_not_of("-.0123456789") != std::string::npos)
+        return false;
+    char* end = nullptr;
+    shown = std::strtold(m.c_str(), &end);
+    if (end != m.c_str() + m.size())
+        return false;
+    const std::size_t point = m.find('.');
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(m.size() - point - 1);
+    shown *= std::pow(10.0L, label.exponent);
+    halfUnit = 0.5L * std::pow(10.0L, label.exponent - decimals);
+    return true;
+}
+
+void CheckLabel(float value, int digits)
+{
+    const TickLabelText label = FormatTickLabel(value, digits);
+    if (!std::isfinite(value))
+        return;  // written as inf or nan; what matters is that it came back
+    if (label.exponent % 3 != 0 || label.exponent < -9)
+        Fail("label exponent", value, label.exponent);
+    long double shown = 0;
+    long double halfUnit = 0;
+    if (!ReadLabel(label, shown, halfUnit)) {
+        std::fprintf(stderr, "mantissa \"%s\"\n", label.mantissa.c_str());
+        Fail("label is not a plain number", value, digits);
+    }
+    // Each scaling by the float 0.001 is off by about 5e-8 of the value; 13 of them at most.
+    const long double scalingError = std::fabs(static_cast<long double>(value)) * 1e-6L;
+    if (std::fabs(shown - value) > halfUnit * (1 + 1e-9L) + scalingError) {
+        std::fprintf(stderr, "mantissa \"%s\" exponent %d\n", label.mantissa.c_str(),
+                     label.exponent);
+        Fail("label shows another value", value, digits);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FuzzedDataProvider in(data, size);
+    static CPlotView view(0, nullptr);
+    // The both-zero case reads what the previous call left, so each input starts afresh.
+    view.m_tickStep = 0.0f;
+    view.m_firstTick = 0.0f;
+    view.m_lastTick = 0.0f;
+    view.m_labelDigits = 3;
+
+    while (in.remaining_bytes() > 0) {
+        switch (in.ConsumeIntegralInRange(0, 3)) {
+        case 0: {
+            const float low = AnyFloat(in);
+            const float high = AnyFloat(in);
+            const float stepBefore = view.m_tickStep;
+            const float first = view.ComputeTicks(low, high);
+            CheckTicks(view, first, low, high, stepBefore);
+            float t = first;
+            for (int k = 0; k < 3; ++k, t = CPlotView::NextTick(t, view.m_tickStep))
+                CheckLabel(t, view.m_labelDigits);
+            break;
+        }
+        case 3: {
+            // Ranges as the drag zoom leaves them, which reach ComputeTicks only through the
+            // tick drawing.
+            view.m_height = in.ConsumeIntegralInRange(-200, 5000);
+            view.m_xMin = AnyFloat(in);
+            view.m_xMax = AnyFloat(in);
+            view.m_yMin = AnyFloat(in);
+            view.m_yMax = AnyFloat(in);
+            const int xTicks = view.DrawTicks(CPlotView::TickAxis::X);
+            const int yTicks = view.DrawTicks(CPlotView::TickAxis::Y);
+            if (xTicks > kPlotWorthOfTicks || yTicks > kPlotWorthOfTicks)
+                Fail("more ticks than a plot has", xTicks, yTicks);
+            break;
+        }
+        case 1: {
+            view.m_width = in.ConsumeIntegralInRange(-200, 5000);
+            view.m_height = in.ConsumeIntegralInRange(-200, 5000);
+            view.m_includeOrigin = in.ConsumeBool();
+            const float xLow = AnyFloat(in);
+            const float xHigh = AnyFloat(in);
+            const float yLow = AnyFloat(in);
+            const float yHigh = AnyFloat(in);
+            view.SetAxisRanges(xLow, xHigh, yLow, yHigh);
+            CheckRanges(view);
+            // The axis drawing on these ranges: the view has no window, so nothing is drawn,
+            // but the loop runs as on screen.
+            const int xTicks = view.DrawTicks(CPlotView::TickAxis::X);
+            const int yTicks = view.DrawTicks(CPlotView::TickAxis::Y);
+            if (xTicks > kPlotWorthOfTicks || yTicks > kPlotWorthOfTicks)
+                Fail("more ticks than a plot has", xTicks, yTicks);
+            break;
+        }
+        default:
+            CheckLabel(AnyFloat(in), in.ConsumeIntegralInRange(-kDigitBound, kDigitBound));
+            break;
+        }
+    }
+    return 0;
+}
