@@ -7,14 +7,15 @@
 
 trazel_fuzz_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Configures and builds every fuzz target with clang into "$1/build", warnings as errors, and
-# lists the targets in trazel_fuzz_targets.
+# Configures and builds the whole project with clang into "$1/build", warnings as errors, and
+# lists the fuzz targets in trazel_fuzz_targets. The tests and benchmarks are built too (not
+# run): this is the build that keeps all of the project warning-free under clang.
 trazel_fuzz_build() {
     local out=$1
     local jobs=${TRAZEL_JOBS:-$(nproc 2>/dev/null || echo 2)}
     cmake -S "$trazel_fuzz_root" -B "$out/build" -DCMAKE_CXX_COMPILER="${CXX_FUZZ:-clang++}" \
         -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DTRAZEL_FUZZ=ON \
-        -DTRAZEL_WERROR=ON -DTRAZEL_TESTS=OFF -DTRAZEL_BENCH=OFF >/dev/null
+        -DTRAZEL_WERROR=ON -DTRAZEL_TESTS=ON -DTRAZEL_BENCH=ON >/dev/null
     cmake --build "$out/build" -j "$jobs"
     trazel_fuzz_targets=()
     local source name
