@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "plot/TickLabel.h"
+#include "plot/TickLabelFormat.h"
 #include "tests/plot/PlotTestSupport.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "platform/TextRaster.h"
 #include "platform/qt/QtTextRasterizer.h"
-#include "plot/TickLabel.h"
+#include "plot/TickLabelFormat.h"
 #include "tests/plot/PlotTestSupport.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "plot/PlotView.h"
-#include "plot/TickLabel.h"
+#include "plot/TickLabelFormat.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Formatting of tick labels: scaling to an exponent that is a multiple of 3, the number of
 // digits before the point, and the mantissa text.
 
-#include "plot/TickLabel.h"
+#include "plot/TickLabelFormat.h"
 
 #include <algorithm>
 #include <charconv>
