@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-#include "platform/Application.h"
+#include "platform/qt/PlatformSession.h"
 
 int main(int argc, char** argv)
 {

@@ -15,7 +15,7 @@
 
 #include "app/Templates.h"
 #include "graph/GraphDialog.h"
-#include "platform/Application.h"
+#include "platform/qt/PlatformSession.h"
 #include "platform/Resources.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "app/Templates.h"
 #include "graph/GraphDialog.h"
 #include "graph/GraphIds.h"
-#include "platform/Application.h"
+#include "platform/qt/PlatformSession.h"
 #include "platform/Resources.h"
 
 namespace {

@@ -79,3 +79,25 @@ int RunMessageBox(CWnd* parent, const std::string& text, const std::string& capt
 
 // The application's name for captions of message boxes that have none.
 std::string ApplicationDisplayName();
+
+// The desktop behind the layer: the one backend (platform/qt) installs itself for as long as
+// its session lives, and the four functions above reach it through here, so that nothing of
+// the layer or above links the toolkit. Without a backend no window can be made
+// (CreateDialogHost gives null), a file dialog or message box answers as cancelled, and
+// ApplicationDisplayName falls back to the resources' product name, or "".
+class DesktopBackend {
+public:
+    virtual ~DesktopBackend() = default;
+    virtual std::unique_ptr<WindowHost>
+    CreateDialogHost(CWnd& owner, const DialogTemplate& dialog, CWnd* parent,
+                     std::vector<std::pair<int, WindowHost*>>& controls) = 0;
+    virtual bool RunFileDialog(const FileDialogRequest& request, std::string& chosenPath) = 0;
+    virtual int RunMessageBox(CWnd* parent, const std::string& text, const std::string& caption,
+                              UINT type) = 0;
+    // The toolkit's own name for the application, used where the resources name none.
+    virtual std::string ApplicationName() = 0;
+};
+
+// The installed backend, or null; the caller keeps ownership.
+DesktopBackend* GetDesktopBackend();
+void SetDesktopBackend(DesktopBackend* backend);

@@ -4,7 +4,7 @@
 // German locale so that any locale-dependent reading or formatting shows up as a failure.
 #include <gtest/gtest.h>
 
-#include "platform/Application.h"
+#include "platform/qt/PlatformSession.h"
 
 int main(int argc, char** argv)
 {

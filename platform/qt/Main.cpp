@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/App.h"
-#include "platform/Application.h"
+#include "platform/qt/PlatformSession.h"
 
 namespace {
 

@@ -10,9 +10,11 @@
 #include <clocale>
 #include <utility>
 
-#include "platform/Application.h"
+#include "platform/qt/PlatformSession.h"
 #include "platform/Resources.h"
 #include "platform/TextRaster.h"
+#include "platform/WindowHost.h"
+#include "platform/qt/QtDesktopBackend.h"
 #include "platform/qt/QtIcons.h"
 #include "platform/qt/QtTextRasterizer.h"
 
@@ -24,6 +26,7 @@ namespace {
 // at exit a program that leaves without ending its session (exit(), a session made with new).
 QApplication* g_application = nullptr;
 QtTextRasterizer* g_rasterizer = nullptr;
+QtDesktopBackend* g_backend = nullptr;
 
 QString VersionText(const WORD (&version)[4])
 {
@@ -71,10 +74,14 @@ PlatformSession::PlatformSession(int& argc, char** argv)
 
     g_rasterizer = new QtTextRasterizer;
     SetTextRasterizer(g_rasterizer);
+    g_backend = new QtDesktopBackend;
+    SetDesktopBackend(g_backend);
 }
 
 PlatformSession::~PlatformSession()
 {
+    SetDesktopBackend(nullptr);
+    delete std::exchange(g_backend, nullptr);
     SetTextRasterizer(nullptr);
     delete std::exchange(g_rasterizer, nullptr);
     // Windows that were destroyed inside their own handlers are deleted now, while Qt still

@@ -1,6 +1,7 @@
 #pragma once
-// The platform session: the GUI application (Qt underneath) and the text rasterizer, alive
-// for as long as the object lives. main() of the program and of every test program makes one.
+// The platform session: the GUI application (Qt underneath), the text rasterizer and the
+// desktop backend behind the window layer, alive for as long as the object lives. main() of
+// the program and of every test program that needs a real desktop makes one.
 // The application is named from the resource table's version block when one is set.
 
 class PlatformSession {

@@ -1,4 +1,4 @@
-// The dialog host: CreateDialogHost, the window's state, its modal loop and its lifetime.
+// The dialog host: CreateQtDialogHost, the window's state, its modal loop and its lifetime.
 
 #include "platform/qt/QtDialogHost.h"
 
@@ -45,9 +45,9 @@ QWidget* VisibleTopLevelOf(const CWnd* window)
     return widget->window();
 }
 
-std::unique_ptr<WindowHost> CreateDialogHost(CWnd& owner, const DialogTemplate& dialog,
-                                             CWnd* parent,
-                                             std::vector<std::pair<int, WindowHost*>>& controls)
+std::unique_ptr<WindowHost> CreateQtDialogHost(CWnd& owner, const DialogTemplate& dialog,
+                                               CWnd* parent,
+                                               std::vector<std::pair<int, WindowHost*>>& controls)
 {
     controls.clear();
     // Without the desktop session there is no window to make.

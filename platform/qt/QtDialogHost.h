@@ -73,3 +73,9 @@ private:
     // Expires with the host, so a loop that returns after it went touches nothing.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
+
+// Makes the top-level window for a dialog with its controls (the backend's side of
+// CreateDialogHost; see platform/WindowHost.h for the bargain).
+std::unique_ptr<WindowHost> CreateQtDialogHost(CWnd& owner, const DialogTemplate& dialog,
+                                               CWnd* parent,
+                                               std::vector<std::pair<int, WindowHost*>>& controls);

@@ -14,7 +14,7 @@
 #include <QMessageBox>
 
 #include "platform/FileDialog.h"
-#include "platform/WindowHost.h"
+#include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtWidgetHost.h"
 
 namespace {
@@ -58,7 +58,7 @@ void OfferInitialPath(QFileDialog& dialog, const std::string& initialPath)
 
 }  // namespace
 
-bool RunFileDialog(const FileDialogRequest& request, std::string& chosenPath)
+bool RunQtFileDialog(const FileDialogRequest& request, std::string& chosenPath)
 {
     FolderCheckingFileDialog dialog(VisibleTopLevelOf(request.parent),
                                     QString::fromStdString(request.title));

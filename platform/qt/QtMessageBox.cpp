@@ -4,8 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "platform/Resources.h"
-#include "platform/WindowHost.h"
+#include "platform/qt/QtMessageBox.h"
 #include "platform/qt/QtWidgetHost.h"
 
 namespace {
@@ -47,7 +46,7 @@ int ResultOf(QMessageBox::StandardButton button)
 
 }  // namespace
 
-int RunMessageBox(CWnd* parent, const std::string& text, const std::string& caption, UINT type)
+int RunQtMessageBox(CWnd* parent, const std::string& text, const std::string& caption, UINT type)
 {
     QMessageBox box(VisibleTopLevelOf(parent));
     box.setWindowTitle(QString::fromStdString(caption));
@@ -80,10 +79,7 @@ int RunMessageBox(CWnd* parent, const std::string& text, const std::string& capt
     return ResultOf(clicked ? box.standardButton(clicked) : closed);
 }
 
-std::string ApplicationDisplayName()
+std::string QtApplicationName()
 {
-    const ResourceTable* table = AfxGetResourceTable();
-    if (table && table->version && table->version->productName)
-        return table->version->productName;
     return QGuiApplication::applicationDisplayName().toStdString();
 }

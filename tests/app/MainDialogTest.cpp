@@ -9,7 +9,7 @@
 #include "app/MainDialog.h"
 #include "app/ResourceIds.h"
 #include "platform/Resources.h"
-#include "platform/TestInput.h"
+#include "tests/support/TestInput.h"
 
 namespace {
 

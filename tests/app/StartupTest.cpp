@@ -14,7 +14,7 @@
 #include "app/GraphApp.h"
 #include "app/MainDialog.h"
 #include "app/ResourceIds.h"
-#include "platform/TestInput.h"
+#include "tests/support/TestInput.h"
 #include "tests/SpecialFiles.h"
 
 extern CGraphApp theApp;

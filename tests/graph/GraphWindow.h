@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "graph/GraphDialog.h"
-#include "platform/TestInput.h"
+#include "tests/support/TestInput.h"
 
 namespace graphtest {
 

@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "platform/Dialog.h"
-#include "platform/TestInput.h"
+#include "tests/support/TestInput.h"
 #include "tests/platform/FakeWindowHost.h"
 
 namespace {

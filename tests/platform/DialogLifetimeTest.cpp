@@ -8,7 +8,7 @@
 
 #include "platform/Dialog.h"
 #include "platform/Resources.h"
-#include "platform/TestInput.h"
+#include "tests/support/TestInput.h"
 
 namespace {
 

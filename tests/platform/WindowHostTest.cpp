@@ -18,7 +18,7 @@
 #include "platform/FileDialog.h"
 #include "platform/Gdi.h"
 #include "platform/Resources.h"
-#include "platform/TestInput.h"
+#include "tests/support/TestInput.h"
 #include "platform/WindowHost.h"
 
 namespace {

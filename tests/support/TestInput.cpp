@@ -1,7 +1,8 @@
 // Test input through Qt's own events: QMouseEvent and QKeyEvent sent to the widget a user's
 // input would reach (the control under the point, the focus widget for keys), so they travel
 // through the same handlers. Modal windows are answered from a polling timer that runs inside
-// their loops. No QtTest: this lives in the library and needs Qt Widgets only.
+// their loops. No QtTest: Qt Widgets alone. It lives in the test support library, which only
+// the test programs link, so none of it ships in the program.
 //
 // [SECTION] Finding widgets
 // [SECTION] Raw input
@@ -9,7 +10,7 @@
 // [SECTION] Modal windows
 // [SECTION] Answer queue
 
-#include "platform/TestInput.h"
+#include "tests/support/TestInput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,7 +33,7 @@
 #include <memory>
 #include <utility>
 
-#include "platform/Application.h"
+#include "platform/qt/PlatformSession.h"
 #include "platform/Window.h"
 #include "platform/qt/QtDialogHost.h"
 #include "platform/qt/QtDialogWindow.h"

@@ -1,0 +1,43 @@
+// The layer's side of the desktop: the four desktop functions hand over to the installed
+// backend, and answer as the desktop would for a cancelled request when there is none.
+
+#include "platform/WindowHost.h"
+
+#include "platform/Resources.h"
+
+namespace {
+
+// One backend a process, installed by the session of platform/qt (or by a test).
+DesktopBackend* g_backend = nullptr;
+
+}  // namespace
+
+DesktopBackend* GetDesktopBackend() { return g_backend; }
+
+void SetDesktopBackend(DesktopBackend* backend) { g_backend = backend; }
+
+std::unique_ptr<WindowHost> CreateDialogHost(CWnd& owner, const DialogTemplate& dialog,
+                                             CWnd* parent,
+                                             std::vector<std::pair<int, WindowHost*>>& controls)
+{
+    controls.clear();
+    return g_backend ? g_backend->CreateDialogHost(owner, dialog, parent, controls) : nullptr;
+}
+
+bool RunFileDialog(const FileDialogRequest& request, std::string& chosenPath)
+{
+    return g_backend && g_backend->RunFileDialog(request, chosenPath);
+}
+
+int RunMessageBox(CWnd* parent, const std::string& text, const std::string& caption, UINT type)
+{
+    return g_backend ? g_backend->RunMessageBox(parent, text, caption, type) : IDCANCEL;
+}
+
+std::string ApplicationDisplayName()
+{
+    const ResourceTable* table = AfxGetResourceTable();
+    if (table && table->version && table->version->productName)
+        return table->version->productName;
+    return g_backend ? g_backend->ApplicationName() : std::string();
+}

@@ -1,0 +1,25 @@
+#include "platform/qt/QtDesktopBackend.h"
+
+#include "platform/qt/QtDialogHost.h"
+#include "platform/qt/QtFileDialog.h"
+#include "platform/qt/QtMessageBox.h"
+
+std::unique_ptr<WindowHost>
+QtDesktopBackend::CreateDialogHost(CWnd& owner, const DialogTemplate& dialog, CWnd* parent,
+                                   std::vector<std::pair<int, WindowHost*>>& controls)
+{
+    return CreateQtDialogHost(owner, dialog, parent, controls);
+}
+
+bool QtDesktopBackend::RunFileDialog(const FileDialogRequest& request, std::string& chosenPath)
+{
+    return RunQtFileDialog(request, chosenPath);
+}
+
+int QtDesktopBackend::RunMessageBox(CWnd* parent, const std::string& text,
+                                    const std::string& caption, UINT type)
+{
+    return RunQtMessageBox(parent, text, caption, type);
+}
+
+std::string QtDesktopBackend::ApplicationName() { return QtApplicationName(); }

@@ -1,0 +1,19 @@
+#pragma once
+// The Qt desktop behind the layer: dialog windows as QtDialogHost, the file dialog as
+// QFileDialog, message boxes as QMessageBox. The platform session installs one.
+//
+// Implemented: everything DesktopBackend asks. Missing: native file dialogs (Qt's own is used on
+// every desktop, so that it behaves the same everywhere and tests can answer it).
+
+#include "platform/WindowHost.h"
+
+class QtDesktopBackend final : public DesktopBackend {
+public:
+    std::unique_ptr<WindowHost>
+    CreateDialogHost(CWnd& owner, const DialogTemplate& dialog, CWnd* parent,
+                     std::vector<std::pair<int, WindowHost*>>& controls) override;
+    bool RunFileDialog(const FileDialogRequest& request, std::string& chosenPath) override;
+    int RunMessageBox(CWnd* parent, const std::string& text, const std::string& caption,
+                      UINT type) override;
+    std::string ApplicationName() override;
+};
