@@ -4,8 +4,8 @@
 // Ends, steps, ticks and scales are stored as floats and everything between two stores is
 // done in double. Where a float is rounded and which of the rounded and the unrounded value an
 // operation takes moves ticks by whole steps through floor and ceil, so every rounding point
-// below is deliberate: `Rf` and `Sf` are the float-rounded range and step, `R` and `S` the
-// double ones.
+// below is deliberate: `roundedRange` and `floatStep` are the float-rounded range and step,
+// `range` and `step` the double ones.
 
 #include <algorithm>
 #include <charconv>
@@ -64,11 +64,11 @@ float FiniteEnd(float end)
 // outward or stays at the limit instead, so the ends always come out different.
 void WidenEqualEnds(float& low, float& high)
 {
-    double r = std::fabs(static_cast<double>(high)) * kZeroWidthShare;
-    if (r == 0.0)
-        r = kZeroWidthAtZero;
-    low = FiniteEnd(static_cast<float>(low - r));
-    high = FiniteEnd(static_cast<float>(high + r));
+    double widening = std::fabs(static_cast<double>(high)) * kZeroWidthShare;
+    if (widening == 0.0)
+        widening = kZeroWidthAtZero;
+    low = FiniteEnd(static_cast<float>(low - widening));
+    high = FiniteEnd(static_cast<float>(high + widening));
     if (low == high) {
         low = std::nextafter(low, -kFloatMax);
         high = std::nextafter(high, kFloatMax);
@@ -121,22 +121,22 @@ float CoverEnd(float tick, float end, double count, double outward, float step)
     return IsFinite(moved) && covers ? moved : end;
 }
 
-// Multiplier m of the step from the count c of decade units in the range.
-double StepMultiplier(double count)
+// How many decade units make one step, from the count of decade units in the range.
+double StepMultiplier(double unitCount)
 {
-    const double m = std::floor((count - 4.0) / 10.0) + 1.0;
+    const double multiplier = std::floor((unitCount - 4.0) / 10.0) + 1.0;
     // The formula gives 6 for 54 to 61; a range a hair outside 6 ... 60 decade units
     // (logarithm rounding) stays within the table too.
-    return std::clamp(m, 1.0, 5.0);
+    return std::clamp(multiplier, 1.0, 5.0);
 }
 
 // Snaps an end that lies close to zero, measured against the range as passed in.
 void SnapToZero(float& low, float& high)
 {
-    const double r0 = static_cast<double>(high) - low;
-    if (low > 0 && kZeroSnapShare * r0 > low)
+    const double range = static_cast<double>(high) - low;
+    if (low > 0 && kZeroSnapShare * range > low)
         low = 0.0f;
-    if (high < 0 && kZeroSnapShare * r0 > -static_cast<double>(high))
+    if (high < 0 && kZeroSnapShare * range > -static_cast<double>(high))
         high = 0.0f;
 }
 
@@ -150,25 +150,26 @@ void IncludeOrigin(float& low, float& high)
 
 }  // namespace
 
-// For q >= 1 the k with 10^k <= q < 10^(k+1), for q < 1 the k with 10^(k-1) < q <= 10^k.
-// A logarithm rounded to double cannot tell the double nearest 0.1 (just above 0.1, k = 0)
-// from 0.1 itself, so near a power of ten the decimal expansion of q decides.
-int CPlotView::TruncatedLog10(double q)
+// For a ratio >= 1 the whole exponent with 10^exponent <= ratio < 10^(exponent+1), for a
+// ratio < 1 the one with 10^(exponent-1) < ratio <= 10^exponent. A logarithm rounded to
+// double cannot tell the double nearest 0.1 (just above 0.1, exponent 0) from 0.1 itself, so
+// near a power of ten the decimal expansion of the ratio decides.
+int CPlotView::TruncatedLog10(double ratio)
 {
     // Nothing to decide for a ratio that is not a finite positive number: labels then get
     // the default digits. Text such a value formats to has no exponent to read.
-    if (!(q > 0.0) || !std::isfinite(q))
+    if (!(ratio > 0.0) || !std::isfinite(ratio))
         return 0;
-    const double estimate = std::log10(q);
+    const double estimate = std::log10(ratio);
     // Away from a power of ten the rounded logarithm cannot be off by enough to matter.
     if (std::fabs(estimate - std::nearbyint(estimate)) > 1e-9)
         return static_cast<int>(estimate);
 
     // Every double has an exact decimal expansion of at most 767 significant digits; with
-    // that many the scientific form is exact and its exponent is floor(log10(q)).
+    // that many the scientific form is exact and its exponent is floor(log10(ratio)).
     char text[1100];
     const std::to_chars_result result =
-        std::to_chars(text, text + sizeof text, q, std::chars_format::scientific, 780);
+        std::to_chars(text, text + sizeof text, ratio, std::chars_format::scientific, 780);
     if (result.ec != std::errc())
         return static_cast<int>(estimate);
     // The exponent is read only within the text written, its sign being "+" or "-".
@@ -180,8 +181,8 @@ int CPlotView::TruncatedLog10(double q)
     int floorLog = 0;
     if (std::from_chars(exponent, result.ptr, floorLog).ec != std::errc())
         return static_cast<int>(estimate);
-    // No power of ten below 1 is a double, so a q below 1 truncates to the power above it.
-    return q >= 1.0 ? floorLog : floorLog + 1;
+    // No power of ten below 1 is a double, so a ratio below 1 truncates to the power above it.
+    return ratio >= 1.0 ? floorLog : floorLog + 1;
 }
 
 void CPlotView::FindDataRange(const float* values, int count, float* min, float* max)
@@ -239,39 +240,45 @@ float CPlotView::ComputeTicks(float low, float high)
         return AdvanceFirstTick();
     UsableEnds(low, high);
 
-    const double r = static_cast<double>(high) - low;
-    // Rf, the range rounded to float, counts the decade units and divides the smaller end. A
-    // range wider than the largest float (-3e38 to 3e38) overflows as Rf; R stands in then.
-    const float rounded = static_cast<float>(r);
-    const double rf = IsFinite(rounded) ? static_cast<double>(rounded) : r;
+    const double range = static_cast<double>(high) - low;
+    // roundedRange, the range rounded to float, counts the decade units and divides the
+    // smaller magnitude; the unrounded range chooses the decade. A range wider than the largest
+    // float (-3e38 to 3e38) overflows as a float; the unrounded range stands in then.
+    const float rangeAsFloat = static_cast<float>(range);
+    const double roundedRange =
+        IsFinite(rangeAsFloat) ? static_cast<double>(rangeAsFloat) : range;
 
-    // The decade that puts 6 to 60 units of it into the range.
-    const double e = std::ceil(std::log10(6.0 / r));
-    const double g = std::pow(10.0, e);
-    const double c = std::ceil(rf * g);
-    const double m = StepMultiplier(c);
+    // The decade that puts 6 to 60 units of it into the range: one decade unit is
+    // 1 / decadeScale, so the range times decadeScale counts the units.
+    const double decadeExponent = std::ceil(std::log10(6.0 / range));
+    const double decadeScale = std::pow(10.0, decadeExponent);
+    const double unitCount = std::ceil(roundedRange * decadeScale);
+    const double multiplier = StepMultiplier(unitCount);
 
-    double s = m / g;
-    float sf = static_cast<float>(s);
+    double step = multiplier / decadeScale;
+    float floatStep = static_cast<float>(step);
     // A step below the normal floats (ranges a few denormals wide) is made an exact float and
     // used as such in both roles; at least the smallest denormal, so it never vanishes.
-    if (sf < std::numeric_limits<float>::min()) {
-        sf = std::max(sf, std::numeric_limits<float>::denorm_min());
-        s = sf;
+    if (floatStep < std::numeric_limits<float>::min()) {
+        floatStep = std::max(floatStep, std::numeric_limits<float>::denorm_min());
+        step = floatStep;
     }
-    m_tickStep = sf;
-    // The first tick divides by the double step and multiplies by the float one; the last
-    // tick takes the float step for both.
-    const double firstCount = std::floor(low / s);
-    const double lastCount = std::ceil(high / static_cast<double>(sf));
-    m_firstTick = CoverEnd(TickMultiple(firstCount, 1.0, sf), low, firstCount, -1.0, sf);
-    m_lastTick = CoverEnd(TickMultiple(lastCount, -1.0, sf), high, lastCount, 1.0, sf);
+    m_tickStep = floatStep;
+    // The first tick divides by the double step and multiplies by floatStep; the last tick
+    // takes floatStep for both.
+    const double firstCount = std::floor(low / step);
+    const double lastCount = std::ceil(high / static_cast<double>(floatStep));
+    m_firstTick =
+        CoverEnd(TickMultiple(firstCount, 1.0, floatStep), low, firstCount, -1.0, floatStep);
+    m_lastTick =
+        CoverEnd(TickMultiple(lastCount, -1.0, floatStep), high, lastCount, 1.0, floatStep);
     if (m_firstTick > m_lastTick)
         std::swap(m_firstTick, m_lastTick);
 
-    // Digits from the smaller magnitude of the two ends.
-    const double o = std::min(std::fabs(low), std::fabs(high));
-    m_labelDigits = o == 0.0 ? 3 : TruncatedLog10(o / rf) + 3;
+    // Digits from the smaller magnitude of the two ends, against roundedRange.
+    const double smallerMagnitude = std::min(std::fabs(low), std::fabs(high));
+    m_labelDigits =
+        smallerMagnitude == 0.0 ? 3 : TruncatedLog10(smallerMagnitude / roundedRange) + 3;
     return m_firstTick;
 }
 

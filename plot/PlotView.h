@@ -103,9 +103,10 @@ public:
     void SetAxisRanges(float xLow, float xHigh, float yLow, float yHigh);
     // The both-zero case of ComputeTicks: the first tick moves on by the previous step.
     float AdvanceFirstTick();
-    // log10(q) truncated toward zero, decided on the exact value of q: ComputeTicks's label
-    // digits are this plus 3. A q that is not a finite positive number gives 0.
-    static int TruncatedLog10(double q);
+    // log10(ratio) truncated toward zero, decided on the exact value of the ratio:
+    // ComputeTicks's label digits are this plus 3. A ratio that is not a finite positive
+    // number gives 0.
+    static int TruncatedLog10(double ratio);
 
     // Tick labels.
     int DrawTickLabel(float value, int digits, int alignRight);
