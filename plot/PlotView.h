@@ -141,50 +141,73 @@ public:
             dc.IntersectClipRect(*m_passClip);
     }
 
+    // Data, borrowed from the caller of SetData, who owns the arrays.
     float* m_xValues = nullptr;
     float* m_yValues = nullptr;
     int m_count = 0;
+
+    // Plot options: each letter counts by its presence alone.
     char m_options[kOptionsSize] = {};
+
+    // Tick state of the axis that ComputeTicks handled last.
     float m_tickStep = 0.0f;
     float m_firstTick = 0.0f;
     float m_lastTick = 0.0f;
     int m_labelDigits = 3;
+
+    // Layout: the plot area's top-left corner and size, in pixels.
     int m_left = kPlotLeft;
     int m_top = kPlotTop;
     int m_width = 0;
     int m_height = 0;
+
+    // Scales: pixels per data unit.
     float m_xScale = 1.0f;
     float m_yScale = 1.0f;
+
+    // Pen: where the next line starts and the colour it is drawn in.
     int m_penX = 0;
     int m_penY = 0;
+    // Markers drawn before anything else set the pen take the axis colour.
+    COLORREF m_penColour = kAxisColour;
+
+    // Colours that the axes, the curve and the dots copy into the pen.
     COLORREF m_axisColour = kAxisColour;
     COLORREF m_curveColour = kCurveColour;
     COLORREF m_dotColour = kDotColour;
-    // Markers drawn before anything else set the pen take the axis colour.
-    COLORREF m_penColour = kAxisColour;
+
+    // Label text settings: the font height, right alignment at the pen, the raise above it.
     int m_fontHeight = 16;
     int m_alignRight = 0;
     int m_textRaise = 0;
+
+    // Overlay records, in pixels: the crosshair shown, the hover outline, the press, the cursor.
+    int m_crossX = 0;
+    int m_crossY = 0;
     // Empty, so the hover outline is never drawn.
     CRect m_hoverRect{0, 0, 0, 0};
     int m_hoverShown = 0;
+    int m_downX = 0;
+    int m_downY = 0;
+    int m_cursorX = 0;
+    int m_cursorY = 0;
+
+    // Flags, 0 or 1: the log axes, the paint state and the check boxes.
     int m_logX = 0;
     int m_logY = 0;
     int m_beforeFirstPaint = 1;
     int m_includeOrigin = 0;
     int m_lockToCurve = 0;
     int m_linesOff = 0;
-    int m_crossX = 0;
-    int m_crossY = 0;
-    int m_downX = 0;
-    int m_downY = 0;
-    int m_cursorX = 0;
-    int m_cursorY = 0;
     int m_needsPaint = 1;
+
+    // Ranges shown, exchanged with the four range boxes.
     float m_xMax = 1.0f;
     float m_xMin = 0.0f;
     float m_yMax = 1.0f;
     float m_yMin = 0.0f;
+
+    // Paint pass: the clip of the pass now running.
     // Set while DrawPlot runs: what the pass draws lands only where its clearing has just
     // wiped the earlier picture, never between the controls above the plot strip.
     std::optional<CRect> m_passClip;
