@@ -1,4 +1,5 @@
-# Desktop install: the menu entry and the program's icon in the two sizes of the icon theme.
+# Desktop install: the menu entry, the program's icon in the two sizes of the icon theme and
+# the manual page.
 # The PNGs are written during the build from the icon resource itself (app/Icon.cpp), so they
 # cannot drift from the picture the program shows. The writer is a build tool: it is the only
 # piece outside platform/qt that uses Qt, and only for its image writer.
@@ -28,3 +29,15 @@ foreach(size 16x16 32x32)
   install(FILES ${TRAZEL_ICON_THEME_DIR}/${size}/apps/trazel.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps)
 endforeach()
+
+# The manual page carries the version of this project, and is compressed as Debian ships
+# manual pages (-n: no time stamp inside, so the same source gives the same file).
+set(TRAZEL_MAN_PAGE ${CMAKE_CURRENT_BINARY_DIR}/man/trazel.1)
+configure_file(${TRAZEL_ROOT}/docs/trazel.1.in ${TRAZEL_MAN_PAGE} @ONLY)
+add_custom_command(OUTPUT ${TRAZEL_MAN_PAGE}.gz
+  COMMAND gzip -9 -n -f -k ${TRAZEL_MAN_PAGE}
+  DEPENDS ${TRAZEL_MAN_PAGE}
+  COMMENT "Compressing the manual page"
+  VERBATIM)
+add_custom_target(trazel_man ALL DEPENDS ${TRAZEL_MAN_PAGE}.gz)
+install(FILES ${TRAZEL_MAN_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
