@@ -9,6 +9,8 @@ trazel_packages=(
   clang libclang-rt-dev
   xvfb xdotool x11-utils x11-apps imagemagick
   locales
+  # the desktop entry's validator, the manual page's formatter and whatis reader
+  desktop-file-utils groff-base man-db
 )
 
 trazel_as_root() {
