@@ -9,8 +9,9 @@ trazel_packages=(
   clang libclang-rt-dev
   xvfb xdotool x11-utils x11-apps imagemagick
   locales
-  # the desktop entry's validator, the manual page's formatter and whatis reader
-  desktop-file-utils groff-base man-db
+  # the desktop entry's validator, the manual page's formatter and whatis reader, the package's
+  # shared-library scan
+  desktop-file-utils groff-base man-db dpkg-dev
 )
 
 trazel_as_root() {
