@@ -1,5 +1,6 @@
-// The graph window's commands: zoom out and in, Data, log y, log x, Include Origin, Dots and
-// Lock to curve. Each changes ranges, data or a flag and redraws through Replot or Full.
+// The graph window's commands: zoom out and in, Data (and a dropped file), log y, log x,
+// Include Origin, Dots and Lock to curve. Each changes ranges, data or a flag and redraws
+// through Replot or Full.
 
 #include <cmath>
 #include <cstring>
@@ -80,7 +81,19 @@ void CGraphDialog::OnData()
                        kDataFileFilter, &m_dataButton);
     // Cancel gives back the initial name, so the current file is read again.
     dialog.DoModal();
-    const CString path = dialog.GetPathName();
+    OpenDataFile(dialog.GetPathName());
+}
+
+void CGraphDialog::OnDropFiles(HDROP drop)
+{
+    if (m_xValues == nullptr || m_yValues == nullptr || drop == nullptr || drop->paths.empty())
+        return;
+    // The window shows one data set: of several files, the first is read.
+    OpenDataFile(drop->paths.front().c_str());
+}
+
+void CGraphDialog::OpenDataFile(const CString& path)
+{
     if (path.GetLength() >= kFilePathSize) {
         // Cutting the name would read some other file; the current one stays.
         MessageBox(kPathTooLongMessage, kWarningCaption, MB_ICONWARNING | MB_OK);

@@ -23,6 +23,7 @@ BEGIN_MESSAGE_MAP(CGraphDialog, CPlotView)
     ON_BN_CLICKED(IDC_ORIGIN, &CGraphDialog::OnIncludeOrigin)
     ON_BN_CLICKED(IDC_DOTS, &CGraphDialog::OnDots)
     ON_BN_CLICKED(IDC_LOCK, &CGraphDialog::OnLockToCurve)
+    ON_WM_DROPFILES()
 END_MESSAGE_MAP()
 
 CGraphDialog::CGraphDialog(CWnd* parent) : CPlotView(IDD_GRAPH, parent) {}
@@ -56,6 +57,13 @@ void CGraphDialog::PrepareNewWindow()
     m_hoverShown = 0;
     m_downX = 0;
     m_downY = 0;
+}
+
+BOOL CGraphDialog::OnInitDialog()
+{
+    const BOOL result = CPlotView::OnInitDialog();
+    DragAcceptFiles();
+    return result;
 }
 
 // Always every box in both directions: whatever shows new ranges or a new readout also

@@ -61,6 +61,8 @@ public:
     int SetData(float* xValues, float* yValues, int count, const char* options);
 
     // Window.
+    // The base's initialisation; then the window takes dropped files.
+    BOOL OnInitDialog() override;
     void OnSize(UINT type, int cx, int cy);
     void OnReplot();
     void OnFull();
@@ -74,6 +76,8 @@ public:
     void OnIncludeOrigin();
     void OnDots();
     void OnLockToCurve();
+    // A dropped file is loaded as Data loads a chosen one; of several, the first.
+    void OnDropFiles(HDROP drop);
 
     // Mouse.
     void XorDottedLine(int x1, int y1, int x2, int y2);
@@ -97,6 +101,10 @@ public:
     // SetAxisRanges, unless its result could not be plotted; then `fallback` is taken again.
     void SetAxisRangesOrKeep(const AxisRanges& wanted, const AxisRanges& fallback);
     void ZoomAboutCentre(double factor);
+    // Takes `path` as the data file and loads it, then shows the data in full: what Data does
+    // with the file chosen in its dialog. A path too long for m_filePath is refused with a
+    // warning and changes nothing but the view.
+    void OpenDataFile(const CString& path);
     // Reads m_filePath into the arrays; a file without data warns and keeps the data.
     void LoadDataFile();
     // Before a window is made on this object (again): it starts as the first one did.

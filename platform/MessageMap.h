@@ -12,6 +12,7 @@
 
 class CCmdTarget;
 struct IconResource;
+struct DroppedFiles;
 
 // How a handler is called: which arguments it takes from wParam and lParam.
 enum class HandlerKind {
@@ -23,6 +24,7 @@ enum class HandlerKind {
     SysCommand,  // void (UINT, LPARAM)            WM_SYSCOMMAND
     QueryIcon,   // const IconResource* ()          WM_QUERYDRAGICON
     InitDialog,  // BOOL ()                         WM_INITDIALOG
+    DropFiles,   // void (const DroppedFiles*)      WM_DROPFILES
 };
 
 union MessageHandler {
@@ -32,6 +34,7 @@ union MessageHandler {
     void (CCmdTarget::*sysCommand)(UINT, LPARAM);
     const IconResource* (CCmdTarget::*queryIcon)();
     BOOL (CCmdTarget::*initDialog)();
+    void (CCmdTarget::*dropFiles)(const DroppedFiles*);
 };
 
 struct MessageMapEntry {
@@ -100,6 +103,10 @@ public:                                               \
     {WM_INITDIALOG, 0, 0, HandlerKind::InitDialog,                              \
      {.initDialog = static_cast<BOOL (CCmdTarget::*)()>(                        \
           static_cast<BOOL (ThisClass::*)()>(&ThisClass::OnInitDialog))}},
+#define ON_WM_DROPFILES()                                                       \
+    {WM_DROPFILES, 0, 0, HandlerKind::DropFiles,                                \
+     {.dropFiles = static_cast<void (CCmdTarget::*)(const DroppedFiles*)>(      \
+          static_cast<void (ThisClass::*)(const DroppedFiles*)>(&ThisClass::OnDropFiles))}},
 
 // The root of every map.
 class CCmdTarget {

@@ -97,6 +97,8 @@ inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
 inline constexpr UINT WM_LBUTTONUP = 0x0202;
 inline constexpr UINT WM_RBUTTONDOWN = 0x0204;
 inline constexpr UINT WM_RBUTTONUP = 0x0205;
+// Files dropped on a window that takes them (CWnd::DragAcceptFiles); wParam is an HDROP.
+inline constexpr UINT WM_DROPFILES = 0x0233;
 
 // Notification codes in the high word of WM_COMMAND's wParam.
 inline constexpr UINT BN_CLICKED = 0;

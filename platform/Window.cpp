@@ -106,6 +106,9 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     case HandlerKind::InitDialog:
         *result = (this->*handler.initDialog)();
         break;
+    case HandlerKind::DropFiles:
+        (this->*handler.dropFiles)(reinterpret_cast<HDROP>(wParam));
+        break;
     case HandlerKind::Command:
     case HandlerKind::End:
         return FALSE;
@@ -268,6 +271,12 @@ CWnd* CWnd::SetFocus()
     }
     m_hWnd->SetFocus();
     return previous;
+}
+
+void CWnd::DragAcceptFiles(BOOL accept)
+{
+    if (m_hWnd)
+        m_hWnd->AcceptDroppedFiles(accept != FALSE);
 }
 
 void CWnd::ShowClientPart(const CRect& rect)

@@ -8,7 +8,8 @@
 // with the client size (0 x 0 when minimised); mouse -> WM_MOUSEMOVE, WM_LBUTTONDOWN,
 // WM_LBUTTONUP in client pixels, moves tracked without a button; button and check-box clicks
 // -> WM_COMMAND with BN_CLICKED and the control id; Enter -> IDOK; Escape and the close box ->
-// IDCANCEL; the system menu (shown as the window's context menu) -> WM_SYSCOMMAND.
+// IDCANCEL; the system menu (shown as the window's context menu) -> WM_SYSCOMMAND; files
+// dropped on a window that takes them -> WM_DROPFILES.
 
 #include <map>
 #include <memory>
@@ -47,6 +48,13 @@ private:
 };
 using HMENU = CMenu*;
 
+// The files of one drop, as WM_DROPFILES carries them: local paths in the desktop's local
+// encoding, in the order the drag held them, never empty. Valid while the message is handled.
+struct DroppedFiles {
+    std::vector<std::string> paths;
+};
+using HDROP = const DroppedFiles*;
+
 class CWnd : public CCmdTarget {
 public:
     CWnd();
@@ -84,6 +92,9 @@ public:
     void SetWindowText(LPCTSTR text);
     void GetWindowText(CString& text) const;
     CWnd* GetParent() const { return m_pParent; }
+    // Whether files dropped on the window reach it as WM_DROPFILES; a window takes none until
+    // it asks. Needs a window; a new window takes none again.
+    void DragAcceptFiles(BOOL accept = TRUE);
     CWnd* SetFocus();
     // The child control with this id, or null.
     CWnd* GetDlgItem(int id) const;

@@ -30,6 +30,10 @@ public:
     // Runs a nested event loop until ExitModalLoop; the window is application-modal meanwhile.
     virtual void RunModalLoop() = 0;
     virtual void ExitModalLoop() = 0;
+    // Whether local files dropped on the window go to the owner as WM_DROPFILES (an HDROP in
+    // wParam, sent after the desktop's drag has ended); other drags are refused. A host
+    // without a desktop takes no drops.
+    virtual void AcceptDroppedFiles(bool /*accept*/) {}
 
     // Both kinds.
     virtual void SetText(const std::string& text) = 0;  // caption or control text

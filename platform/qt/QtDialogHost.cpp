@@ -250,6 +250,12 @@ void QtDialogHost::ExitModalLoop()
         m_exitPending = true;
 }
 
+void QtDialogHost::AcceptDroppedFiles(bool accept)
+{
+    if (m_window)
+        m_window->AcceptFiles(accept);
+}
+
 void QtDialogHost::SetText(const std::string& text)
 {
     m_caption = text;

@@ -36,6 +36,7 @@ public:
     // ExitModalLoop that comes before the loop ends the next run at once.
     void RunModalLoop() override;
     void ExitModalLoop() override;
+    void AcceptDroppedFiles(bool accept) override;
     void SetText(const std::string& text) override;
     std::string GetText() const override;
     void SetFocus() override;

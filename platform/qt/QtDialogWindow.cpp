@@ -6,6 +6,7 @@
 // [SECTION] Size and state
 // [SECTION] Keys, close box and system menu
 // [SECTION] Mouse
+// [SECTION] Dropped files
 
 #include "platform/qt/QtDialogWindow.h"
 
@@ -13,19 +14,26 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegion>
 #include <QScreen>
+#include <QUrl>
 #include <QWindow>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/DialogTemplate.h"
 #include "platform/Framebuffer.h"
@@ -112,6 +120,34 @@ WPARAM MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
     if (modifiers & Qt::ControlModifier)
         flags |= MK_CONTROL;
     return flags;
+}
+
+// [SECTION] Dropped files
+
+// The local files a drag carries, as the program opens them; other urls and other data do not
+// count.
+std::vector<std::string> LocalFilesOf(const QMimeData* data)
+{
+    std::vector<std::string> files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls()) {
+        const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
+        if (!path.isEmpty())
+            files.push_back(QFile::encodeName(path).toStdString());
+    }
+    return files;
+}
+
+// Reading a file takes nothing away from where it came from: a copy, never a move.
+void AcceptAsCopy(QDropEvent* event)
+{
+    if (event->possibleActions() & Qt::CopyAction) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->acceptProposedAction();
+    }
 }
 
 }  // namespace
@@ -307,6 +343,10 @@ bool QtDialogWindow::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
         HandleDialogKey(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event)))
         return true;
+    // A file dropped on a range box loads the file, as anywhere else in the window, instead
+    // of typing its name into the box.
+    if (TakeFileDrag(event))
+        return true;
     return QWidget::eventFilter(watched, event);
 }
 
@@ -410,4 +450,56 @@ void QtDialogWindow::mouseReleaseEvent(QMouseEvent* event)
         SendMouse(WM_LBUTTONUP, *event);
     else if (event->button() == Qt::RightButton)
         SendMouse(WM_RBUTTONUP, *event);
+}
+
+// [SECTION] Dropped files
+
+void QtDialogWindow::AcceptFiles(bool accept)
+{
+    m_acceptsFiles = accept;
+    setAcceptDrops(accept);
+}
+
+bool QtDialogWindow::TakeFileDrag(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (!m_acceptsFiles || !m_owner ||
+        (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop))
+        return false;
+    // A drag enter is a drag move, and both are drops.
+    auto* drag = static_cast<QDropEvent*>(event);
+    std::vector<std::string> files = LocalFilesOf(drag->mimeData());
+    if (files.empty())
+        return false;
+    AcceptAsCopy(drag);
+    if (type != QEvent::Drop)
+        return true;
+    // The handler may run a message box, which must not run inside the desktop's drag: the
+    // message is sent once this event has returned. A window gone by then gets nothing.
+    QMetaObject::invokeMethod(
+        this,
+        [this, files = std::move(files)]() mutable {
+            const DroppedFiles dropped{std::move(files)};
+            Send(WM_DROPFILES, reinterpret_cast<WPARAM>(&dropped), 0);
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+void QtDialogWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!TakeFileDrag(event))
+        event->ignore();
+}
+
+void QtDialogWindow::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!TakeFileDrag(event))
+        event->ignore();
+}
+
+void QtDialogWindow::dropEvent(QDropEvent* event)
+{
+    if (!TakeFileDrag(event))
+        event->ignore();
 }

@@ -45,6 +45,8 @@ public:
     void PlaceBeforeFirstShow();
     // The owner's system menu as a pop-up at `globalPos`; the chosen item -> WM_SYSCOMMAND.
     void ShowSystemMenu(const QPoint& globalPos);
+    // Whether drags of local files are taken, over the client area and every control alike.
+    void AcceptFiles(bool accept);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -58,6 +60,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     struct SizeReport {
@@ -84,12 +89,15 @@ private:
     void AnswerPaintRequest();
     void SendMouse(UINT message, const QMouseEvent& event);
     bool SystemCommandAvailable(UINT command) const;
+    // A drag or drop of local files, wherever in the window it arrives; true when taken.
+    bool TakeFileDrag(QEvent* event);
 
     CWnd* m_owner;
     QtDialogHost* m_host = nullptr;
     DWORD m_style;
     int m_defaultCommand;  // what Enter sends when no push button has the focus
     bool m_placed = false;
+    bool m_acceptsFiles = false;
     bool m_shownBefore = false;
     SizeReport m_reported;
     int m_dispatchDepth = 0;

@@ -1,4 +1,5 @@
-// Data: the real file dialog and message box, answered from inside their loops.
+// Data: the real file dialog and message box, answered from inside their loops; and a file
+// dropped on the window, which loads the same way.
 
 #include <cmath>
 
@@ -208,6 +209,119 @@ TEST_F(DataCommandTest, DataOfTheSmallestFloatsStillGetsFiniteScales)
     LoadThroughDialog(m_files.Write("tiny.dat", "1e-45 -1e-45\n2e-45 1e-45\n"));
     ASSERT_EQ(m_graph.m_count, 2);
     EXPECT_TRUE(RangesUsable(m_graph));
+}
+
+// A plot point away from every control.
+constexpr int kPlotX = 300;
+constexpr int kPlotY = 250;
+
+// Where a drag is let go: over the plot, or over a control.
+struct DropPlace {
+    int controlId = 0;  // 0: the plot at (kPlotX, kPlotY)
+};
+
+class DropTest : public DataCommandTest {
+protected:
+    // Drops `data` and answers the message box the drop may bring; true when the window took
+    // the drag.
+    bool Drop(const testinput::DragData& data, DropPlace place = {})
+    {
+        AnswerNextModal("", &m_message);
+        const bool taken = place.controlId != 0
+                               ? testinput::DropOnControl(m_graph, place.controlId, data)
+                               : testinput::DropAt(m_graph, kPlotX, kPlotY, data);
+        m_warned = testinput::AllAnswered();
+        testinput::ClearAnswers();
+        return taken;
+    }
+};
+
+TEST_F(DropTest, ADroppedFileLoadsAsAFileChosenInTheDataDialog)
+{
+    const std::string good = m_files.Write("good.dat", "t  volts\n1 5\n2 7\n3 6\n");
+    const std::string other = m_files.Write("other.dat", "1 100\n2 200\n");
+    const std::string empty = m_files.Write("notes.txt", "no numbers here\n");
+    const std::string folder(60, 'd');
+    const std::string tooLong =
+        (m_files.Path() / folder / folder / folder / folder / "points.dat").string();
+    struct Case {
+        const char* name;
+        std::vector<std::string> urls;
+        std::string text;  // desktops often add the name as text
+        DropPlace place;
+        const char* warning;  // null: none
+        std::string filePath;
+        std::vector<float> xs, ys;
+    };
+    const std::vector<Case> cases = {
+        {"a good file", {testinput::FileUrl(good)}, "", {}, nullptr, good, {1, 2, 3}, {5, 7, 6}},
+        {"over a range box: the file loads, its name is not typed in",
+         {testinput::FileUrl(good)}, good, {IDC_XMIN}, nullptr, good, {1, 2, 3}, {5, 7, 6}},
+        {"over a button", {testinput::FileUrl(good)}, "", {IDC_FULL}, nullptr, good, {1, 2, 3},
+         {5, 7, 6}},
+        {"of several files, the first",
+         {testinput::FileUrl(other), testinput::FileUrl(good)}, "", {}, nullptr, other, {1, 2},
+         {100, 200}},
+        {"the local file among other urls",
+         {"https://example.org/remote.dat", testinput::FileUrl(good)}, "", {}, nullptr, good,
+         {1, 2, 3}, {5, 7, 6}},
+        {"a file without data warns and keeps the points", {testinput::FileUrl(empty)}, "", {},
+         kNoDataMessage, empty, kSampleX, kSampleY},
+        {"a path too long for the window is refused", {testinput::FileUrl(tooLong)}, "", {},
+         kPathTooLongMessage, "start.dat", kSampleX, kSampleY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_graph.m_count = m_data.Set(kSampleX, kSampleY);
+        std::snprintf(m_graph.m_filePath, sizeof m_graph.m_filePath, "%s", "start.dat");
+        Click(IDC_ZOOMOUT);  // a kept range, which a load gives up
+
+        EXPECT_TRUE(Drop({c.urls, c.text}, c.place));
+
+        EXPECT_EQ(m_warned, c.warning != nullptr);
+        if (c.warning != nullptr && m_warned) {
+            EXPECT_EQ(m_message.text, c.warning);
+            EXPECT_EQ(m_message.title, kWarningCaption);
+        }
+        EXPECT_EQ(std::string(m_graph.m_filePath), c.filePath);
+        ExpectPoints(c.xs, c.ys);
+        ExpectFullView();
+    }
+}
+
+TEST_F(DropTest, ADropUnderLogYStoresTheLogarithmsOfTheNewValues)
+{
+    Click(IDC_LOGY);
+    const std::string path = m_files.Write("decades.dat", "1 1000\n2 0.01\n3 -4\n");
+
+    EXPECT_TRUE(Drop({{testinput::FileUrl(path)}, ""}));
+
+    EXPECT_FALSE(m_warned);
+    EXPECT_TRUE(testinput::IsChecked(m_graph, IDC_LOGY));
+    ExpectPoints({1, 2, 3}, {3, -2, kLogOfNonPositive});
+}
+
+// Only local files are taken: the window refuses the drag at once, and nothing changes.
+TEST_F(DropTest, ADragWithoutALocalFileIsRefused)
+{
+    const std::string path = m_files.Write("good.dat", "1 5\n2 7\n");
+    struct Case {
+        const char* name;
+        testinput::DragData data;
+    };
+    const Case cases[] = {
+        {"a remote url", {{"https://example.org/good.dat"}, ""}},
+        {"a file's name as text", {{}, path}},
+        {"an empty drag", {{}, ""}},
+    };
+    std::snprintf(m_graph.m_filePath, sizeof m_graph.m_filePath, "%s", "start.dat");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(Drop(c.data));
+        EXPECT_FALSE(m_warned);
+        EXPECT_EQ(std::string(m_graph.m_filePath), "start.dat");
+        ExpectPoints(kSampleX, kSampleY);
+    }
 }
 
 TEST_F(DataCommandTest, DataWithoutArraysToReadIntoDoesNothing)

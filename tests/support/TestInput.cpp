@@ -18,16 +18,20 @@
 #include <QContextMenuEvent>
 #include <QDeadlineTimer>
 #include <QDialogButtonBox>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QUrl>
+#include <QWindow>
 
 #include <deque>
 #include <memory>
@@ -287,6 +291,56 @@ void ChooseSystemMenuItem(CWnd& dialog, UINT commandId)
     picker.start();
     QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), window->mapToGlobal(QPoint(0, 0)));
     QCoreApplication::sendEvent(window, &event);
+}
+
+std::string FileUrl(const std::string& path)
+{
+    return QUrl::fromLocalFile(QFile::decodeName(path.c_str())).toString().toStdString();
+}
+
+bool DropAt(CWnd& dialog, int px, int py, const DragData& data)
+{
+    QtDialogWindow* window = WindowOf(dialog);
+    QWindow* handle = window ? window->windowHandle() : nullptr;
+    if (!handle)
+        return false;
+    QMimeData mime;
+    if (!data.urls.empty()) {
+        QList<QUrl> urls;
+        for (const std::string& url : data.urls)
+            urls.push_back(QUrl(QString::fromStdString(url)));
+        mime.setUrls(urls);
+    }
+    if (!data.text.empty())
+        mime.setText(QString::fromStdString(data.text));
+    // The desktop's drag reaches the top-level window, which passes it on to the widget under
+    // the point that takes drops, as Qt does with a real drag.
+    const QPoint at(px, py);
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    QDragEnterEvent enter(at, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(handle, &enter);
+    QDragMoveEvent move(at, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+    if (enter.isAccepted())
+        QCoreApplication::sendEvent(handle, &move);
+    const bool taken = enter.isAccepted() && move.isAccepted();
+    if (taken) {
+        QDropEvent drop(QPointF(at), actions, &mime, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(handle, &drop);
+    } else {
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(handle, &leave);
+    }
+    ProcessEvents();
+    return taken;
+}
+
+bool DropOnControl(CWnd& dialog, int controlId, const DragData& data)
+{
+    QWidget* control = ControlWidgetOf(dialog, controlId);
+    if (!control)
+        return false;
+    const QPoint at = control->mapTo(control->window(), control->rect().center());
+    return DropAt(dialog, at.x(), at.y(), data);
 }
 
 std::string ControlText(const CWnd& dialog, int controlId)

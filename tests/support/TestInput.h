@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/Types.h"
 
@@ -30,6 +31,22 @@ void MouseDrag(CWnd& dialog, int fromX, int fromY, int toX, int toY);
 void CloseWindow(CWnd& dialog);
 // Picks a system-menu item as a user does from the window's menu.
 void ChooseSystemMenuItem(CWnd& dialog, UINT commandId);
+
+// What a drag carries: urls ("file:///tmp/a.dat", "https://example.org/a.dat"), and text
+// when it is not empty.
+struct DragData {
+    std::vector<std::string> urls;
+    std::string text;
+};
+// The url of a local file.
+std::string FileUrl(const std::string& path);
+// Drags `data` over the window to a client point and lets go there, as the desktop's drag
+// does: enter and a move, then the drop when the window took the drag, else a leave. Handles
+// the events that follow, so whatever the drop started (a message box, say) has run on
+// return. True when the window took the drag.
+bool DropAt(CWnd& dialog, int px, int py, const DragData& data);
+// The same over the middle of a control.
+bool DropOnControl(CWnd& dialog, int controlId, const DragData& data);
 
 std::string ControlText(const CWnd& dialog, int controlId);
 // The pixel the window shows at a client position, as the toolkit renders it (controls
