@@ -39,6 +39,9 @@ END_MESSAGE_MAP()
 CMainDialog::CMainDialog(CWnd* parent)
     : CDialog(IDD_MAIN, parent), m_graph(nullptr), m_icon(LoadMainIcon())
 {
+    // Nobody sees this dialog's system menu, so the graph window's right-button menu carries
+    // the About entry too; its command comes back here, to OnSysCommand.
+    m_graph.m_menuGroups.push_back({{IDM_ABOUT, IDS_ABOUT}});
 }
 
 BOOL CMainDialog::OnInitDialog()

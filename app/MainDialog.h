@@ -1,8 +1,9 @@
 #pragma once
 // The main dialog. In ordinary use nobody sees it: while it initialises it loads the default
 // data file and runs the graph window on it, and when that window closes it ends itself, and
-// with it the program. It also carries the About entry of the system menu and draws the
-// program's icon when minimised.
+// with it the program. It also carries the About entry of the system menu (and gives it to
+// the graph window's menu, whose About command it answers) and draws the program's icon when
+// minimised.
 
 #include "graph/GraphDialog.h"
 #include "platform/Dialog.h"

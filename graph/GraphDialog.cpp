@@ -24,6 +24,7 @@ BEGIN_MESSAGE_MAP(CGraphDialog, CPlotView)
     ON_BN_CLICKED(IDC_DOTS, &CGraphDialog::OnDots)
     ON_BN_CLICKED(IDC_LOCK, &CGraphDialog::OnLockToCurve)
     ON_WM_DROPFILES()
+    ON_WM_SYSCOMMAND()
 END_MESSAGE_MAP()
 
 CGraphDialog::CGraphDialog(CWnd* parent) : CPlotView(IDD_GRAPH, parent) {}
@@ -63,6 +64,7 @@ BOOL CGraphDialog::OnInitDialog()
 {
     const BOOL result = CPlotView::OnInitDialog();
     DragAcceptFiles();
+    AppendMenuGroups();
     return result;
 }
 

@@ -8,6 +8,8 @@
 // zoomed or dragged); without it every paint ranges the axes from the data. Replot and
 // everything that ends in it, and the drag zoom, add the "&"; Full takes it out.
 
+#include <vector>
+
 #include "graph/GraphIds.h"
 #include "platform/Dialog.h"
 #include "platform/String.h"
@@ -39,6 +41,15 @@ inline constexpr int kDotSpacing = 3;
 // Inverting flips the upper four bits of red, so drawing twice restores the pixel.
 inline constexpr COLORREF kInvertMask = 0xF0;
 
+// An entry of the window's right-button menu beyond the desktop's own items: the command it
+// sends as WM_SYSCOMMAND and the string resource of its text.
+struct GraphMenuEntry {
+    UINT command;
+    UINT textId;
+};
+// Entries shown together; a separator goes before each group.
+using GraphMenuGroup = std::vector<GraphMenuEntry>;
+
 class CGraphDialog : public CPlotView {
 public:
     explicit CGraphDialog(CWnd* parent = nullptr);
@@ -61,7 +72,8 @@ public:
     int SetData(float* xValues, float* yValues, int count, const char* options);
 
     // Window.
-    // The base's initialisation; then the window takes dropped files.
+    // The base's initialisation; then the window takes dropped files and its menu gets the
+    // groups of m_menuGroups.
     BOOL OnInitDialog() override;
     void OnSize(UINT type, int cx, int cy);
     void OnReplot();
@@ -78,6 +90,9 @@ public:
     void OnLockToCurve();
     // A dropped file is loaded as Data loads a chosen one; of several, the first.
     void OnDropFiles(HDROP drop);
+    // The entries of m_menuGroups: a command in this window's own message map runs here, any
+    // other goes to the owner, which added it. The desktop's items get the default processing.
+    void OnSysCommand(UINT id, LPARAM lParam);
 
     // Mouse.
     void XorDottedLine(int x1, int y1, int x2, int y2);
@@ -107,6 +122,10 @@ public:
     void OpenDataFile(const CString& path);
     // Reads m_filePath into the arrays; a file without data warns and keeps the data.
     void LoadDataFile();
+    // Appends m_menuGroups to the system menu, each group after a separator; an entry whose
+    // text is empty is left out, and so is a group left without entries.
+    void AppendMenuGroups();
+    const GraphMenuEntry* FindMenuEntry(UINT command) const;
     // Before a window is made on this object (again): it starts as the first one did.
     void PrepareNewWindow();
     // Range mode: add or remove the "&" of m_options.
@@ -118,4 +137,7 @@ public:
     char m_filePath[kFilePathSize] = {};
     CButton m_dataButton;
     CString m_readout;
+    // What the right-button menu shows after the desktop's items, in this order. The owner
+    // adds its groups before the window is made; the menu is built as each window opens.
+    std::vector<GraphMenuGroup> m_menuGroups;
 };

@@ -78,6 +78,7 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, BOOL modal)
     if (!host)
         return FALSE;
     AdoptHost(std::move(host));
+    m_pOwner = owner;
 
     for (const auto& [id, controlHost] : controlHosts) {
         // Static texts share the id -1 and are never asked for by id.

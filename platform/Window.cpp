@@ -186,6 +186,7 @@ BOOL CWnd::DestroyWindow()
     // The host may still report events while it is torn down; they find no window.
     std::unique_ptr<WindowHost> host = std::move(m_ownedHost);
     m_hWnd = nullptr;
+    m_pOwner = nullptr;
     m_controlId = 0;
     m_needsValidation = FALSE;
     // A new window gets a fresh system menu.

@@ -92,6 +92,9 @@ public:
     void SetWindowText(LPCTSTR text);
     void GetWindowText(CString& text) const;
     CWnd* GetParent() const { return m_pParent; }
+    // The window this one belongs to while it exists: the parent it was made with, or for a
+    // modal dialog without one the application's main window; null when there is none.
+    CWnd* GetOwner() const { return m_pOwner ? m_pOwner : m_pParent; }
     // Whether files dropped on the window reach it as WM_DROPFILES; a window takes none until
     // it asks. Needs a window; a new window takes none again.
     void DragAcceptFiles(BOOL accept = TRUE);
@@ -135,6 +138,8 @@ public:
 
     HWND m_hWnd = nullptr;
     CWnd* m_pParent = nullptr;
+    // Set by the layer while the window exists; see GetOwner.
+    CWnd* m_pOwner = nullptr;
 
 protected:
     friend class WindowHost;

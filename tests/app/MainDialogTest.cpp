@@ -1,15 +1,20 @@
 // The main dialog as a user meets it when it is shown: its system commands (About and the
-// rest), its Graph and Exit buttons, the About box, and its icon when minimised.
+// rest), its Graph and Exit buttons, the About box, and its icon when minimised; and the About
+// entry it gives the graph window's menu, where users do meet it.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/AboutDialog.h"
+#include "app/GraphApp.h"
 #include "app/MainDialog.h"
 #include "app/ResourceIds.h"
 #include "platform/Resources.h"
 #include "tests/support/TestInput.h"
+
+extern CGraphApp theApp;
 
 namespace {
 
@@ -134,6 +139,39 @@ TEST_F(MainDialogTest, TheAboutEntryOfTheSystemMenuOpensTheAboutBox)
     EXPECT_EQ(main.DoModal(), IDOK);
     EXPECT_TRUE(opened);
     EXPECT_EQ(title, "About Trazel");
+}
+
+// As the program starts: the graph window is all there is on the screen, and its right-button
+// menu ends in the About entry after the desktop's items, which keep their order.
+TEST_F(MainDialogTest, TheGraphWindowsMenuEndsWithAboutWhichOpensTheAboutBox)
+{
+    std::vector<std::string> menu;
+    bool graphStillOpen = false;
+    bool opened = false;
+    std::string title;
+    testinput::WhenModalShown([&](ModalWindow& window) {
+        CWnd* graph = window.Dialog();
+        if (graph == nullptr) {
+            window.Cancel();
+            return;
+        }
+        menu = testinput::RightClickMenu(*graph, 300, 250);
+        testinput::ChooseSystemMenuItem(*graph, IDM_ABOUT);
+        graphStillOpen = testinput::IsShown(*graph);
+        testinput::PressKey(*graph, Key::Escape);
+    });
+    AnswerAboutBox(opened, title);
+
+    EXPECT_EQ(theApp.InitInstance(), FALSE);
+
+    const std::vector<std::string> expected = {
+        "&Restore", "&Minimize", "Ma&ximize", "-", "&Close", "-", "&About Trazel...",
+    };
+    EXPECT_EQ(menu, expected);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(title, "About Trazel");
+    EXPECT_TRUE(graphStillOpen) << "the About box returns to the graph window";
+    EXPECT_TRUE(testinput::AllAnswered());
 }
 
 TEST_F(MainDialogTest, TheAboutBoxEndsWithItsButtonEnterEscapeAndTheCloseBox)

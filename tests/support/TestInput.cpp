@@ -293,6 +293,36 @@ void ChooseSystemMenuItem(CWnd& dialog, UINT commandId)
     QCoreApplication::sendEvent(window, &event);
 }
 
+std::vector<std::string> RightClickMenu(CWnd& dialog, int px, int py)
+{
+    std::vector<std::string> shown;
+    QtDialogWindow* window = WindowOf(dialog);
+    if (!window)
+        return shown;
+    // Read from inside the menu's own loop, then closed with Escape.
+    QTimer reader;
+    reader.setInterval(5);
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        reader.stop();
+        for (const QAction* action : menu->actions())
+            shown.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+        SendKey(menu, Qt::Key_Escape, Qt::NoModifier, QString());
+    });
+    reader.start();
+    // What the toolkit makes of a right click, sent to the widget under the pointer.
+    const QPoint client(px, py);
+    QWidget* target = window->childAt(client);
+    if (!target)
+        target = window;
+    QContextMenuEvent event(QContextMenuEvent::Mouse, target->mapFrom(window, client),
+                            window->mapToGlobal(client));
+    QCoreApplication::sendEvent(target, &event);
+    return shown;
+}
+
 std::string FileUrl(const std::string& path)
 {
     return QUrl::fromLocalFile(QFile::decodeName(path.c_str())).toString().toStdString();

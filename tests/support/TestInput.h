@@ -31,6 +31,9 @@ void MouseDrag(CWnd& dialog, int fromX, int fromY, int toX, int toY);
 void CloseWindow(CWnd& dialog);
 // Picks a system-menu item as a user does from the window's menu.
 void ChooseSystemMenuItem(CWnd& dialog, UINT commandId);
+// The menu a right click at a client point opens, as shown, top to bottom: each item's text
+// ("&" included), "-" for a separator; the menu is closed again unchosen.
+std::vector<std::string> RightClickMenu(CWnd& dialog, int px, int py);
 
 // What a drag carries: urls ("file:///tmp/a.dat", "https://example.org/a.dat"), and text
 // when it is not empty.
