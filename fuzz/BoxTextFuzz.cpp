@@ -7,10 +7,9 @@
 // float. Such a text must be accepted with strtof's value, bit for bit; any other must be
 // refused and leave the value alone.
 //
-// Writing: the text for a finite float must be accepted, and read back it must give the float
-// itself or, where the text shows fewer digits than that takes, a number within half a unit of
-// its last digit of the float. (The shortest text that reads back exactly can lie further
-// off than that: next to a power of two the floats below are closer together than above.)
+// Writing: the text for a finite float is printf's "%.6g" of it in the C locale, and it must
+// be accepted and read back as that rounding to six significant digits (strtof of the text
+// printf writes), bit for bit.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -75,36 +74,22 @@ void CheckReading(const std::string& text)
     }
 }
 
-// Half a unit of the last digit of a decimal text such as "-1.25e-07" or "650".
-long double HalfUnitOfLastDigit(const std::string& text)
-{
-    const std::size_t e = text.find_first_of("eE");
-    const std::string mantissa = text.substr(0, e);
-    const int exponent = e == std::string::npos ? 0 : std::atoi(text.c_str() + e + 1);
-    const std::size_t point = mantissa.find('.');
-    const int decimals =
-        point == std::string::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
-    return 0.5L * std::pow(10.0L, exponent - decimals);
-}
-
 void CheckWriting(float value)
 {
     if (!std::isfinite(value))
         return;
     const std::string text = FloatToBoxText(value);
-    float back = kUntouched;
-    if (!BoxTextToFloat(text, back)) {
-        std::fprintf(stderr, "%a is written \"%s\", which does not read back\n", value,
-                     text.c_str());
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%.6g", static_cast<double>(value));
+    if (text != expected) {
+        std::fprintf(stderr, "%a is written \"%s\", printf writes \"%s\"\n", value, text.c_str(),
+                     expected);
         std::abort();
     }
-    if (SameBits(back, value))
-        return;
-    const long double exact = std::strtold(text.c_str(), nullptr);
-    const long double slack = HalfUnitOfLastDigit(text) * (1 + 1e-9L);
-    if (std::fabs(exact - static_cast<long double>(value)) > slack) {
-        std::fprintf(stderr, "%a is written \"%s\", which is another value\n", value,
-                     text.c_str());
+    float back = kUntouched;
+    if (!BoxTextToFloat(text, back) || !SameBits(back, std::strtof(expected, nullptr))) {
+        std::fprintf(stderr, "%a is written \"%s\", which reads back as %a\n", value,
+                     text.c_str(), back);
         std::abort();
     }
 }

@@ -37,10 +37,13 @@ float OutOfRangeValue(std::string_view number)
 
 std::string FloatToBoxText(float value)
 {
-    // The shortest text that reads back as the same float: 0.1f shows as "0.1", not as its
-    // nine-digit expansion, and an untouched box gives back exactly its member.
+    // Six significant digits, as printf's "%g" writes them in the C locale: 0.65000004f shows
+    // as "0.65" and 0.5945774f as "0.594577", and a 40-unit box holds every such text. Trailing
+    // zeros and a trailing point go; the exponent form ("1e-07", "1.67772e+07") is taken when
+    // the exponent is below -4 or 6 and over. to_chars does all that in every locale.
     char text[64];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    const auto [end, error] =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, kBoxDigits);
     return error == std::errc() ? std::string(text, end) : std::string();
 }
 
@@ -104,12 +107,22 @@ void DDX_Text(CDataExchange* exchange, int id, float& value)
     CWnd* control = exchange->PrepareCtrl(id);
     if (!control)
         return;
+    auto& shownFloats = exchange->m_pDlgWnd->m_shownFloats;
     if (!exchange->m_bSaveAndValidate) {
-        control->SetWindowText(FloatToBoxText(value).c_str());
+        std::string text = FloatToBoxText(value);
+        control->SetWindowText(text.c_str());
+        shownFloats[id] = {std::move(text), value};
         return;
     }
     CString text;
     control->GetWindowText(text);
+    // A box that still shows what we wrote gives back the float we wrote, not the number its
+    // six digits read as: Replot with untouched boxes must not move the ranges.
+    if (const auto shown = shownFloats.find(id);
+        shown != shownFloats.end() && shown->second.text == text.str()) {
+        value = shown->second.value;
+        return;
+    }
     if (BoxTextToFloat(text.str(), value))
         return;
     // The message first: closing it gives the focus back to the window, then to the box.

@@ -68,10 +68,11 @@ public:
     int m_idLastControl = 0;
 };
 
-// Float boxes show the shortest text that reads back as the same float, so a box left alone
-// gives back exactly the member it showed. Reading takes the whole text (blanks around it
-// allowed) and refuses anything else, and any value that is not a finite float, with a
-// message; that box gets the focus and the exchange stops there.
+// Float boxes show at most six significant digits (FloatToBoxText). A box whose text is still
+// the one written gives back exactly the float it was written from; any other text is read.
+// Reading takes the whole text (blanks around it allowed) and refuses anything else, and any
+// value that is not a finite float, with a message; that box gets the focus and the exchange
+// stops there.
 void DDX_Text(CDataExchange* exchange, int id, float& value);
 void DDX_Text(CDataExchange* exchange, int id, CString& value);
 // Attaches the control object to the dialog's control the first time.
@@ -81,6 +82,8 @@ void DDX_Control(CDataExchange* exchange, int id, CWnd& control);
 inline constexpr const char* kNotANumberMessage = "Please enter a number.";
 
 // Text forms of floats used by DDX_Text (exposed so that tests can use the same rule).
+// At most kBoxDigits significant digits, as printf's "%.6g" in the C locale.
+inline constexpr int kBoxDigits = 6;
 std::string FloatToBoxText(float value);
 // False for anything but a whole finite float (blanks around it allowed).
 bool BoxTextToFloat(const std::string& text, float& value);

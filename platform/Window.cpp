@@ -182,6 +182,7 @@ BOOL CWnd::DestroyWindow()
     for (auto& [id, control] : m_controls)
         control->DetachHost();
     m_controls.clear();
+    m_shownFloats.clear();
 
     // The host may still report events while it is torn down; they find no window.
     std::unique_ptr<WindowHost> host = std::move(m_ownedHost);

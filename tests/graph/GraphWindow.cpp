@@ -2,11 +2,13 @@
 
 #include <stdlib.h>
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
+#include <system_error>
 
 #include "app/Templates.h"
 #include "platform/Resources.h"
@@ -120,12 +122,25 @@ Screen GraphWindowTest::Shot() const
     return Screen(surface.Pixels(), surface.Pixels() + surface.Width() * surface.Height());
 }
 
+namespace {
+
+// The shortest text that reads back as `value`: what is typed is the float itself, not the
+// six digits a box shows of it.
+std::string ExactText(float value)
+{
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, error == std::errc() ? end : text);
+}
+
+}  // namespace
+
 void GraphWindowTest::Replot(float xMin, float xMax, float yMin, float yMax)
 {
-    Type(IDC_XMIN, FloatToBoxText(xMin));
-    Type(IDC_XMAX, FloatToBoxText(xMax));
-    Type(IDC_YMIN, FloatToBoxText(yMin));
-    Type(IDC_YMAX, FloatToBoxText(yMax));
+    Type(IDC_XMIN, ExactText(xMin));
+    Type(IDC_XMAX, ExactText(xMax));
+    Type(IDC_YMIN, ExactText(yMin));
+    Type(IDC_YMAX, ExactText(yMax));
     Click(IDC_REPLOT);
 }
 

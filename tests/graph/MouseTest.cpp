@@ -207,7 +207,7 @@ TEST_F(MouseTest, ADragZoomsToTheExactRectangleWhicheverWayItGoes)
     const double yHeight = static_cast<double>(expected.yMax) - expected.yMin;
     EXPECT_EQ(m_graph.m_xScale, static_cast<float>(kPlotWidth / xWidth));
     EXPECT_EQ(m_graph.m_yScale, static_cast<float>(-kPlotHeight / yHeight));
-    // Unrounded in the boxes, and the boxes give them back exactly.
+    // Shown in the boxes, and the boxes, left alone, give back the unrounded ranges.
     const struct {
         int id;
         float value;
@@ -216,10 +216,9 @@ TEST_F(MouseTest, ADragZoomsToTheExactRectangleWhicheverWayItGoes)
     for (const auto& box : boxes) {
         SCOPED_TRACE(box.id);
         EXPECT_EQ(Box(box.id), FloatToBoxText(box.value));
-        float read = 0;
-        ASSERT_TRUE(BoxTextToFloat(Box(box.id), read));
-        EXPECT_EQ(read, box.value);
     }
+    ASSERT_TRUE(m_graph.UpdateData(TRUE));
+    EXPECT_TRUE(CurrentRanges() == expected);
     // The dragged window's low ends lie on the frame's bottom-left corner.
     EXPECT_EQ(Pixel(80, kPlotBottom), kAxisColour);
 

@@ -55,22 +55,29 @@ TEST_F(ReplotTest, TypedRangesAreRoundedShownKeptAndFramed)
     }
 }
 
-// The boxes show each range as the shortest text that reads back as the same float, so a
-// Replot with untouched boxes hands SetAxisRanges exactly the ranges shown. Ranges that are
-// their own ticks' ends then stay as they are, whatever their decimal expansion.
+// A box left alone gives back the very float it shows, however its six digits round, so a
+// Replot with untouched boxes hands SetAxisRanges exactly the ranges it had. Ranges that are
+// their own ticks' ends then stay as they are.
 TEST_F(ReplotTest, UntouchedBoxesReplotToTheSameRangesAndPicture)
 {
-    Replot(0.15f, 0.75f, 1000.0f, 1000.7f);
+    // Both y ends show as "1e+06"; read from their text they would be one number.
+    Replot(0.15f, 0.75f, 1000000.0f, 1000000.5f);
     const Ranges ranges = RangesOf(m_graph);
-    EXPECT_EQ(ranges, (Ranges{0.15f, 0.75f, 1000.0f, 1000.7f}));
+    EXPECT_EQ(ranges, (Ranges{0.15f, 0.75f, 1000000.0f, 1000000.5f}));
+    EXPECT_EQ(Box(IDC_YMIN), "1e+06");
+    EXPECT_EQ(Box(IDC_YMAX), "1e+06");
     const Screen picture = Shot();
 
     Click(IDC_REPLOT);
 
     EXPECT_EQ(RangesOf(m_graph), ranges);
-    EXPECT_EQ(Box(IDC_XMIN), FloatToBoxText(0.15f));
-    EXPECT_EQ(Box(IDC_YMAX), FloatToBoxText(1000.7f));
+    EXPECT_EQ(Box(IDC_XMIN), "0.15");
     EXPECT_TRUE(Shot() == picture);
+
+    // A box whose text the user has changed is read from its text; the others keep theirs.
+    Type(IDC_YMAX, "1000000.0");
+    ASSERT_TRUE(m_graph.UpdateData(TRUE));
+    EXPECT_EQ(RangesOf(m_graph), (Ranges{0.15f, 0.75f, 1000000.0f, 1000000.0f}));
 
     // Rounding can still widen ranges that are not their own ticks' ends: -50 .. 550 has a
     // step of 50, but 600 wide it is rounded in hundreds.

@@ -19,7 +19,9 @@ std::uint32_t Bits(float value)
     return std::bit_cast<std::uint32_t>(value);
 }
 
-TEST(BoxTextTest, FloatsShowTheirShortestTextAndReadBackExactly)
+// Six significant digits as printf's "%g": trailing zeros go, and the exponent form comes in
+// below 1e-4 and from 1e6 on, after rounding.
+TEST(BoxTextTest, FloatsShowAtMostSixSignificantDigits)
 {
     struct Row {
         float value;
@@ -29,21 +31,24 @@ TEST(BoxTextTest, FloatsShowTheirShortestTextAndReadBackExactly)
         {1.0f, "1"},
         {0.1f, "0.1"},
         {-2.5f, "-2.5"},
+        {std::nextafter(0.65f, 1.0f), "0.65"},  // 0.65000004 at its shortest
+        {0.5945774f, "0.594577"},
+        {0.0001f, "0.0001"},
+        {0.00001f, "1e-05"},
         {1e-7f, "1e-07"},
-        {123456.7f, "123456.7"},
+        {123456.7f, "123457"},
+        {999999.0f, "999999"},
+        {999999.5f, "1e+06"},
+        {16777217.0f, "1.67772e+07"},
         {3.4e38f, "3.4e+38"},
-        {FLT_MAX, "3.4028235e+38"},
-        {std::numeric_limits<float>::denorm_min(), "1e-45"},
+        {FLT_MAX, "3.40282e+38"},
+        {std::numeric_limits<float>::denorm_min(), "1.4013e-45"},
         {-0.0f, "-0"},
         {0.0f, "0"},
-        {16777217.0f, "16777216"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
         EXPECT_EQ(FloatToBoxText(row.value), row.text);
-        float back = 42.0f;
-        ASSERT_TRUE(BoxTextToFloat(FloatToBoxText(row.value), back));
-        EXPECT_EQ(Bits(back), Bits(row.value));
     }
 }
 
@@ -140,6 +145,43 @@ TEST_F(DataExchangeTest, WritesEveryBoxAndReadsThemBack)
     EXPECT_EQ(m_dialog.m_first, 2.5f);
     EXPECT_EQ(m_dialog.m_second, -1e-7f);
     EXPECT_EQ(m_dialog.m_note, "x = 1");
+}
+
+TEST_F(DataExchangeTest, ABoxLeftAsWrittenGivesBackItsExactFloat)
+{
+    const float exact = std::nextafter(0.65f, 1.0f);
+    m_dialog.m_first = exact;
+    m_dialog.m_second = 0.5945774f;
+    ASSERT_TRUE(m_dialog.UpdateData(FALSE));
+    ASSERT_EQ(Box(IDC_FIRST).text, "0.65");
+    ASSERT_EQ(Box(IDC_SECOND).text, "0.594577");
+
+    // Untouched, both give back their floats, again and again; a changed text is read.
+    m_dialog.m_first = m_dialog.m_second = 0.0f;
+    ASSERT_TRUE(m_dialog.UpdateData(TRUE));
+    ASSERT_TRUE(m_dialog.UpdateData(TRUE));
+    EXPECT_EQ(Bits(m_dialog.m_first), Bits(exact));
+    EXPECT_EQ(Bits(m_dialog.m_second), Bits(0.5945774f));
+    Box(IDC_SECOND).text = "0.5945770";
+    ASSERT_TRUE(m_dialog.UpdateData(TRUE));
+    EXPECT_EQ(Bits(m_dialog.m_first), Bits(exact));
+    EXPECT_EQ(Bits(m_dialog.m_second), Bits(0.594577f));
+
+    // The latest write counts: the box now stands for 0.65 itself.
+    m_dialog.m_first = 0.65f;
+    ASSERT_TRUE(m_dialog.UpdateData(FALSE));
+    ASSERT_TRUE(m_dialog.UpdateData(TRUE));
+    EXPECT_EQ(Bits(m_dialog.m_first), Bits(0.65f));
+
+    // A new window knows nothing of what the old one showed.
+    m_dialog.m_first = exact;
+    ASSERT_TRUE(m_dialog.UpdateData(FALSE));
+    m_dialog.DestroyWindow();
+    m_dialog.InstallFakeWindow({IDC_FIRST, IDC_SECOND, IDC_NOTE, IDC_BUTTON});
+    Box(IDC_FIRST).text = "0.65";
+    Box(IDC_SECOND).text = "1";
+    ASSERT_TRUE(m_dialog.UpdateData(TRUE));
+    EXPECT_EQ(Bits(m_dialog.m_first), Bits(0.65f));
 }
 
 TEST_F(DataExchangeTest, ABadBoxIsReportedFocusedAndStopsTheExchange)
