@@ -64,7 +64,9 @@ QWidget* MakeWidget(QtDialogWindow& window, const ControlTemplate& control)
         auto* label = new QLabel(TextOf(control), &window);
         label->setTextFormat(Qt::PlainText);
         // One line, as the layout has room for: a cut word shows more than a wrapped one.
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        // Centred in height: the dialog face's line (16 pixels at 11) is taller than an
+        // 8-unit label, and from the top edge its descenders would fall below the bottom.
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         return label;
     }
     case ControlKind::Icon: {

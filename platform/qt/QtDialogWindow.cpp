@@ -69,13 +69,16 @@ Qt::WindowFlags WindowFlagsFor(DWORD style, bool hasParent)
     return flags;
 }
 
-// The template's font sizes are points at 96 dots per inch. Its faces are those of another
-// desktop; the control layout was made for their widths, which Arial's are close to, so the
-// controls use Arial (Liberation Sans through fontconfig), else the desktop's sans-serif face.
+// The template's font sizes are points at 96 dots per inch: 8 points are 11 pixels. Its faces
+// are those of another desktop, and the controls were laid out for their narrow letters: at
+// 11 pixels Arial (Liberation Sans) cuts "y max" to "y ma" in its 28-pixel label, and a check
+// box's indicator leaves "log y" too little room. Nimbus Sans Narrow (Debian
+// fonts-urw-base35, the plot labels' face too) at the same size shows every text of our
+// templates whole, and keeps the dialog units' 6 x 13 base, so no rectangle moves.
 QFont DialogFont(const DialogTemplate& dialog)
 {
     constexpr double kPixelsPerPoint = 96.0 / 72.0;
-    QFont font(QStringLiteral("Arial"));
+    QFont font(QStringLiteral("Nimbus Sans Narrow"));
     font.setStyleHint(QFont::SansSerif);
     const int points = dialog.fontPoints > 0 ? dialog.fontPoints : 8;
     font.setPixelSize(static_cast<int>(std::lround(points * kPixelsPerPoint)));

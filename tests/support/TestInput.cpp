@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDeadlineTimer>
@@ -22,22 +23,28 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <utility>
 
 #include "platform/qt/PlatformSession.h"
+#include "platform/DialogTemplate.h"
 #include "platform/Window.h"
 #include "platform/qt/QtDialogHost.h"
 #include "platform/qt/QtDialogWindow.h"
@@ -392,6 +399,72 @@ bool IsChecked(const CWnd& dialog, int controlId)
 {
     const QtControlHost* control = ControlOf(dialog, controlId);
     return control && control->GetCheck() != 0;
+}
+
+namespace {
+
+// Summed darkness of an image against its background colour.
+long InkOf(const QImage& image, QRgb background)
+{
+    long ink = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            ink += std::max(0, qGray(background) - qGray(image.pixel(x, y)));
+    }
+    return ink;
+}
+
+// What a label loses of its text: the label as shown against its text drawn in the same
+// rectangle and alignment, but with room all round and no clip, as QLabel draws it.
+long LostInk(QLabel& label)
+{
+    const QRgb background = label.palette().color(label.backgroundRole()).rgb();
+    const long shown = InkOf(label.grab().toImage(), background);
+    constexpr int kRoom = 16;
+    QImage free(label.width() + 2 * kRoom, label.height() + 2 * kRoom, QImage::Format_RGB32);
+    free.fill(background);
+    QPainter painter(&free);
+    painter.setFont(label.font());
+    painter.setPen(label.palette().color(label.foregroundRole()));
+    painter.drawText(QRect(kRoom, kRoom, label.width(), label.height()),
+                     static_cast<int>(label.alignment()) | Qt::TextDontClip, label.text());
+    painter.end();
+    return std::max(0L, InkOf(free, background) - shown);
+}
+
+}  // namespace
+
+std::vector<TextControlWidth> TextControlWidths(const CWnd& dialog)
+{
+    std::vector<TextControlWidth> widths;
+    const QtDialogHost* host = DialogHostOf(dialog);
+    if (!host)
+        return widths;
+    for (const auto& [id, control] : host->Controls()) {
+        QWidget* widget = control->Widget();
+        const auto add = [&](const QString& text, int needed) {
+            widths.push_back({text.toStdString(), needed, widget->width()});
+        };
+        if (auto* label = qobject_cast<QLabel*>(widget);
+            label && control->Kind() == ControlKind::Static) {
+            add(label->text(), label->sizeHint().width());
+            widths.back().lostInk = LostInk(*label);
+        } else if (const auto* box = qobject_cast<const QCheckBox*>(widget)) {
+            add(box->text(), box->sizeHint().width());
+        } else if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = button->text();
+            if (button->isDefault())
+                option.features |= QStyleOptionButton::DefaultButton;
+            const QRect label =
+                button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+            const int textWidth =
+                button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width();
+            add(button->text(), textWidth + button->width() - label.width());
+        }
+    }
+    return widths;
 }
 
 bool HasFocus(const CWnd& dialog, int controlId)

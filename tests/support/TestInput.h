@@ -56,6 +56,23 @@ std::string ControlText(const CWnd& dialog, int controlId);
 // included); CLR_INVALID outside the window or when it has none.
 COLORREF ShownPixel(const CWnd& dialog, int px, int py);
 bool IsChecked(const CWnd& dialog, int controlId);
+
+// A static text, push button or check box of a dialog's window: the width its widget needs to
+// show the whole text at the window's font, beside the width it has. Static texts and check
+// boxes give their widget's size hint (for a check box: the indicator, its spacing and the
+// focus margins beside the text). A push button needs its text's width plus what the style
+// keeps for the frame around the label; its size hint would ask for the style's minimum
+// button width (80 pixels in Fusion), whatever its text.
+struct TextControlWidth {
+    std::string text;
+    int needed;
+    int width;
+    // Static texts: how much of the text's ink the widget cuts off at any edge, against the
+    // text drawn at the same place with nothing around it (summed darkness, 0 when whole).
+    long lostInk = 0;
+};
+// In template order; icons and edit boxes are left out.
+std::vector<TextControlWidth> TextControlWidths(const CWnd& dialog);
 bool HasFocus(const CWnd& dialog, int controlId);
 bool IsShown(const CWnd& dialog);
 
