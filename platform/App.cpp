@@ -3,7 +3,6 @@
 #include "platform/App.h"
 
 #include "platform/Resources.h"
-#include "platform/WindowHost.h"
 
 namespace {
 
@@ -74,13 +73,6 @@ CWinApp* AfxGetApp()
 }
 
 void AfxEnableControlContainer() {}
-
-int AfxMessageBox(LPCTSTR text, UINT type)
-{
-    CWinApp* application = AfxGetApp();
-    return RunMessageBox(application ? application->m_pMainWnd : nullptr, text ? text : "",
-                         ApplicationDisplayName(), type);
-}
 
 int GetSystemMetrics(int index)
 {

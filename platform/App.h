@@ -29,6 +29,4 @@ public:
 
 CWinApp* AfxGetApp();
 void AfxEnableControlContainer();
-// A message box owned by the application's main window.
-int AfxMessageBox(LPCTSTR text, UINT type = MB_OK);
 int GetSystemMetrics(int index);

@@ -18,8 +18,8 @@ public:
     // (no template). An EndDialog during OnInitDialog ends the run before the window is shown.
     virtual int DoModal();
     // Creates the window modeless from the template (this becomes m_templateId), runs
-    // OnInitDialog and shows it; FALSE when it cannot be created. The name form takes
-    // MAKEINTRESOURCE ids only: our templates have no names.
+    // OnInitDialog and shows it; FALSE when it cannot be created. The name form takes only a
+    // template id carried in the pointer: our templates have no names.
     using CWnd::Create;
     virtual BOOL Create(UINT templateId, CWnd* parent = nullptr);
     BOOL Create(LPCTSTR templateName, CWnd* parent = nullptr);

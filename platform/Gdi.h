@@ -85,7 +85,6 @@ public:
             ::DeleteObject(object);
         return TRUE;
     }
-    HGDIOBJ GetSafeHandle() const { return m_hObject; }
     operator HGDIOBJ() const { return m_hObject; }
 
     HGDIOBJ m_hObject = nullptr;
@@ -209,8 +208,6 @@ public:
     }
     // Width and height of the text in the selected font, in pixels.
     CSize GetTextExtent(const char* text, int length) const;
-
-    CWnd* GetWindow() const { return m_window; }
 
 protected:
     // What a fresh context has selected.

@@ -185,9 +185,3 @@ inline constexpr int SM_CXICON = 11;
 inline constexpr int SM_CYICON = 12;
 inline constexpr int SM_CXSMICON = 49;
 inline constexpr int SM_CYSMICON = 50;
-
-// Resource ids are small integers; this is how the program spells them where a name is asked.
-inline LPCTSTR MAKEINTRESOURCE(UINT id)
-{
-    return reinterpret_cast<LPCTSTR>(static_cast<std::uintptr_t>(id));
-}

@@ -300,12 +300,6 @@ CWnd* CWnd::GetDlgItem(int id) const
     return found == m_controls.end() ? nullptr : found->second.get();
 }
 
-void CWnd::SetDlgItemText(int id, LPCTSTR text)
-{
-    if (CWnd* control = GetDlgItem(id))
-        control->SetWindowText(text);
-}
-
 int CWnd::IsDlgButtonChecked(int id) const
 {
     const CWnd* control = GetDlgItem(id);

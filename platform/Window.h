@@ -34,19 +34,14 @@ public:
         UINT id;
         std::string text;
     };
-    using HMENU = CMenu*;
 
     BOOL AppendMenu(UINT flags, UINT id = 0, LPCTSTR text = nullptr);
-    // Our menus are their own handles.
-    static CMenu* FromHandle(HMENU menu) { return menu; }
-    HMENU GetSafeHmenu() { return this; }
     const std::vector<Item>& Items() const { return m_items; }
     void RemoveAll() { m_items.clear(); }
 
 private:
     std::vector<Item> m_items;
 };
-using HMENU = CMenu*;
 
 // The files of one drop, as WM_DROPFILES carries them: local paths in the desktop's local
 // encoding, in the order the drag held them, never empty. Valid while the message is handled.
@@ -101,8 +96,6 @@ public:
     CWnd* SetFocus();
     // The child control with this id, or null.
     CWnd* GetDlgItem(int id) const;
-    int GetDlgCtrlID() const { return m_controlId; }
-    void SetDlgItemText(int id, LPCTSTR text);
     int IsDlgButtonChecked(int id) const;
     void CheckDlgButton(int id, UINT check);
     // The window's own system menu, filled with the standard items on first use; null while

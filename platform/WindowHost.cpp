@@ -12,8 +12,6 @@ DesktopBackend* g_backend = nullptr;
 
 }  // namespace
 
-DesktopBackend* GetDesktopBackend() { return g_backend; }
-
 void SetDesktopBackend(DesktopBackend* backend) { g_backend = backend; }
 
 std::unique_ptr<WindowHost> CreateDialogHost(CWnd& owner, const DialogTemplate& dialog,

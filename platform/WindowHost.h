@@ -102,6 +102,5 @@ public:
     virtual std::string ApplicationName() = 0;
 };
 
-// The installed backend, or null; the caller keeps ownership.
-DesktopBackend* GetDesktopBackend();
+// Installs `backend` (null for none); the caller keeps ownership.
 void SetDesktopBackend(DesktopBackend* backend);
