@@ -93,7 +93,7 @@ Points ReadWithOurReader(int skipLines, int maxPoints)
     return p;
 }
 
-// The same reading done with the C library's own functions, as the program was first written.
+// The same reading done the plain way, with the C library's own functions.
 Points ReadWithCLibrary(const std::uint8_t* data, std::size_t size, int skipLines, int maxPoints)
 {
     if (size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF) {

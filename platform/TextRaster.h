@@ -13,7 +13,7 @@
 inline constexpr int kDefaultFontHeight = 16;
 
 struct FontSpec {
-    int height = kDefaultFontHeight;  // cell height in pixels (a positive CreateFont height)
+    int height = kDefaultFontHeight;  // cell height in pixels (a positive CreateFontA height)
     int weight = 400;  // FW_NORMAL
     bool italic = false;
     bool underline = false;

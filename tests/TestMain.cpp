@@ -1,5 +1,6 @@
-// One main() for every test program: a headless Qt application exists for the whole run, as
-// it does in the program, so windows, fonts and nested dialogs behave as they do for a user.
+// One main() for every test program above the reader (whose tests need no desktop and run on
+// GoogleTest's own main): a headless Qt application exists for the whole run, as it does in
+// the program, so windows, fonts and nested dialogs behave as they do for a user.
 // Qt takes the C library's locale from the environment here too; the tests run under a
 // German locale so that any locale-dependent reading or formatting shows up as a failure.
 #include <gtest/gtest.h>

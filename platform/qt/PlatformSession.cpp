@@ -1,5 +1,6 @@
 // The platform session: the Qt application, its name and icon from the resources, the text
-// rasterizer, and event processing for callers outside an event loop.
+// rasterizer and the desktop backend it installs for the layer, and event processing for
+// callers outside an event loop.
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // input would reach (the control under the point, the focus widget for keys), so they travel
 // through the same handlers. Modal windows are answered from a polling timer that runs inside
 // their loops. No QtTest: Qt Widgets alone. It lives in the test support library, which only
-// the test programs link, so none of it ships in the program.
+// the test and benchmark programs link, so none of it ships in the program.
 //
 // [SECTION] Finding widgets
 // [SECTION] Raw input

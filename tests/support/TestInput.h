@@ -101,7 +101,7 @@ public:
 };
 
 // Calls `answer` once, from inside the loop of the next modal window that is shown (within
-// `timeoutMs`; after that the call is dropped and WasAnswered gives false). Answers queue up:
+// `timeoutMs`; after that the call is dropped and AllAnswered gives false). Answers queue up:
 // the first one goes to the first modal window, and so on.
 void WhenModalShown(std::function<void(ModalWindow&)> answer, int timeoutMs = 10000);
 // True once every queued answer has been given.
