@@ -108,7 +108,8 @@ void CMainDialog::OnExit()
 
 void CMainDialog::OnSysCommand(UINT id, LPARAM /*lParam*/)
 {
-    // The system keeps the low four bits of a command id for itself.
+    // The low four bits of a system command are not part of its id; the layer masks them off
+    // too.
     if ((id & 0xFFF0) == IDM_ABOUT) {
         CAboutDialog about;
         about.DoModal();

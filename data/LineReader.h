@@ -1,11 +1,11 @@
 #pragma once
 // Cuts the text of an open file (data/TextSource.h: the bytes, or what a UTF-16 file decodes
 // to) into the lines a data file is read in, which are the lines that fgets with a 200-byte
-// buffer gives on a stream that turns CR LF into LF (text mode where the data files are
-// written). A carriage return right before a newline is dropped first; then a line is cut
-// into pieces of at most 199 characters, its newline counting as one: a line of 198 characters
-// comes with its newline in one piece, a longer one as 199-character pieces and then the rest
-// with the newline (a rest of only the newline is an empty line).
+// buffer gives on a stream that turns CR LF into LF, so that a file with CR LF line ends reads
+// as the same file with LF ones. A carriage return right before a newline is dropped first;
+// then a line is cut into pieces of at most 199 characters, its newline counting as one: a
+// line of 198 characters comes with its newline in one piece, a longer one as 199-character
+// pieces and then the rest with the newline (a rest of only the newline is an empty line).
 //
 // Each piece is a line of its own to the caller. Bytes of the text pass through as they stand,
 // NUL included; the file is read in large blocks, not a line at a time.

@@ -1,8 +1,8 @@
 #pragma once
 // The text of a data file, the bytes its lines are cut from.
 //
-// Most data files are 8-bit text, and their bytes are the text as they stand. Editors on some
-// desktops put a byte-order mark at the start, which is no part of the text:
+// Most data files are 8-bit text, and their bytes are the text as they stand. Some editors
+// put a byte-order mark at the start, which is no part of the text:
 // - a UTF-8 mark (EF BB BF) at the very start of the file is dropped; anywhere else it stays;
 // - a file that starts with a UTF-16 mark (FF FE little-endian, FE FF big-endian) is decoded,
 //   and every character comes out as its UTF-8 bytes. The file then reads exactly as the same

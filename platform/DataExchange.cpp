@@ -15,7 +15,7 @@
 namespace {
 
 // Thrown by CDataExchange::Fail and caught by UpdateData alone, so it never crosses the
-// desktop's event loop.
+// backend's event loop.
 struct DataExchangeFailure {};
 
 bool IsBoxBlank(char c)

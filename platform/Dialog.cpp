@@ -94,8 +94,8 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, BOOL modal)
 
     const CSize client = m_hWnd->ClientSize();
     m_surface = Framebuffer(client.cx, client.cy, kFaceColour);
-    // As on the desktop, the first size message comes while the window is being created,
-    // before WM_INITDIALOG.
+    // The first size message comes while the window is being created, before WM_INITDIALOG,
+    // so that the window has laid itself out for its client area before it initialises.
     SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.cx, client.cy));
     return IsWindow();
 }
@@ -108,7 +108,8 @@ int CDialog::DoModal()
     // An EndDialog (or DestroyWindow) during initialisation ends the run unseen.
     if (IsWindow() && !m_endRequested) {
         InvalidateClient();
-        // The loop shows the window itself: the desktop makes a window modal when it shows it.
+        // The loop shows the window itself: the backend makes a window modal only as it
+        // shows it.
         m_inModalLoop = TRUE;
         m_hWnd->RunModalLoop();
         m_inModalLoop = FALSE;

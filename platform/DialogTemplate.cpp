@@ -11,8 +11,8 @@ namespace {
 constexpr DialogUnits kSansSerif8Units{6, 13};
 constexpr DialogUnits kSystem10Units{8, 16};
 
-// value * numerator / denominator, rounded to nearest with halves away from zero, as the
-// desktop maps dialog units (721.5 pixels become 722).
+// value * numerator / denominator, rounded to nearest with halves away from zero, the usual
+// dialog-unit rounding (721.5 pixels become 722).
 int ScaleRounded(int value, int numerator, int denominator)
 {
     const long long product = static_cast<long long>(value) * numerator;
@@ -42,7 +42,8 @@ int DluToPixelsY(int dlu, DialogUnits units)
 
 CRect ControlRectPixels(const ControlTemplate& control, DialogUnits units)
 {
-    // Each edge is mapped on its own, as the desktop maps a dialog rectangle.
+    // Each edge is mapped on its own, so that controls that meet in dialog units meet in
+    // pixels too.
     return CRect(DluToPixelsX(control.x, units), DluToPixelsY(control.y, units),
                  DluToPixelsX(control.x + control.cx, units),
                  DluToPixelsY(control.y + control.cy, units));

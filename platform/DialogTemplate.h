@@ -1,8 +1,8 @@
 #pragma once
 // Dialog templates as data: caption, size in dialog units, font, style, and the controls with
-// id, kind, text, position and size. Dialog units become pixels as on the original desktop:
-// x = dlu * baseX / 4 and y = dlu * baseY / 8, rounded to nearest; for the 8-point
-// "MS Sans Serif" font baseX is 6 and baseY is 13.
+// id, kind, text, position and size. Dialog units become pixels by the usual 4 x 8
+// dialog-unit convention: x = dlu * baseX / 4 and y = dlu * baseY / 8, rounded to nearest;
+// for the 8-point "MS Sans Serif" font baseX is 6 and baseY is 13.
 
 #include <span>
 

@@ -24,7 +24,8 @@ int CFileDialog::DoModal()
     FileDialogRequest request;
     request.open = m_openFileDialog != FALSE;
     request.title = m_openFileDialog ? "Open" : "Save As";
-    // The program may spell the extension with its dot; the desktop wants it without.
+    // The program may spell the extension with its dot; the backend's request carries it
+    // without.
     request.defaultExtension = m_defaultExtension;
     if (!request.defaultExtension.empty() && request.defaultExtension.front() == '.')
         request.defaultExtension.erase(0, 1);
@@ -82,7 +83,7 @@ std::string FileFilterToQtFilter(const std::vector<FileFilter>& filters)
 {
     std::string result;
     for (const FileFilter& filter : filters) {
-        // The desktop reads the patterns from the last brackets, separated by blanks.
+        // Qt's file dialog reads the patterns from the last brackets, separated by blanks.
         std::string patterns = filter.patterns.empty() ? "*" : filter.patterns;
         std::replace(patterns.begin(), patterns.end(), ';', ' ');
         const std::string bracketed = "(" + patterns + ")";

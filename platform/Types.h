@@ -109,7 +109,7 @@ inline constexpr int IDCANCEL = 2;
 inline constexpr int IDC_STATIC = -1;
 inline constexpr UINT ID_HELP = 0xE146;
 
-// System commands (WM_SYSCOMMAND wParam; the low four bits are the system's own).
+// System commands (WM_SYSCOMMAND wParam; the low four bits are no part of the id).
 inline constexpr UINT SC_SIZE = 0xF000;
 inline constexpr UINT SC_MOVE = 0xF010;
 inline constexpr UINT SC_MINIMIZE = 0xF020;

@@ -50,8 +50,8 @@ void NameFromResources()
         if (version->internalName)
             QGuiApplication::setDesktopFileName(QString::fromUtf8(version->internalName).toLower());
     }
-    // As on the desktop the program was written for, the first icon is the program's: windows
-    // without an icon of their own show it.
+    // The first icon of the resources is the program's: windows without an icon of their own
+    // show it rather than the window manager's generic picture.
     if (!table->icons.empty() && table->icons.front())
         QApplication::setWindowIcon(IconResourceToQIcon(*table->icons.front()));
 }

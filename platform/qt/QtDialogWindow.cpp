@@ -43,8 +43,8 @@ namespace {
 
 // [SECTION] Construction
 
-// The id Enter sends: the template's default push button, IDOK when it has none (as on the
-// desktop the program was written for).
+// The id Enter sends: the template's default push button, IDOK when it has none, so that
+// Enter confirms a dialog whether or not its template marks a default button.
 int DefaultCommandOf(const DialogTemplate& dialog)
 {
     for (const ControlTemplate& control : dialog.controls) {
@@ -69,10 +69,10 @@ Qt::WindowFlags WindowFlagsFor(DWORD style, bool hasParent)
     return flags;
 }
 
-// The template's font sizes are points at 96 dots per inch: 8 points are 11 pixels. Its faces
-// are those of another desktop, and the controls were laid out for their narrow letters: at
-// 11 pixels Arial (Liberation Sans) cuts "y max" to "y ma" in its 28-pixel label, and a check
-// box's indicator leaves "log y" too little room. Nimbus Sans Narrow (Debian
+// The template's font sizes are points at 96 dots per inch: 8 points are 11 pixels. The faces
+// it names ("MS Sans Serif") are not installed here, and the controls were laid out for their
+// narrow letters: at 11 pixels Arial (Liberation Sans) cuts "y max" to "y ma" in its 28-pixel
+// label, and a check box's indicator leaves "log y" too little room. Nimbus Sans Narrow (Debian
 // fonts-urw-base35, the plot labels' face too) at the same size shows every text of our
 // templates whole, and keeps the dialog units' 6 x 13 base, so no rectangle moves.
 QFont DialogFont(const DialogTemplate& dialog)
@@ -171,7 +171,7 @@ QtDialogWindow::QtDialogWindow(CWnd& owner, const DialogTemplate& dialog, QWidge
 
     const CSize client = DialogClientSize(dialog);
     // No sizing border. A window that can be maximised keeps a resizable frame all the same:
-    // desktops offer no maximise button for a window whose size is fixed.
+    // window managers offer no maximise button for a window whose size is fixed.
     if (dialog.style & WS_MAXIMIZEBOX) {
         setMinimumSize(client.cx, client.cy);
         resize(client.cx, client.cy);
@@ -388,7 +388,7 @@ bool QtDialogWindow::SystemCommandAvailable(UINT command) const
 
 void QtDialogWindow::ShowSystemMenu(const QPoint& globalPos)
 {
-    // The desktop's own window menu cannot be extended from a program here, so the owner's
+    // The window manager's own window menu cannot be extended from a program, so the owner's
     // system menu is the window's context menu.
     CMenu* systemMenu = m_owner ? m_owner->GetSystemMenu(FALSE) : nullptr;
     if (!systemMenu)
@@ -426,8 +426,8 @@ void QtDialogWindow::SendMouse(UINT message, const QMouseEvent& event)
     const QPointF position = event.position();
     const int px = static_cast<int>(std::floor(position.x()));
     const int py = static_cast<int>(std::floor(position.y()));
-    // The program was written for a desktop that reports the mouse only while it is over the
-    // client area (it captures nothing), so a release outside never arrives.
+    // The program never captures the mouse, so it hears of it only while it is over the client
+    // area: what Qt's implicit grab reports from outside, a release there included, is dropped.
     if (px < 0 || py < 0 || px >= width() || py >= height())
         return;
     Send(message, MouseKeyFlags(event.buttons(), event.modifiers()),
