@@ -2,7 +2,7 @@
 // below it. Positions and sizes are dialog units of 8-point "MS Sans Serif"; the order of the
 // controls is also the tab order.
 
-#include "app/Templates.h"
+#include "app/GraphTemplate.h"
 #include "graph/GraphIds.h"
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include "app/Resources.h"
 
+#include "app/GraphTemplate.h"
 #include "app/Icon.h"
 #include "app/ResourceIds.h"
 #include "app/Templates.h"

@@ -1,4 +1,4 @@
-// The main dialog's and the About box's templates (the graph window's is in GraphTemplate.cpp).
+// The main dialog's and the About box's templates.
 
 #include "app/Templates.h"
 

@@ -1,8 +1,7 @@
 #pragma once
-// The program's dialog templates.
+// The main dialog's and the About box's templates (the graph window's: app/GraphTemplate.h).
 
 #include "platform/DialogTemplate.h"
 
-extern const DialogTemplate kGraphTemplate;  // IDD_GRAPH, graph/ builds its window from it
 extern const DialogTemplate kMainTemplate;   // IDD_MAIN
 extern const DialogTemplate kAboutTemplate;  // IDD_ABOUT

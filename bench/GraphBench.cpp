@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/Templates.h"
+#include "app/GraphTemplate.h"
 #include "graph/GraphDialog.h"
 #include "platform/qt/PlatformSession.h"
 #include "platform/Resources.h"

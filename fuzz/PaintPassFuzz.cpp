@@ -19,7 +19,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/Templates.h"
+#include "app/GraphTemplate.h"
 #include "graph/GraphDialog.h"
 #include "graph/GraphIds.h"
 #include "platform/qt/PlatformSession.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/Dialog.h"
+#include "platform/DataExchange.h"
 
 namespace {
 

@@ -31,20 +31,6 @@ QString TitleText(const std::string& caption)
 
 }  // namespace
 
-QtWidgetHost* HostOf(const CWnd* window)
-{
-    return window ? dynamic_cast<QtWidgetHost*>(window->GetSafeHwnd()) : nullptr;
-}
-
-QWidget* VisibleTopLevelOf(const CWnd* window)
-{
-    const QtWidgetHost* host = HostOf(window);
-    QWidget* widget = host ? host->Widget() : nullptr;
-    if (!widget || !widget->window()->isVisible())
-        return nullptr;
-    return widget->window();
-}
-
 std::unique_ptr<WindowHost> CreateQtDialogHost(CWnd& owner, const DialogTemplate& dialog,
                                                CWnd* parent,
                                                std::vector<std::pair<int, WindowHost*>>& controls)

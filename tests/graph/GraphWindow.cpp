@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "app/Templates.h"
+#include "app/GraphTemplate.h"
 #include "platform/Resources.h"
 
 namespace graphtest {

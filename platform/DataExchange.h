@@ -1,0 +1,45 @@
+#pragma once
+// Data exchange between a window's members and its controls: the DDX_ functions a window's
+// DoDataExchange calls when CWnd::UpdateData runs it, and the text form of floats in edit
+// boxes.
+
+#include <string>
+
+#include "platform/Window.h"
+
+class CDataExchange {
+public:
+    CDataExchange(CWnd* dialog, BOOL saveAndValidate)
+        : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog)
+    {
+    }
+    // Reports nothing itself: stops the exchange (UpdateData then returns FALSE). The caller
+    // has shown its message and focused the control before.
+    [[noreturn]] void Fail();
+    // Called by each DDX_ function before it touches a control.
+    CWnd* PrepareCtrl(int id);
+
+    BOOL m_bSaveAndValidate;
+    CWnd* m_pDlgWnd;
+    int m_idLastControl = 0;
+};
+
+// Float boxes show at most six significant digits (FloatToBoxText). A box whose text is still
+// the one written gives back exactly the float it was written from; any other text is read.
+// Reading takes the whole text (blanks around it allowed) and refuses anything else, and any
+// value that is not a finite float, with a message; that box gets the focus and the exchange
+// stops there.
+void DDX_Text(CDataExchange* exchange, int id, float& value);
+void DDX_Text(CDataExchange* exchange, int id, CString& value);
+// Attaches the control object to the dialog's control the first time.
+void DDX_Control(CDataExchange* exchange, int id, CWnd& control);
+
+// The message a float box shows for text it cannot take.
+inline constexpr const char* kNotANumberMessage = "Please enter a number.";
+
+// Text forms of floats used by DDX_Text (exposed so that tests can use the same rule).
+// At most kBoxDigits significant digits, as printf's "%.6g" in the C locale.
+inline constexpr int kBoxDigits = 6;
+std::string FloatToBoxText(float value);
+// False for anything but a whole finite float (blanks around it allowed).
+bool BoxTextToFloat(const std::string& text, float& value);
