@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/Templates.h"
+#include "app/GraphTemplate.h"
 #include "platform/Resources.h"
 #include "tests/graph/GraphWindow.h"
 
