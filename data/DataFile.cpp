@@ -1,9 +1,11 @@
 #include "data/DataFile.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include <fcntl.h>
@@ -21,6 +23,7 @@ constexpr std::string_view kDataLineCharacters = "+-.0123456789 eE,\t\n";
 // A line goes on the block when it starts like a number or with a space; a tab, a comma, an
 // exponent letter or a bare newline at the start ends it.
 constexpr std::string_view kBlockStartCharacters = "+-.0123456789 ";
+constexpr char kNotRegularFile[] = "not a regular file";
 
 using CharacterSet = std::array<bool, 256>;
 
@@ -94,29 +97,40 @@ void ParseDataLine(std::string_view line, Separator separator, float& x, float& 
     ParsePair(text, text + line.size(), true, x, y);
 }
 
-// Opens path for reading when it names a plain file, and only then. Opening a FIFO for
-// reading waits for a writer, for ever when none comes, so the open must not wait, and the
-// kind of file is asked of the open descriptor, which is the file that is then read (a name
-// looked at first could be swapped for another between the look and the open). A socket and
-// a loop of symbolic links fail the open; a directory, a FIFO and a device such as /dev/zero,
-// which never ends and would keep the header search reading for ever, are refused here.
-std::FILE* OpenPlainFile(const char* path)
+// Opens path for reading when it names a plain file, and only then; otherwise says why in
+// `problem`. Opening a FIFO for reading waits for a writer, for ever when none comes, so the
+// open must not wait, and the kind of file is asked of the open descriptor, which is the file
+// that is then read (a name looked at first could be swapped for another between the look and
+// the open). A socket and a loop of symbolic links fail the open; a directory, a FIFO and a
+// device such as /dev/zero, which never ends and would keep the header search reading for
+// ever, are refused here.
+std::FILE* OpenPlainFile(const char* path, std::string& problem)
 {
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    struct stat info {};
-    const int flags = fcntl(fd, F_GETFL);
-    // Reading a plain file never waits anyway, but the stream is given an ordinary descriptor.
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
-        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        close(fd);
+    if (fd < 0) {
+        problem = std::strerror(errno);
         return nullptr;
     }
-    std::FILE* file = fdopen(fd, "r");
-    if (file == nullptr)
-        close(fd);
-    return file;
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        problem = std::strerror(errno);
+    } else if (S_ISDIR(info.st_mode)) {
+        problem = std::strerror(EISDIR);
+    } else if (!S_ISREG(info.st_mode)) {
+        problem = kNotRegularFile;
+    } else {
+        // Reading a plain file never waits anyway, but the stream is given an ordinary
+        // descriptor.
+        const int flags = fcntl(fd, F_GETFL);
+        std::FILE* file = nullptr;
+        if (flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
+            file = fdopen(fd, "r");
+        if (file != nullptr)
+            return file;
+        problem = std::strerror(errno);
+    }
+    close(fd);
+    return nullptr;
 }
 
 struct FileCloser {
@@ -133,22 +147,30 @@ void TabsToCommas(char* line)
     }
 }
 
-int ReadDataFile(const char* path, int skipLines, float* xValues, float* yValues, int maxPoints)
+namespace {
+
+// The reader's one loop. With countRest, a read that stops at maxPoints goes on through the
+// rest of the block to count its points: the lines are cut as for reading, and only their
+// first character is looked at.
+DataFileRead ReadPoints(const char* path, int skipLines, float* xValues, float* yValues,
+                        int maxPoints, bool countRest)
 {
+    DataFileRead result;
     if (maxPoints <= 0)
-        return 0;
-    const std::unique_ptr<std::FILE, FileCloser> file(OpenPlainFile(path));
+        return result;
+    std::string problem;
+    const std::unique_ptr<std::FILE, FileCloser> file(OpenPlainFile(path, problem));
     if (!file)
-        return 0;
+        return result;
     CLineReader reader(file.get());
     std::string_view line;
     for (int i = 0; i < skipLines; ++i) {
         if (!reader.ReadLine(line))
-            return 0;
+            return result;
     }
     do {
         if (!reader.ReadLine(line))
-            return 0;
+            return result;
     } while (!IsFirstDataLine(line));
 
     const Separator separator = ChooseSeparator(line);
@@ -163,6 +185,33 @@ int ReadDataFile(const char* path, int skipLines, float* xValues, float* yValues
         yValues[count] = y;
         ++count;
         if (count == maxPoints || !reader.ReadLine(line) || !ContinuesBlock(line))
-            return count;
+            break;
     }
+    result.stored = count;
+    result.inFile = count;
+    if (countRest && count == maxPoints) {
+        while (reader.ReadLine(line) && ContinuesBlock(line))
+            ++result.inFile;
+    }
+    return result;
+}
+
+} // namespace
+
+int ReadDataFile(const char* path, int skipLines, float* xValues, float* yValues, int maxPoints)
+{
+    return ReadPoints(path, skipLines, xValues, yValues, maxPoints, false).stored;
+}
+
+DataFileRead ReadAndCountDataFile(const char* path, int skipLines, float* xValues,
+                                  float* yValues, int maxPoints)
+{
+    return ReadPoints(path, skipLines, xValues, yValues, maxPoints, true);
+}
+
+std::string DataFileOpenProblem(const char* path)
+{
+    std::string problem;
+    const std::unique_ptr<std::FILE, FileCloser> file(OpenPlainFile(path, problem));
+    return problem;
 }

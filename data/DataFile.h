@@ -14,12 +14,29 @@
 // before it. Reading is the same in every locale. A byte-order mark at the start is no part of
 // the text, and a UTF-16 file reads as the same text saved as UTF-8 (data/TextSource.h).
 
+#include <string>
+
 // Reads up to maxPoints points of the file at path into xValues[0..n) and yValues[0..n) after
 // passing over skipLines lines, and returns n. Returns 0, touching neither array, when the
 // file cannot be opened or holds no data line, and when maxPoints is not positive. Elements
 // from n onward are never touched. Only a plain file is read: a FIFO, a socket, a device or a
 // directory gives 0 at once, without waiting.
 int ReadDataFile(const char* path, int skipLines, float* xValues, float* yValues, int maxPoints);
+
+// A read that also tells how much it left: `stored` is what ReadDataFile returns, and
+// `inFile` what it would return with no cap. They differ only when the read stopped at
+// maxPoints; the rest of the block is then cut into lines as for reading and counted by the
+// block's rule, without a number being parsed, so it costs a pass of newline counting.
+struct DataFileRead {
+    int stored = 0;
+    long long inFile = 0;
+};
+DataFileRead ReadAndCountDataFile(const char* path, int skipLines, float* xValues,
+                                  float* yValues, int maxPoints);
+
+// Why ReadDataFile cannot open path, in a few words for the user ("No such file or
+// directory", "Is a directory", "not a regular file" ...), or an empty text when it can.
+std::string DataFileOpenProblem(const char* path);
 
 // Replaces every tab of a NUL-terminated line by a comma, in place.
 void TabsToCommas(char* line);

@@ -275,6 +275,70 @@ TEST_F(ReadDataFileTest, StopsAtTheMostPoints)
     EXPECT_EQ(points.back(), (Point{9999, -9999}));
 }
 
+// A capped read must store what the plain reader stores and count what the reader would give
+// with no cap, over every kind of file above: where the block ends, long lines cut in pieces,
+// skipped lines, byte-order marks.
+TEST_F(ReadDataFileTest, ACappedReadCountsWhatTheReaderWouldGiveWithNoCap)
+{
+    constexpr int kNoCap = 100000;
+    std::vector<Case> cases = Cases();
+    std::string big = "index value\n";
+    for (int i = 0; i < 12000; ++i)
+        big += std::to_string(i) + ' ' + std::to_string(-i) + '\n';
+    cases.push_back({"12000 lines", big + "\n1 2\n", {}});
+    cases.push_back({"long lines after the cap", "1 2\n3 4\n" + Spaces(250) + "\n" +
+                                                     std::string(150, '5') + "\n",
+                     {}});
+    for (const Case& c : cases) {
+        const std::string path = Write(c.bytes);
+        const long long inFile = static_cast<long long>(Read(path, c.skipLines, kNoCap).size());
+        for (const int cap : {1, 2, 3, 10000}) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", cap " << cap);
+            std::vector<float> xs(cap), ys(cap);
+            const DataFileRead read =
+                ReadAndCountDataFile(path.c_str(), c.skipLines, xs.data(), ys.data(), cap);
+            const Points capped = Read(path, c.skipLines, cap);
+            EXPECT_EQ(read.inFile, inFile);
+            ASSERT_EQ(read.stored, static_cast<int>(capped.size()));
+            for (int i = 0; i < read.stored; ++i)
+                EXPECT_EQ((Point{xs[i], ys[i]}), capped[i]) << "point " << i;
+        }
+    }
+}
+
+// The line the program prints for a file it cannot read: the system's words where the open
+// fails, its own where the open works on something that is no plain file.
+TEST_F(ReadDataFileTest, SaysWhyAFileCannotBeOpened)
+{
+    struct Row {
+        std::string path;
+        std::string problem;
+    };
+    std::vector<Row> rows = {
+        {Write("1 2\n"), ""},
+        {Write(""), ""},
+        {(m_folder / "missing.dat").string(), std::strerror(ENOENT)},
+        {"/dev/zero", "not a regular file"},
+    };
+    const std::pair<specialfiles::Kind, std::string> kinds[] = {
+        {specialfiles::Kind::Fifo, "not a regular file"},
+        {specialfiles::Kind::Socket, std::strerror(ENXIO)},
+        {specialfiles::Kind::Directory, std::strerror(EISDIR)},
+        {specialfiles::Kind::SymlinkLoop, std::strerror(ELOOP)},
+    };
+    for (const auto& [kind, problem] : kinds) {
+        const std::filesystem::path path = m_folder / specialfiles::Name(kind);
+        specialfiles::Make(kind, path);
+        rows.push_back({path.string(), problem});
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        const specialfiles::FifoWatch watch(row.path);
+        EXPECT_EQ(DataFileOpenProblem(row.path.c_str()), row.problem);
+        EXPECT_FALSE(watch.Caught()) << "the check waited for a writer";
+    }
+}
+
 // Only plain files are data files, and the answer comes at once: a device that never ends
 // must not keep the header search going for ever, nor a FIFO without a writer hold up the open.
 TEST_F(ReadDataFileTest, AnythingButAPlainFileGivesNothingAtOnce)
