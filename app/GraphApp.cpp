@@ -1,5 +1,9 @@
 #include "app/GraphApp.h"
 
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
 #include "app/MainDialog.h"
 #include "app/Resources.h"
 
@@ -21,6 +25,20 @@ END_MESSAGE_MAP()
 
 CGraphApp::CGraphApp() : CWinApp(UseProgramResources()) {}
 
+int CGraphApp::CheckCommandLine()
+{
+    if (!m_commandLine.dataFile)
+        return 0;
+    const std::string& path = *m_commandLine.dataFile;
+    const std::string problem = path.size() >= static_cast<std::size_t>(kFilePathSize)
+                                    ? std::string(kNameTooLong)
+                                    : DataFileOpenProblem(path.c_str());
+    if (problem.empty())
+        return 0;
+    std::fprintf(stderr, "%scannot read %s: %s\n", kMessagePrefix, path.c_str(), problem.c_str());
+    return 1;
+}
+
 BOOL CGraphApp::InitInstance()
 {
     if (AfxGetResourceTable() == nullptr)
@@ -31,6 +49,8 @@ BOOL CGraphApp::InitInstance()
 
     {
         CMainDialog dialog(nullptr);
+        if (m_commandLine.dataFile)
+            dialog.m_startupFile = *m_commandLine.dataFile;
         m_pMainWnd = &dialog;
         dialog.DoModal();
         // The dialog goes at the end of this block; nothing may find it as the main window

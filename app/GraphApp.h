@@ -11,6 +11,10 @@ public:
 
     DECLARE_MESSAGE_MAP()
 
-    // Runs the main dialog modally; returns FALSE so that no message loop follows.
+    // A data file named on the command line must be one the reader can open, and its name
+    // must fit the graph window's path; otherwise the program ends with 1, saying why.
+    int CheckCommandLine() override;
+    // Runs the main dialog modally, on the data file of the command line when one was named;
+    // returns FALSE so that no message loop follows.
     BOOL InitInstance() override;
 };

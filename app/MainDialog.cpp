@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 #include "app/AboutDialog.h"
 #include "app/ResourceIds.h"
@@ -13,6 +14,13 @@ namespace {
 
 // The plot options the graph window starts with: auto-ranged axes, joined curve and dots.
 constexpr char kStartupOptions[] = "ajd";
+
+// Why a file that was read gave no point, in a few words.
+std::string WhyNoPoints(const char* path)
+{
+    const std::string problem = DataFileOpenProblem(path);
+    return problem.empty() ? "no data points" : problem;
+}
 
 HICON LoadMainIcon()
 {
@@ -70,18 +78,41 @@ void CMainDialog::AddAboutToSystemMenu()
     menu->AppendMenu(MF_STRING, IDM_ABOUT, text);
 }
 
+DataFileRead CMainDialog::ReadStartupFile(const char* path, float* xValues, float* yValues)
+{
+    std::snprintf(m_graph.m_filePath, sizeof m_graph.m_filePath, "%s", path);
+    return ReadAndCountDataFile(m_graph.m_filePath, 0, xValues, yValues, kMaxDataPoints);
+}
+
 int CMainDialog::ReadStartupData(float* xValues, float* yValues)
 {
-    char* const path = m_graph.m_filePath;
-    const std::size_t pathSize = sizeof m_graph.m_filePath;
-
-    std::snprintf(path, pathSize, "%s", kDefaultDataFile);
-    int count = ReadDataFile(path, 0, xValues, yValues, kMaxDataPoints);
-    if (count < 1) {
-        std::snprintf(path, pathSize, "%s", kFallbackDataFile);
-        count = ReadDataFile(path, 0, xValues, yValues, kMaxDataPoints);
+    DataFileRead read;
+    if (!m_startupFile.IsEmpty()) {
+        // A longer name would be cut to some other file's; the application refuses it before
+        // this dialog exists.
+        if (m_startupFile.GetLength() >= kFilePathSize) {
+            std::fprintf(stderr, "%scannot read %s: %s\n", kMessagePrefix,
+                         m_startupFile.GetString(), kNameTooLong);
+            return 0;
+        }
+        read = ReadStartupFile(m_startupFile, xValues, yValues);
+        if (read.stored < 1) {
+            std::fprintf(stderr, "%s%s: %s\n", kMessagePrefix, m_startupFile.GetString(),
+                         WhyNoPoints(m_startupFile).c_str());
+        }
+    } else {
+        read = ReadStartupFile(kDefaultDataFile, xValues, yValues);
+        if (read.stored < 1)
+            read = ReadStartupFile(kFallbackDataFile, xValues, yValues);
+        if (read.stored < 1) {
+            std::fprintf(stderr, "%sno data read: %s: %s; %s: %s\n", kMessagePrefix,
+                         kDefaultDataFile, WhyNoPoints(kDefaultDataFile).c_str(),
+                         kFallbackDataFile, WhyNoPoints(kFallbackDataFile).c_str());
+        }
     }
-    return count;
+    if (read.stored > 0)
+        m_graph.NoteRead(read);
+    return read.stored;
 }
 
 void CMainDialog::OnGraph()

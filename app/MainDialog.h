@@ -13,6 +13,8 @@
 // yields no point.
 inline constexpr char kDefaultDataFile[] = "vexolin.dat";
 inline constexpr char kFallbackDataFile[] = "h:\\orv\\vexolin.dat";
+// Why a data file named on the command line is refused before its name reaches m_filePath.
+inline constexpr char kNameTooLong[] = "the name is longer than 199 characters";
 
 // Where a minimised window draws its icon so that it sits in the middle of the client area:
 // each half is truncated toward zero, so an area smaller than the icon gives a negative
@@ -34,10 +36,16 @@ public:
 
     // Helpers of OnInitDialog and OnGraph.
     void AddAboutToSystemMenu();
-    // Reads the default data file, or the fallback when that yields no point, into the two
-    // arrays; m_graph.m_filePath keeps the path read last. Returns the point count.
+    // Reads m_startupFile, or without one the default data file, or the fallback when that
+    // yields no point, into the two arrays; m_graph.m_filePath keeps the path read last.
+    // Says on stderr when nothing was read, and notes a read cut at the cap. Returns the
+    // point count.
     int ReadStartupData(float* xValues, float* yValues);
+    DataFileRead ReadStartupFile(const char* path, float* xValues, float* yValues);
 
     CGraphDialog m_graph;
     HICON m_icon;
+    // The data file named on the command line, read in place of the default and the fallback;
+    // empty for the default start.
+    CString m_startupFile;
 };

@@ -3,6 +3,7 @@
 // through Replot or Full.
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -107,18 +108,36 @@ void CGraphDialog::OpenDataFile(const CString& path)
 
 void CGraphDialog::LoadDataFile()
 {
-    const int count = ReadDataFile(m_filePath, 0, m_xValues, m_yValues, kMaxDataPoints);
+    const DataFileRead read =
+        ReadAndCountDataFile(m_filePath, 0, m_xValues, m_yValues, kMaxDataPoints);
+    const int count = read.stored;
     if (count == 0) {
         // The reader has left the arrays alone.
         MessageBox(kNoDataMessage, kWarningCaption, MB_ICONWARNING | MB_OK);
         return;
     }
     m_count = count;
+    NoteRead(read);
     // The log check boxes stay as they are, so the new values are brought to what they say.
     if (m_logX)
         ToLogarithms(m_xValues, count);
     if (m_logY)
         ToLogarithms(m_yValues, count);
+}
+
+void CGraphDialog::NoteRead(const DataFileRead& read)
+{
+    if (read.inFile > read.stored) {
+        m_readNote.Format(kCappedReadFormat, read.stored, read.inFile);
+        m_readout = m_readNote;
+        std::fprintf(stderr, "%s%s: %s\n", kMessagePrefix, m_filePath, m_readNote.GetString());
+        // The boxes are written by the next replot, which follows every read.
+        return;
+    }
+    // The note spoke of data that is gone; coordinates the mouse wrote stay.
+    if (!m_readNote.IsEmpty() && m_readout == m_readNote)
+        m_readout.Empty();
+    m_readNote.Empty();
 }
 
 void CGraphDialog::OnLogY()

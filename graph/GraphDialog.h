@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "data/DataFile.h"
 #include "graph/GraphIds.h"
 #include "platform/Dialog.h"
 #include "platform/String.h"
@@ -33,6 +34,10 @@ inline constexpr const char* kNoDataMessage = "No data points found. Old data ke
 inline constexpr const char* kPathTooLongMessage =
     "The file name is too long (more than 199 characters). Old data kept";
 inline constexpr const char* kReadoutFormat = "x = %8.3g, y = %8.3g";
+// The readout's note on a read cut short by the point cap: stored, then held in the file.
+inline constexpr const char* kCappedReadFormat = "%d of %lld points";
+// What begins every line the program writes on stderr.
+inline constexpr const char* kMessagePrefix = "trazel: ";
 
 // The crosshair and the press mark reach this far beyond the plot area on every side.
 inline constexpr int kCrossOverhang = 10;
@@ -126,6 +131,10 @@ public:
     // text is empty is left out, and so is a group left without entries.
     void AppendMenuGroups();
     const GraphMenuEntry* FindMenuEntry(UINT command) const;
+    // After a read of m_filePath that stored points: when the cap cut it short, the readout
+    // says so until the mouse writes it, and stderr gets the same; otherwise a note left
+    // from an earlier read goes.
+    void NoteRead(const DataFileRead& read);
     // Before a window is made on this object (again): it starts as the first one did.
     void PrepareNewWindow();
     // Range mode: add or remove the "&" of m_options.
@@ -140,4 +149,5 @@ public:
     // What the right-button menu shows after the desktop's items, in this order. The owner
     // adds its groups before the window is made; the menu is built as each window opens.
     std::vector<GraphMenuGroup> m_menuGroups;
+    CString m_readNote;  // the last note NoteRead put into the readout
 };

@@ -33,6 +33,11 @@ CWinApp::~CWinApp()
         g_application = nullptr;
 }
 
+int CWinApp::CheckCommandLine()
+{
+    return 0;
+}
+
 BOOL CWinApp::InitInstance()
 {
     return TRUE;

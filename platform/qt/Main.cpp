@@ -1,5 +1,6 @@
-// The program's entry: the desktop session, then the one application object's run. The
-// program reads nothing from its command line; Qt takes its own options (-platform ...).
+// The program's entry: the command line, then the desktop session, then the one application
+// object's run. Help, the version and a refused command line are answered before anything
+// asks for a display; so is a data file that cannot be read, which the application checks.
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,8 +8,12 @@
 
 #include "platform/App.h"
 #include "platform/qt/PlatformSession.h"
+#include "platform/qt/QtCommandLine.h"
 
 namespace {
+
+// The exit status of a command line that is refused, as command-line tools use it.
+constexpr int kUsageStatus = 2;
 
 bool IsSet(const char* name)
 {
@@ -36,6 +41,29 @@ bool HasDesktop(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    const ParsedCommandLine commandLine = ParseCommandLine(argc, argv);
+    switch (commandLine.outcome) {
+    case ParsedCommandLine::Outcome::ShowHelp:
+        std::fputs(CommandLineUsage().c_str(), stdout);
+        return 0;
+    case ParsedCommandLine::Outcome::ShowVersion:
+        std::printf("%s\n", VersionLine().c_str());
+        return 0;
+    case ParsedCommandLine::Outcome::Refuse:
+        std::fprintf(stderr, "trazel: %s\n%s", commandLine.error.c_str(),
+                     CommandLineUsage().c_str());
+        return kUsageStatus;
+    case ParsedCommandLine::Outcome::Run:
+        break;
+    }
+
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return 1;
+    app->m_commandLine = commandLine.options;
+    if (const int status = app->CheckCommandLine())
+        return status;
+
     if (!HasDesktop(argc, argv)) {
         std::fputs("Trazel needs a graphical desktop: run it from a desktop session, or under "
                    "Xvfb with xvfb-run -a trazel.\n",
@@ -43,8 +71,5 @@ int main(int argc, char** argv)
         return 1;
     }
     PlatformSession session(argc, argv);
-    CWinApp* app = AfxGetApp();
-    if (!app)
-        return 1;
     return app->Run();
 }

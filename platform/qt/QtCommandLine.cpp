@@ -1,0 +1,159 @@
+// The command line: our options and Qt's in one QCommandLineParser, the usage text made from
+// the same table, and the version line from the version block.
+
+#include "platform/qt/QtCommandLine.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/Resources.h"
+
+namespace {
+
+struct OptionRow {
+    QStringList names;  // one letter: -h; longer: --help (one dash works for those too)
+    const char* valueName;  // null for a switch
+    const char* description;
+};
+
+// Our options, in the order the usage lists them.
+const OptionRow kOptions[] = {
+    {{"h", "help"}, nullptr, "Show this help and end."},
+    {{"v", "V", "version"}, nullptr, "Show the version and end."},
+};
+
+// Qt's own options, which the application object takes out of argv later; they are known
+// here only so that they are not refused, and the usage does not list them one by one.
+const OptionRow kQtOptions[] = {
+    {{"platform"}, "name", nullptr},        {{"platformpluginpath"}, "path", nullptr},
+    {{"platformtheme"}, "name", nullptr},   {{"plugin"}, "name", nullptr},
+    {{"display"}, "display", nullptr},      {{"geometry"}, "geometry", nullptr},
+    {{"qwindowgeometry"}, "geometry", nullptr}, {{"qwindowicon"}, "icon", nullptr},
+    {{"qwindowtitle"}, "title", nullptr},   {{"session"}, "session", nullptr},
+    {{"style"}, "style", nullptr},          {{"stylesheet"}, "file", nullptr},
+    {{"reverse"}, nullptr, nullptr},        {{"widgetcount"}, nullptr, nullptr},
+    {{"nograb"}, nullptr, nullptr},         {{"dograb"}, nullptr, nullptr},
+    {{"sync"}, nullptr, nullptr},
+};
+
+constexpr char kSynopsis[] = "Usage: trazel [OPTIONS] [FILE]\n"
+                             "Shows the x-y data of FILE as a graph; without FILE, the data of\n"
+                             "vexolin.dat in the working folder.\n";
+constexpr char kQtOptionsNote[] =
+    "Qt's own options, such as -platform NAME, -display DISPLAY, -style STYLE and\n"
+    "-qwindowgeometry GEOMETRY, are passed on to Qt.\n";
+
+QCommandLineOption ToOption(const OptionRow& row)
+{
+    QCommandLineOption option(row.names);
+    if (row.valueName)
+        option.setValueName(QString::fromUtf8(row.valueName));
+    return option;
+}
+
+void AddOptions(QCommandLineParser& parser)
+{
+    for (const OptionRow& row : kOptions)
+        parser.addOption(ToOption(row));
+    for (const OptionRow& row : kQtOptions)
+        parser.addOption(ToOption(row));
+}
+
+std::string Spelling(const OptionRow& row)
+{
+    std::string text;
+    for (const QString& name : row.names) {
+        if (!text.empty())
+            text += ", ";
+        text += (name.size() == 1 ? "-" : "--") + name.toStdString();
+    }
+    if (row.valueName)
+        text += std::string(" ") + row.valueName;
+    return text;
+}
+
+// A file name goes to the system as the bytes it was given, which need not be text in the
+// locale's encoding: the argument whose decoding Qt handed back is looked up in argv.
+std::string ArgumentBytes(const QString& decoded, int argc, const char* const* argv)
+{
+    for (int i = argc - 1; i > 0; --i) {
+        if (QString::fromLocal8Bit(argv[i]) == decoded)
+            return argv[i];
+    }
+    return decoded.toLocal8Bit().toStdString();
+}
+
+// The options given, into the plain struct; false, with the reason, for a value that is wrong.
+bool StoreOptions(const QCommandLineParser& parser, int argc, const char* const* argv,
+                  CommandLineOptions& options, std::string& error)
+{
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        error = "unexpected argument '" + files[1].toStdString() + "': one FILE at most";
+        return false;
+    }
+    if (!files.isEmpty())
+        options.dataFile = ArgumentBytes(files.front(), argc, argv);
+    return true;
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (arguments.isEmpty())
+        arguments << QStringLiteral("trazel");
+
+    QCommandLineParser parser;
+    // Qt's options are words behind one dash (-platform), not bundles of letters.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    AddOptions(parser);
+
+    ParsedCommandLine result;
+    if (!parser.parse(arguments)) {
+        result.outcome = ParsedCommandLine::Outcome::Refuse;
+        result.error = parser.errorText().toStdString();
+    } else if (parser.isSet(QStringLiteral("help"))) {
+        result.outcome = ParsedCommandLine::Outcome::ShowHelp;
+    } else if (parser.isSet(QStringLiteral("version"))) {
+        result.outcome = ParsedCommandLine::Outcome::ShowVersion;
+    } else if (!StoreOptions(parser, argc, argv, result.options, result.error)) {
+        result.outcome = ParsedCommandLine::Outcome::Refuse;
+    }
+    return result;
+}
+
+std::string CommandLineUsage()
+{
+    std::size_t width = 0;
+    for (const OptionRow& row : kOptions)
+        width = std::max(width, Spelling(row).size());
+    std::string text = std::string(kSynopsis) + "\nOptions:\n";
+    for (const OptionRow& row : kOptions) {
+        const std::string spelling = Spelling(row);
+        text += "  " + spelling + std::string(width - spelling.size() + 2, ' ') +
+                row.description + "\n";
+    }
+    return text + "\n" + kQtOptionsNote;
+}
+
+std::string VersionLine()
+{
+    const ResourceTable* table = AfxGetResourceTable();
+    const VersionInfo* version = table ? table->version : nullptr;
+    if (version == nullptr || version->internalName == nullptr)
+        return "trazel";
+    const WORD* v = version->productVersion;
+    char numbers[64];
+    std::snprintf(numbers, sizeof numbers, "%u.%u.%u.%u", unsigned{v[0]}, unsigned{v[1]},
+                  unsigned{v[2]}, unsigned{v[3]});
+    return std::string(version->internalName) + " " + numbers;
+}
