@@ -224,6 +224,100 @@ TEST_F(StartupFolder, ADefaultNameThatIsNoPlainFileFallsBackAndTheWindowComes)
     }
 }
 
+// A file named on the command line takes the place of both default names: it is read even
+// when vexolin.dat holds points, no fallback follows when it yields none, and the Data dialog
+// then starts at it. A start that reads nothing says why on stderr, in one line.
+TEST_F(StartupFolder, AStartupFileReplacesTheDefaultNames)
+{
+    PutFile(kDefaultName, "1 2\n3 4\n");
+    PutFile(kFallbackName, "5 6\n");
+    PutFile("mine.dat", "volts amps\n7 8\n9 10\n11 12\n");
+    PutFile("words.dat", "no numbers here\n");
+    struct Case {
+        const char* name;
+        const char* startupFile;  // empty: the default start
+        const char* defaultFile;  // what vexolin.dat holds for this row; null: absent
+        int count;
+        const char* path;
+        std::string stderrLine;  // empty: nothing from us on stderr
+    };
+    const Case cases[] = {
+        {"a file with points", "mine.dat", "1 2\n", 3, "mine.dat", ""},
+        {"a file without points: no fallback", "words.dat", "1 2\n", 0, "words.dat",
+         "trazel: words.dat: no data points"},
+        {"no file: the default", "", "1 2\n", 1, kDefaultName, ""},
+        {"no file and no default", "", nullptr, 1, kFallbackName, ""},
+        {"nothing anywhere", "", "nothing\n", 0, kFallbackName,
+         std::string("trazel: no data read: vexolin.dat: no data points; ") + kFallbackName +
+             ": No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutFile(kDefaultName, c.defaultFile);
+        if (c.stderrLine.find(kFallbackName) != std::string::npos)
+            PutFile(kFallbackName, nullptr);
+        CMainDialog main;
+        main.m_startupFile = c.startupFile;
+        GraphRun run;
+        std::string dataDialogStart;
+        AnswerGraphWindow(main, run, [&](ModalWindow& window) {
+            // The Data dialog offers the file read at start-up; Cancel reads it again.
+            testinput::WhenModalShown([&](ModalWindow& dialog) {
+                dataDialogStart = dialog.Text();
+                dialog.Cancel();
+            });
+            testinput::WhenModalShown([](ModalWindow& box) { box.PressButton("OK"); });
+            testinput::ClickControl(*window.Dialog(), IDC_DATA);
+            PressEscape(window);
+        });
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(main.DoModal(), IDOK);
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+
+        ASSERT_TRUE(run.answered);
+        EXPECT_EQ(run.count, c.count);
+        EXPECT_EQ(run.path, c.path);
+        EXPECT_NE(dataDialogStart.find(c.path), std::string::npos) << dataDialogStart;
+        if (c.stderrLine.empty())
+            EXPECT_EQ(errors.find("trazel:"), std::string::npos) << errors;
+        else
+            EXPECT_NE(errors.find(c.stderrLine + "\n"), std::string::npos) << errors;
+        testinput::ClearAnswers();
+        PutFile(kFallbackName, "5 6\n");
+    }
+}
+
+// A start-up read cut at the point cap says so in the readout box, through replots, until the
+// mouse writes coordinates there, and on stderr.
+TEST_F(StartupFolder, ACappedStartupReadIsNotedInTheReadoutUntilTheMouseMoves)
+{
+    std::string lines = "n y\n";
+    for (int i = 0; i < 12345; ++i)
+        lines += std::to_string(i) + " 1\n";
+    PutFile("big.dat", lines.c_str());
+    CMainDialog main;
+    main.m_startupFile = "big.dat";
+    std::string shown, afterReplot, afterMove;
+    testinput::WhenModalShown([&](ModalWindow& window) {
+        CWnd& graph = *window.Dialog();
+        shown = testinput::ControlText(graph, IDC_READOUT);
+        testinput::ClickControl(graph, IDC_REPLOT);
+        afterReplot = testinput::ControlText(graph, IDC_READOUT);
+        testinput::MouseMove(graph, 300, 250);
+        afterMove = testinput::ControlText(graph, IDC_READOUT);
+        PressEscape(window);
+    });
+    ::testing::internal::CaptureStderr();
+    main.DoModal();
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(shown, "10000 of 12345 points");
+    EXPECT_EQ(afterReplot, "10000 of 12345 points");
+    EXPECT_EQ(afterMove.rfind("x = ", 0), 0u) << afterMove;
+    EXPECT_NE(errors.find("trazel: big.dat: 10000 of 12345 points\n"), std::string::npos)
+        << errors;
+}
+
 // Both ways in end with 0: InitInstance's FALSE, and Run's result, which main() returns as the
 // program's exit status.
 TEST_F(StartupFolder, TheApplicationRunsTheMainDialogOnceAndEnds)

@@ -321,6 +321,48 @@ TEST_F(DropTest, ADragWithoutALocalFileIsRefused)
         EXPECT_FALSE(m_warned);
         EXPECT_EQ(std::string(m_graph.m_filePath), "start.dat");
         ExpectPoints(kSampleX, kSampleY);
+
+// A load cut at the cap is noted in the readout and on stderr; a later load that is whole
+// takes the note away, while coordinates the mouse wrote stay through a load.
+TEST_F(DataCommandTest, ACappedLoadIsNotedUntilAWholeOneReplacesIt)
+{
+    std::string lines;
+    for (int i = 0; i < 10002; ++i)
+        lines += std::to_string(i) + " 1\n";
+    const std::string big = m_files.Write("big.dat", lines + "end\n1 2\n");
+    const std::string small = m_files.Write("small.dat", "1 5\n2 7\n");
+    struct Step {
+        const char* name;
+        std::string path;
+        bool moveFirst;  // the mouse writes the readout before the load
+        std::string readout;  // empty: the coordinates the move wrote
+        std::string stderrLine;  // empty: nothing from us on stderr
+    };
+    const Step steps[] = {
+        {"capped", big, false, "10000 of 10002 points",
+         "trazel: " + big + ": 10000 of 10002 points\n"},
+        {"whole after capped", small, false, "", ""},
+        {"capped again", big, false, "10000 of 10002 points", "10000 of 10002 points\n"},
+        {"after a move, capped", big, true, "10000 of 10002 points", "10000 of 10002"},
+        {"after a move, whole", small, true, "", ""},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        std::string moved;
+        if (step.moveFirst) {
+            testinput::MouseMove(m_graph, 300, 250);
+            moved = Box(IDC_READOUT);
+            ASSERT_EQ(moved.rfind("x = ", 0), 0u) << moved;
+        }
+        ::testing::internal::CaptureStderr();
+        LoadThroughDialog(step.path);
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(m_warned);
+        EXPECT_EQ(Box(IDC_READOUT), step.readout.empty() ? moved : step.readout);
+        if (step.stderrLine.empty())
+            EXPECT_EQ(errors.find("trazel:"), std::string::npos) << errors;
+        else
+            EXPECT_NE(errors.find(step.stderrLine), std::string::npos) << errors;
     }
 }
 

@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# The program's command line, run as a user runs it: each row starts the built program with
+# its arguments and checks the exit status, stdout and stderr. The rows that must not need a
+# window system run with no display and no Qt platform at all. The rows that open the window
+# run on Qt's offscreen platform; once the program has said what it read, the window's run
+# is under way, and the test ends it with SIGTERM, the end a desktop session gives it.
+#
+#   run-command-line.sh <trazel binary>
+set -uo pipefail
+
+trazel=$1
+export LC_ALL=C.UTF-8
+work="$(mktemp -d)"
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+# Qt warns on stderr without a runtime folder; the rows expect stderr to hold only our lines.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+cd "$work" || exit 1
+
+printf 'x y\n1 2\n3 4\n' > good.dat
+printf 'no numbers here\n' > words.dat
+{ echo "n y"; seq 1 12000 | awk '{ print $1, -$1 }'; } > big.dat
+mkfifo pipe.dat
+mkdir folder.dat
+long="$(printf 'x%.0s' $(seq 200))"
+: > "$long" 2>/dev/null || true  # a 200-character name may not fit the file system; no matter
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+usage_first='Usage: trazel [OPTIONS] [FILE]'
+
+# Compares what a run left in out, err and status with the row's expectations:
+#   check NAME STATUS STDOUT_FIRST_LINE STDERR_FIRST_LINE [USAGE_ON_STDERR]
+# An empty expected first line means that the stream must be empty.
+check() {
+  local name=$1 status=$2 out_first=$3 err_first=$4 usage_on_stderr=${5:-}
+  local got_status got_out got_err
+  got_status=$(cat status)
+  got_out=$(head -n1 out)
+  got_err=$(head -n1 err)
+  [ "$got_status" = "$status" ] || fail "$name: status $got_status, expected $status"
+  if [ -z "$out_first" ]; then
+    [ -s out ] && fail "$name: stdout should be empty, holds: $(head -c 300 out)"
+  else
+    [ "$got_out" = "$out_first" ] || fail "$name: stdout begins '$got_out', expected '$out_first'"
+  fi
+  if [ -z "$err_first" ]; then
+    [ -s err ] && fail "$name: stderr should be empty, holds: $(head -c 300 err)"
+  else
+    [ "$got_err" = "$err_first" ] || fail "$name: stderr begins '$got_err', expected '$err_first'"
+    if [ -n "$usage_on_stderr" ]; then
+      [ "$(sed -n 2p err)" = "$usage_first" ] || fail "$name: the usage does not follow on stderr"
+    else
+      [ "$(wc -l < err)" = 1 ] || fail "$name: stderr holds more than one line: $(cat err)"
+    fi
+  fi
+  echo "ok: $name"
+}
+
+# Runs the program with no window system: no display, no platform named. The deadline only
+# keeps a hang from stalling the suite.
+run_headless() {
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 60 "$trazel" "$@" >out 2>err
+  echo $? > status
+}
+
+# --- Answered without a window -----------------------------------------------------------
+for flag in -h --help; do
+  run_headless "$flag"
+  check "$flag" 0 "$usage_first" ""
+  grep -q -- '-v, -V, --version' out || fail "$flag: the usage does not list the version option"
+done
+for flag in -v -V --version; do
+  run_headless "$flag"
+  check "$flag" 0 "Trazel 1.0.0.1" ""
+  [ "$(wc -l < out)" = 1 ] || fail "$flag: stdout holds more than the version line"
+done
+run_headless --frobnicate
+check "unknown option" 2 "" "trazel: Unknown option 'frobnicate'." usage
+run_headless -x good.dat
+check "unknown one-letter option" 2 "" "trazel: Unknown option 'x'." usage
+run_headless good.dat -style
+check "Qt option without its value" 2 "" "trazel: Missing value after '-style'." usage
+run_headless good.dat words.dat
+check "two files" 2 "" "trazel: unexpected argument 'words.dat': one FILE at most" usage
+run_headless missing.dat
+check "missing file" 1 "" "trazel: cannot read missing.dat: No such file or directory"
+run_headless folder.dat
+check "directory" 1 "" "trazel: cannot read folder.dat: Is a directory"
+run_headless pipe.dat
+check "FIFO" 1 "" "trazel: cannot read pipe.dat: not a regular file"
+run_headless /dev/zero
+check "device" 1 "" "trazel: cannot read /dev/zero: not a regular file"
+run_headless "$long"
+check "200-character name" 1 "" "trazel: cannot read $long: the name is longer than 199 characters"
+run_headless ""
+check "empty name" 1 "" "trazel: cannot read : No such file or directory"
+# A good file still needs a desktop; the program says so instead of Qt's abort.
+run_headless good.dat
+check "good file, no display" 1 "" \
+  "Trazel needs a graphical desktop: run it from a desktop session, or under Xvfb with xvfb-run -a trazel."
+
+# --- The window, offscreen ---------------------------------------------------------------
+# Starts the program in the background, waits for `line` on its stderr (or for its end),
+# checks that the window's run is still going, and ends it with SIGTERM:
+#   run_window NAME LINE ENV... -- ARGS...
+run_window() {
+  local name=$1 line=$2
+  shift 2
+  local envs=()
+  while [ "$1" != -- ]; do envs+=("$1"); shift; done
+  shift
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "${envs[@]}" "$trazel" "$@" >out 2>err &
+  app_pid=$!
+  for _ in $(seq 600); do
+    grep -qxF -- "$line" err && break
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$app_pid" 2>/dev/null; then
+    kill -TERM "$app_pid"
+  else
+    fail "$name: the program ended before its window was closed"
+  fi
+  wait "$app_pid"
+  echo $? > status
+  app_pid=""
+  # Ended by SIGTERM: 128 + 15.
+  check "$name" 143 "" "$line"
+}
+
+run_window "capped file" "trazel: big.dat: 10000 of 12000 points" QT_QPA_PLATFORM=offscreen -- big.dat
+run_window "Qt's -platform taken by Qt" "trazel: big.dat: 10000 of 12000 points" -- \
+  -platform offscreen big.dat
+run_window "file without data points" "trazel: words.dat: no data points" \
+  QT_QPA_PLATFORM=offscreen -- words.dat
+mkdir empty && cd empty || exit 1
+run_window "no file, no default file" \
+  'trazel: no data read: vexolin.dat: No such file or directory; h:\orv\vexolin.dat: No such file or directory' \
+  QT_QPA_PLATFORM=offscreen --
+cd .. || exit 1
+
+[ "$failures" = 0 ] || { echo "$failures failure(s)"; exit 1; }
+echo "all command-line rows passed"
