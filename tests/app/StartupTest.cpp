@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -248,8 +250,9 @@ TEST_F(StartupFolder, AStartupFileReplacesTheDefaultNames)
         {"no file: the default", "", "1 2\n", 1, kDefaultName, ""},
         {"no file and no default", "", nullptr, 1, kFallbackName, ""},
         {"nothing anywhere", "", "nothing\n", 0, kFallbackName,
+         // The system's reason comes in the user's language.
          std::string("trazel: no data read: vexolin.dat: no data points; ") + kFallbackName +
-             ": No such file or directory"},
+             ": " + std::strerror(ENOENT)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
