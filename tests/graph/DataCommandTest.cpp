@@ -321,6 +321,8 @@ TEST_F(DropTest, ADragWithoutALocalFileIsRefused)
         EXPECT_FALSE(m_warned);
         EXPECT_EQ(std::string(m_graph.m_filePath), "start.dat");
         ExpectPoints(kSampleX, kSampleY);
+    }
+}
 
 // A load cut at the cap is noted in the readout and on stderr; a later load that is whole
 // takes the note away, while coordinates the mouse wrote stay through a load.
