@@ -38,8 +38,8 @@ constexpr ControlTemplate kGraphControls[] = {
 
 // No sizing border: the window changes size only by maximising, minimising and restoring.
 // Hidden until its run shows it; in the task bar as the program's window.
-constexpr DWORD kGraphStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX |
-                              WS_MAXIMIZEBOX | DS_MODALFRAME | DS_3DLOOK | WS_EX_APPWINDOW;
+constexpr DWORD kGraphStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX |
+                              DS_MODALFRAME | DS_3DLOOK | WS_EX_APPWINDOW;
 
 }  // namespace
 

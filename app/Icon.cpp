@@ -24,11 +24,16 @@ constexpr int kNotAColour = 16;
 constexpr int PaletteIndex(char c)
 {
     switch (c) {
-    case '.': return 0;
-    case 'G': return 2;
-    case 'Y': return 11;
-    case 'W': return 15;
-    default: return kNotAColour;
+    case '.':
+        return 0;
+    case 'G':
+        return 2;
+    case 'Y':
+        return 11;
+    case 'W':
+        return 15;
+    default:
+        return kNotAColour;
     }
 }
 
@@ -56,6 +61,8 @@ constexpr IconPixels<N> FromArt(const char* const (&rows)[N])
     return result;
 }
 
+// The pictures are drawn one row a line.
+// clang-format off
 constexpr const char* kArt32[32] = {
     "................................",
     "................................",
@@ -109,6 +116,7 @@ constexpr const char* kArt16[16] = {
     ".GGGGGGGGGGGGGG.",
     "................",
 };
+// clang-format on
 
 constexpr IconPixels<32> kPixels32 = FromArt(kArt32);
 constexpr IconPixels<16> kPixels16 = FromArt(kArt16);

@@ -106,8 +106,8 @@ int CMainDialog::ReadStartupData(float* xValues, float* yValues)
             read = ReadStartupFile(kFallbackDataFile, xValues, yValues);
         if (read.stored < 1) {
             std::fprintf(stderr, "%sno data read: %s: %s; %s: %s\n", kMessagePrefix,
-                         kDefaultDataFile, WhyNoPoints(kDefaultDataFile).c_str(),
-                         kFallbackDataFile, WhyNoPoints(kFallbackDataFile).c_str());
+                         kDefaultDataFile, WhyNoPoints(kDefaultDataFile).c_str(), kFallbackDataFile,
+                         WhyNoPoints(kFallbackDataFile).c_str());
         }
     }
     if (read.stored > 0)
@@ -132,10 +132,7 @@ void CMainDialog::OnGraph()
     OnOK();
 }
 
-void CMainDialog::OnExit()
-{
-    OnOK();
-}
+void CMainDialog::OnExit() { OnOK(); }
 
 void CMainDialog::OnSysCommand(UINT id, LPARAM /*lParam*/)
 {
@@ -166,7 +163,4 @@ void CMainDialog::OnPaint()
     dc.DrawIcon(at.x, at.y, m_icon);
 }
 
-HICON CMainDialog::OnQueryDragIcon()
-{
-    return m_icon;
-}
+HICON CMainDialog::OnQueryDragIcon() { return m_icon; }

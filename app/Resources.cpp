@@ -25,14 +25,8 @@ constexpr const IconResource* kIcons[] = {
 };
 
 constexpr VersionInfo kVersion = {
-    {1, 0, 0, 1},
-    {1, 0, 0, 1},
-    "1, 0, 0, 1",
-    "1, 0, 0, 1",
-    "Trazel Application",
-    "Trazel",
-    "Trazel.EXE",
-    "040904b0",
+    {1, 0, 0, 1},         {1, 0, 0, 1}, "1, 0, 0, 1", "1, 0, 0, 1",
+    "Trazel Application", "Trazel",     "Trazel.EXE", "040904b0",
 };
 
 constinit const ResourceTable kTable = {
@@ -44,7 +38,4 @@ constinit const ResourceTable kTable = {
 
 }  // namespace
 
-const ResourceTable& TrazelResources()
-{
-    return kTable;
-}
+const ResourceTable& TrazelResources() { return kTable; }

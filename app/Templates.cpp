@@ -10,8 +10,7 @@ namespace {
 constexpr ControlTemplate kAboutControls[] = {
     {IDC_STATIC, ControlKind::Icon, "128", 11, 17, 20, 20, 0},
     {IDC_STATIC, ControlKind::Static, "Trazel Version 1.0", 40, 10, 119, 8, WS_GROUP},
-    {IDC_STATIC, ControlKind::Static, "Plots x-y data from text files", 40, 25, 119, 8,
-     WS_GROUP},
+    {IDC_STATIC, ControlKind::Static, "Plots x-y data from text files", 40, 25, 119, 8, WS_GROUP},
     {IDOK, ControlKind::DefPushButton, "OK", 178, 7, 32, 14, WS_GROUP | WS_TABSTOP},
 };
 
@@ -25,8 +24,10 @@ constexpr ControlTemplate kMainControls[] = {
 constinit const DialogTemplate kAboutTemplate = {
     IDD_ABOUT,
     "About Trazel",
-    217, 55,
-    8, "MS Sans Serif",
+    217,
+    55,
+    8,
+    "MS Sans Serif",
     DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
     kAboutControls,
 };
@@ -36,8 +37,10 @@ constinit const DialogTemplate kAboutTemplate = {
 constinit const DialogTemplate kMainTemplate = {
     IDD_MAIN,
     "Trazel",
-    185, 92,
-    10, "System",
+    185,
+    92,
+    10,
+    "System",
     DS_MODALFRAME | WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_EX_APPWINDOW,
     kMainControls,
 };

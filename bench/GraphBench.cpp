@@ -15,8 +15,8 @@
 
 #include "app/GraphTemplate.h"
 #include "graph/GraphDialog.h"
-#include "platform/qt/PlatformSession.h"
 #include "platform/Resources.h"
+#include "platform/qt/PlatformSession.h"
 
 namespace {
 

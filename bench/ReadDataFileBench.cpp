@@ -24,8 +24,8 @@ public:
     BenchFiles()
     {
         const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                              "/trazel-bench-XXXXXX";
+        std::string pattern =
+            std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/trazel-bench-XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr) {
             std::perror("mkdtemp");
             std::exit(1);
@@ -103,7 +103,7 @@ void BM_FgetsSscanf(benchmark::State& state)
         std::FILE* f = std::fopen(path.c_str(), "r");
         char line[200];
         int count = 0;
-        if (f == nullptr || std::fgets(line, sizeof line, f) == nullptr) { // the header line
+        if (f == nullptr || std::fgets(line, sizeof line, f) == nullptr) {  // the header line
             state.SkipWithError("the file cannot be read");
             break;
         }
@@ -121,4 +121,4 @@ void BM_FgetsSscanf(benchmark::State& state)
 }
 BENCHMARK(BM_FgetsSscanf);
 
-} // namespace
+}  // namespace

@@ -137,7 +137,7 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-} // namespace
+}  // namespace
 
 void TabsToCommas(char* line)
 {
@@ -196,15 +196,15 @@ DataFileRead ReadPoints(const char* path, int skipLines, float* xValues, float* 
     return result;
 }
 
-} // namespace
+}  // namespace
 
 int ReadDataFile(const char* path, int skipLines, float* xValues, float* yValues, int maxPoints)
 {
     return ReadPoints(path, skipLines, xValues, yValues, maxPoints, false).stored;
 }
 
-DataFileRead ReadAndCountDataFile(const char* path, int skipLines, float* xValues,
-                                  float* yValues, int maxPoints)
+DataFileRead ReadAndCountDataFile(const char* path, int skipLines, float* xValues, float* yValues,
+                                  int maxPoints)
 {
     return ReadPoints(path, skipLines, xValues, yValues, maxPoints, true);
 }

@@ -31,8 +31,8 @@ struct DataFileRead {
     int stored = 0;
     long long inFile = 0;
 };
-DataFileRead ReadAndCountDataFile(const char* path, int skipLines, float* xValues,
-                                  float* yValues, int maxPoints);
+DataFileRead ReadAndCountDataFile(const char* path, int skipLines, float* xValues, float* yValues,
+                                  int maxPoints);
 
 // Why ReadDataFile cannot open path, in a few words for the user ("No such file or
 // directory", "Is a directory", "not a regular file" ...), or an empty text when it can.

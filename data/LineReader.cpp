@@ -8,12 +8,11 @@ namespace {
 // program's own arrays.
 constexpr std::size_t kBufferSize = 64 * 1024;
 
-} // namespace
+}  // namespace
 
 CLineReader::CLineReader(std::FILE* file)
     : m_source(file), m_buffer(std::make_unique_for_overwrite<char[]>(kBufferSize))
-{
-}
+{}
 
 void CLineReader::Refill()
 {

@@ -36,7 +36,7 @@ private:
 
     CTextSource m_source;
     std::unique_ptr<char[]> m_buffer;
-    std::size_t m_begin = 0; // first unread byte
-    std::size_t m_end = 0;   // end of the buffered bytes
-    bool m_atEnd = false;    // nothing more comes from the file
+    std::size_t m_begin = 0;  // first unread byte
+    std::size_t m_end = 0;    // end of the buffered bytes
+    bool m_atEnd = false;     // nothing more comes from the file
 };

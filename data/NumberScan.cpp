@@ -35,7 +35,7 @@ long ScientificExponent(const char* begin, const char* point, const char* mantis
         if (*p != '0')
             return writtenExponent + position;
     }
-    return 0; // all zeros never get here: zero is in range
+    return 0;  // all zeros never get here: zero is in range
 }
 
 // Reads the digits of an exponent, saturating far beyond any float exponent so that a line of
@@ -51,7 +51,7 @@ long ReadExponent(const char* p, const char* end, bool negative)
     return negative ? -e : e;
 }
 
-} // namespace
+}  // namespace
 
 const char* SkipScanSpace(const char* p, const char* end)
 {
@@ -114,4 +114,4 @@ const char* ScanFloat(const char* p, const char* end, float& value)
     return p;
 }
 
-} // namespace numberscan
+}  // namespace numberscan

@@ -7,10 +7,7 @@ namespace numberscan {
 
 // The white space that scanf skips, as the C locale knows it: space, tab, newline, vertical
 // tab, form feed and carriage return.
-constexpr bool IsScanSpace(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
+constexpr bool IsScanSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // Returns the first character at or after p, before end, that is not white space.
 const char* SkipScanSpace(const char* p, const char* end);
@@ -26,4 +23,4 @@ const char* SkipScanSpace(const char* p, const char* end);
 // Returns nullptr and leaves value alone when no number starts at p.
 const char* ScanFloat(const char* p, const char* end, float& value);
 
-} // namespace numberscan
+}  // namespace numberscan

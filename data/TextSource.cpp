@@ -13,7 +13,7 @@ constexpr char32_t kReplacementCharacter = 0xFFFD;
 bool IsHighSurrogate(long unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(long unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
-} // namespace
+}  // namespace
 
 CTextSource::CTextSource(std::FILE* file) : m_file(file) {}
 
@@ -24,8 +24,8 @@ void CTextSource::DetectEncoding()
     const std::size_t got = std::fread(start, 1, sizeof start, m_file);
     if (got == 3 && start[0] == 0xEF && start[1] == 0xBB && start[2] == 0xBF)
         return;
-    if (got >= 2 && ((start[0] == 0xFF && start[1] == 0xFE) ||
-                     (start[0] == 0xFE && start[1] == 0xFF))) {
+    if (got >= 2 &&
+        ((start[0] == 0xFF && start[1] == 0xFE) || (start[0] == 0xFE && start[1] == 0xFF))) {
         m_encoding = start[0] == 0xFF ? Encoding::Utf16LittleEndian : Encoding::Utf16BigEndian;
         m_raw = std::make_unique_for_overwrite<unsigned char[]>(kRawSize);
         // The byte after the mark is the first of the text.

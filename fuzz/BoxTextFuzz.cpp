@@ -64,8 +64,7 @@ void CheckReading(const std::string& text)
         std::abort();
     }
     if (accepted && !SameBits(value, expected)) {
-        std::fprintf(stderr, "\"%s\" read as %a, strtof gives %a\n", text.c_str(), value,
-                     expected);
+        std::fprintf(stderr, "\"%s\" read as %a, strtof gives %a\n", text.c_str(), value, expected);
         std::abort();
     }
     if (!accepted && !SameBits(value, kUntouched)) {
@@ -88,8 +87,8 @@ void CheckWriting(float value)
     }
     float back = kUntouched;
     if (!BoxTextToFloat(text, back) || !SameBits(back, std::strtof(expected, nullptr))) {
-        std::fprintf(stderr, "%a is written \"%s\", which reads back as %a\n", value,
-                     text.c_str(), back);
+        std::fprintf(stderr, "%a is written \"%s\", which reads back as %a\n", value, text.c_str(),
+                     back);
         std::abort();
     }
 }

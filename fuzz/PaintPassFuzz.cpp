@@ -22,8 +22,8 @@
 #include "app/GraphTemplate.h"
 #include "graph/GraphDialog.h"
 #include "graph/GraphIds.h"
-#include "platform/qt/PlatformSession.h"
 #include "platform/Resources.h"
+#include "platform/qt/PlatformSession.h"
 
 namespace {
 
@@ -34,8 +34,7 @@ constexpr int kMaxClientWidth = 1200;
 constexpr int kMaxClientHeight = 900;
 constexpr int kMaxActions = 4;
 constexpr char kOptionLetters[] = "ajpbd0&x";
-constexpr COLORREF kPalette[] = {RGB(0, 0, 0), kAxisColour, kCurveColour, kDotColour,
-                                 kLabelColour};
+constexpr COLORREF kPalette[] = {RGB(0, 0, 0), kAxisColour, kCurveColour, kDotColour, kLabelColour};
 
 [[noreturn]] void Fail(const char* what, double a = 0, double b = 0)
 {
@@ -80,8 +79,9 @@ Fixture& TheFixture()
 
 float AnyFloat(FuzzedDataProvider& in)
 {
-    static const float kSpecial[] = {0.0f, -0.0f, 1.0f, -1.0f, INFINITY, -INFINITY, NAN,
-                                     3.4028235e38f, -3.4028235e38f, 1.4e-45f, 1e-6f, 1e6f};
+    static const float kSpecial[] = {0.0f,           -0.0f,     1.0f,  -1.0f,
+                                     INFINITY,       -INFINITY, NAN,   3.4028235e38f,
+                                     -3.4028235e38f, 1.4e-45f,  1e-6f, 1e6f};
     const std::uint8_t kind = in.ConsumeIntegral<std::uint8_t>();
     if (kind < 32)
         return kSpecial[kind % (sizeof kSpecial / sizeof kSpecial[0])];
@@ -164,8 +164,8 @@ void MakeOptions(FuzzedDataProvider& in, CGraphDialog& g)
     // At most 18 letters, as SetData allows: Replot may still append its "&".
     const int length = in.ConsumeIntegralInRange(0, kMaxOptionsLength);
     for (int i = 0; i < length; ++i)
-        g.m_options[i] = kOptionLetters[in.ConsumeIntegralInRange<std::size_t>(
-            0, sizeof kOptionLetters - 2)];
+        g.m_options[i] =
+            kOptionLetters[in.ConsumeIntegralInRange<std::size_t>(0, sizeof kOptionLetters - 2)];
     g.m_options[length] = '\0';
     g.m_includeOrigin = in.ConsumeBool();
     g.m_linesOff = in.ConsumeBool();
@@ -214,8 +214,8 @@ void CheckPass(const CGraphDialog& g, const std::vector<COLORREF>& before)
 std::vector<COLORREF> Snapshot(const CGraphDialog& g)
 {
     const Framebuffer& surface = g.ClientSurface();
-    return {surface.Pixels(), surface.Pixels() + static_cast<std::size_t>(surface.Width()) *
-                                                     surface.Height()};
+    return {surface.Pixels(),
+            surface.Pixels() + static_cast<std::size_t>(surface.Width()) * surface.Height()};
 }
 
 void Act(FuzzedDataProvider& in, CGraphDialog& g)

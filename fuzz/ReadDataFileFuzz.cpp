@@ -28,7 +28,7 @@ namespace {
 
 constexpr int kMaxPoints = 10000;
 constexpr int kSlack = 16;
-constexpr std::uint32_t kSentinelBits = 0x7fc0dead; // a NaN that no reader produces
+constexpr std::uint32_t kSentinelBits = 0x7fc0dead;  // a NaN that no reader produces
 
 struct Points {
     std::vector<float> x;
@@ -146,8 +146,8 @@ bool DiffersOnPurpose(const std::uint8_t* data, std::size_t size)
     const bool utf16 =
         size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF));
     return utf16 || std::memchr(data, '\0', size) != nullptr ||
-           std::string_view(reinterpret_cast<const char*>(data), size)
-                   .find_first_of("iInNxX") != std::string_view::npos;
+           std::string_view(reinterpret_cast<const char*>(data), size).find_first_of("iInNxX") !=
+               std::string_view::npos;
 }
 
 void Check(const std::uint8_t* data, std::size_t size, int skipLines, int maxPoints)
@@ -170,7 +170,7 @@ void Check(const std::uint8_t* data, std::size_t size, int skipLines, int maxPoi
     }
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

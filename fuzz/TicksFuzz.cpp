@@ -41,8 +41,9 @@ constexpr int kDigitBound = 100;
 float AnyFloat(FuzzedDataProvider& in)
 {
     static const float kSpecial[] = {
-        0.0f, -0.0f, 1.0f, -1.0f, INFINITY, -INFINITY, NAN, 3.4028235e38f, -3.4028235e38f,
-        1.17549435e-38f, 1.4e-45f, -1.4e-45f, 1e-6f, 1000.0f, 1001.0f, 0.15f, 0.75f, 100.0f,
+        0.0f,  -0.0f,         1.0f,           -1.0f,           INFINITY, -INFINITY,
+        NAN,   3.4028235e38f, -3.4028235e38f, 1.17549435e-38f, 1.4e-45f, -1.4e-45f,
+        1e-6f, 1000.0f,       1001.0f,        0.15f,           0.75f,    100.0f,
     };
     const std::uint8_t kind = in.ConsumeIntegral<std::uint8_t>();
     if (kind < 64)
@@ -79,8 +80,8 @@ void CheckTicks(const CPlotView& view, float first, float low, float high, float
 
 void CheckRanges(const CPlotView& view)
 {
-    const float values[] = {view.m_xMin, view.m_xMax, view.m_yMin, view.m_yMax,
-                            view.m_xScale, view.m_yScale};
+    const float values[] = {view.m_xMin, view.m_xMax,   view.m_yMin,
+                            view.m_yMax, view.m_xScale, view.m_yScale};
     for (float v : values) {
         if (!std::isfinite(v))
             Fail("range or scale not finite", view.m_xMin, view.m_xMax);

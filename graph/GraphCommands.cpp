@@ -35,8 +35,8 @@ void ToLogarithms(float* values, int count)
     for (int i = 0; i < count; ++i) {
         const float v = values[i];
         // A NaN fails the test and counts as not positive.
-        values[i] = v > 0.0f ? static_cast<float>(std::log10(static_cast<double>(v)))
-                             : kLogOfNonPositive;
+        values[i] =
+            v > 0.0f ? static_cast<float>(std::log10(static_cast<double>(v))) : kLogOfNonPositive;
     }
 }
 

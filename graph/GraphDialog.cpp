@@ -31,8 +31,7 @@ CGraphDialog::CGraphDialog(CWnd* parent) : CPlotView(IDD_GRAPH, parent) {}
 
 CGraphDialog::~CGraphDialog() = default;
 
-BOOL CGraphDialog::Create(LPCTSTR, LPCTSTR, DWORD, const RECT&, CWnd* parent, UINT,
-                          CCreateContext*)
+BOOL CGraphDialog::Create(LPCTSTR, LPCTSTR, DWORD, const RECT&, CWnd* parent, UINT, CCreateContext*)
 {
     return Create(IDD_GRAPH, parent);
 }
@@ -138,8 +137,8 @@ CGraphDialog::AxisRanges CGraphDialog::CurrentRanges() const
 bool CGraphDialog::TakeRanges(const AxisRanges& r)
 {
     const bool ordered = r.xMin < r.xMax && r.yMin < r.yMax;  // false for a NaN, too
-    if (!ordered || !std::isfinite(r.xMin) || !std::isfinite(r.xMax) ||
-        !std::isfinite(r.yMin) || !std::isfinite(r.yMax))
+    if (!ordered || !std::isfinite(r.xMin) || !std::isfinite(r.xMax) || !std::isfinite(r.yMin) ||
+        !std::isfinite(r.yMax))
         return false;
     // The scales come from the stored 32-bit ends, and are stored as floats themselves.
     const float xScale = static_cast<float>(m_width / (static_cast<double>(r.xMax) - r.xMin));

@@ -65,8 +65,8 @@ public:
     // The general window-creation call: every argument but the parent is ignored and the
     // window is made modeless from its own template. The program always runs the window
     // through SetData; the template-id form stays reachable for modeless use.
-    BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect,
-                CWnd* parent, UINT id, CCreateContext* context = nullptr) override;
+    BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
+                UINT id, CCreateContext* context = nullptr) override;
     using CDialog::Create;
     BOOL Create(UINT templateId, CWnd* parent = nullptr) override;
     void DoDataExchange(CDataExchange* exchange) override;

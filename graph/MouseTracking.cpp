@@ -30,8 +30,8 @@ void CGraphDialog::XorDottedLine(int x1, int y1, int x2, int y2)
     const Framebuffer& surface = ClientSurface();
     const bool horizontal = y1 == y2;
     const long long start = horizontal ? x1 : y1;
-    const long long end = std::min<long long>(horizontal ? x2 : y2,
-                                              horizontal ? surface.Width() : surface.Height());
+    const long long end =
+        std::min<long long>(horizontal ? x2 : y2, horizontal ? surface.Width() : surface.Height());
     for (long long i = FirstDotAtOrAfter(start, 0); i < end; i += kDotSpacing) {
         const int px = horizontal ? static_cast<int>(i) : x1;
         const int py = horizontal ? y1 : static_cast<int>(i);

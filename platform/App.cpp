@@ -22,10 +22,7 @@ BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
     ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
 END_MESSAGE_MAP()
 
-CWinApp::CWinApp(LPCTSTR appName) : m_appName(appName)
-{
-    g_application = this;
-}
+CWinApp::CWinApp(LPCTSTR appName) : m_appName(appName) { g_application = this; }
 
 CWinApp::~CWinApp()
 {
@@ -33,20 +30,11 @@ CWinApp::~CWinApp()
         g_application = nullptr;
 }
 
-int CWinApp::CheckCommandLine()
-{
-    return 0;
-}
+int CWinApp::CheckCommandLine() { return 0; }
 
-BOOL CWinApp::InitInstance()
-{
-    return TRUE;
-}
+BOOL CWinApp::InitInstance() { return TRUE; }
 
-int CWinApp::ExitInstance()
-{
-    return 0;
-}
+int CWinApp::ExitInstance() { return 0; }
 
 int CWinApp::Run()
 {
@@ -62,20 +50,14 @@ int CWinApp::Run()
     return ExitInstance();
 }
 
-HICON CWinApp::LoadIcon(UINT id) const
-{
-    return FindIconResource(id);
-}
+HICON CWinApp::LoadIcon(UINT id) const { return FindIconResource(id); }
 
 void CWinApp::OnHelp()
 {
     // There is no help file; the command does nothing.
 }
 
-CWinApp* AfxGetApp()
-{
-    return g_application;
-}
+CWinApp* AfxGetApp() { return g_application; }
 
 void AfxEnableControlContainer() {}
 

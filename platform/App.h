@@ -28,7 +28,7 @@ public:
     void Enable3dControls() {}
 
     CWnd* m_pMainWnd = nullptr;
-    CString m_appName;  // from the version block's product name when not given
+    CString m_appName;                 // from the version block's product name when not given
     CommandLineOptions m_commandLine;  // set by the entry before CheckCommandLine
 };
 

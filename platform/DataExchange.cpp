@@ -18,10 +18,7 @@ namespace {
 // backend's event loop.
 struct DataExchangeFailure {};
 
-bool IsBoxBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
+bool IsBoxBlank(char c) { return c == ' ' || c == '\t'; }
 
 // The float nearest a decimal number that from_chars has found to lie beyond the floats: the
 // C library's reading in the C locale, which rounds a tiny number to zero (or to the nearest
@@ -78,10 +75,7 @@ bool BoxTextToFloat(const std::string& text, float& value)
     return true;
 }
 
-void CDataExchange::Fail()
-{
-    throw DataExchangeFailure{};
-}
+void CDataExchange::Fail() { throw DataExchangeFailure{}; }
 
 CWnd* CDataExchange::PrepareCtrl(int id)
 {

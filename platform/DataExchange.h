@@ -11,8 +11,7 @@ class CDataExchange {
 public:
     CDataExchange(CWnd* dialog, BOOL saveAndValidate)
         : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog)
-    {
-    }
+    {}
     // Reports nothing itself: stops the exchange (UpdateData then returns FALSE). The caller
     // has shown its message and focused the control before.
     [[noreturn]] void Fail();

@@ -15,15 +15,9 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
     ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
 END_MESSAGE_MAP()
 
-CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId)
-{
-    m_pParent = parent;
-}
+CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId) { m_pParent = parent; }
 
-CDialog::~CDialog()
-{
-    DestroyWindow();
-}
+CDialog::~CDialog() { DestroyWindow(); }
 
 namespace {
 
@@ -188,7 +182,4 @@ void CDialog::OnOK()
         EndDialog(IDOK);
 }
 
-void CDialog::OnCancel()
-{
-    EndDialog(IDCANCEL);
-}
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }

@@ -30,15 +30,9 @@ DialogUnits DialogBaseUnits(const DialogTemplate& dialog)
     return kSansSerif8Units;
 }
 
-int DluToPixelsX(int dlu, DialogUnits units)
-{
-    return ScaleRounded(dlu, units.baseX, 4);
-}
+int DluToPixelsX(int dlu, DialogUnits units) { return ScaleRounded(dlu, units.baseX, 4); }
 
-int DluToPixelsY(int dlu, DialogUnits units)
-{
-    return ScaleRounded(dlu, units.baseY, 8);
-}
+int DluToPixelsY(int dlu, DialogUnits units) { return ScaleRounded(dlu, units.baseY, 8); }
 
 CRect ControlRectPixels(const ControlTemplate& control, DialogUnits units)
 {

@@ -9,8 +9,8 @@
 #include "platform/Types.h"
 
 enum class ControlKind {
-    Static,         // left-aligned static text
-    Edit,           // single-line edit box, border, scrolls sideways
+    Static,  // left-aligned static text
+    Edit,    // single-line edit box, border, scrolls sideways
     PushButton,
     DefPushButton,  // the dialog's default push button
     CheckBox,       // automatic check box: flips its own mark on a click

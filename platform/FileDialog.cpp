@@ -10,13 +10,9 @@ CFileDialog::CFileDialog(BOOL openFileDialog, LPCTSTR defaultExtension, LPCTSTR 
                          DWORD flags, LPCTSTR filter, CWnd* parent)
     : m_openFileDialog(openFileDialog),
       m_defaultExtension(defaultExtension ? defaultExtension : ""),
-      m_fileName(fileName ? fileName : ""),
-      m_flags(flags),
-      m_filter(filter ? filter : ""),
-      m_pParentWnd(parent),
-      m_chosenPath(m_fileName)
-{
-}
+      m_fileName(fileName ? fileName : ""), m_flags(flags), m_filter(filter ? filter : ""),
+      m_pParentWnd(parent), m_chosenPath(m_fileName)
+{}
 
 int CFileDialog::DoModal()
 {
@@ -43,10 +39,7 @@ int CFileDialog::DoModal()
     return IDCANCEL;
 }
 
-CString CFileDialog::GetPathName() const
-{
-    return CString(m_chosenPath);
-}
+CString CFileDialog::GetPathName() const { return CString(m_chosenPath); }
 
 std::vector<FileFilter> ParseFileFilter(const std::string& filter)
 {
@@ -73,8 +66,8 @@ namespace {
 
 bool EndsWith(const std::string& text, const std::string& tail)
 {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(),
-                                                      tail) == 0;
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 }  // namespace

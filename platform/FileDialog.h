@@ -11,9 +11,8 @@
 
 class CFileDialog {
 public:
-    CFileDialog(BOOL openFileDialog, LPCTSTR defaultExtension = nullptr,
-                LPCTSTR fileName = nullptr, DWORD flags = 0, LPCTSTR filter = nullptr,
-                CWnd* parent = nullptr);
+    CFileDialog(BOOL openFileDialog, LPCTSTR defaultExtension = nullptr, LPCTSTR fileName = nullptr,
+                DWORD flags = 0, LPCTSTR filter = nullptr, CWnd* parent = nullptr);
     // IDOK when a file was chosen, IDCANCEL otherwise.
     int DoModal();
     CString GetPathName() const;

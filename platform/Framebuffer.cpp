@@ -21,11 +21,9 @@ int NonNegative(int value) { return value < 0 ? 0 : value; }
 // [SECTION] Storage
 
 Framebuffer::Framebuffer(int width, int height, COLORREF fill)
-    : m_width(NonNegative(width)),
-      m_height(NonNegative(height)),
+    : m_width(NonNegative(width)), m_height(NonNegative(height)),
       m_pixels(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), fill)
-{
-}
+{}
 
 void Framebuffer::Resize(int width, int height, COLORREF fill)
 {
@@ -140,10 +138,7 @@ struct LineAxis {
 };
 
 // h, the walk's remainder at pixel 0: (aMajor - 1) / 2 rounds an exact half towards the start.
-std::uint64_t StartRemainder(std::uint64_t aMajor)
-{
-    return (aMajor - 1) / 2;
-}
+std::uint64_t StartRemainder(std::uint64_t aMajor) { return (aMajor - 1) / 2; }
 
 LineAxis MakeAxis(int from, int to)
 {
@@ -237,8 +232,8 @@ bool FindVisibleRun(const LineAxis& major, const LineAxis& minor, ClipSpan major
     std::int64_t last = std::min(lastIndex, majorRange.high);
 
     const IndexRange minorRange = OffsetsInside(minor, minorSpan);
-    const auto lastOffset = static_cast<std::int64_t>(
-        (static_cast<std::uint64_t>(lastIndex) * aMinor + h) / aMajor);
+    const auto lastOffset =
+        static_cast<std::int64_t>((static_cast<std::uint64_t>(lastIndex) * aMinor + h) / aMajor);
     if (first > last || minorRange.high < 0 || minorRange.low > lastOffset)
         return false;
     // Past these checks aMinor > 0 wherever it divides: with aMinor = 0 every m(i) is 0.
@@ -249,8 +244,8 @@ bool FindVisibleRun(const LineAxis& major, const LineAxis& minor, ClipSpan major
     }
     if (minorRange.high < lastOffset) {
         const auto exit = static_cast<std::uint64_t>(minorRange.high);
-        last = std::min(last,
-                        static_cast<std::int64_t>(LastIndexAtOffset(exit, aMajor, aMinor, h)));
+        last =
+            std::min(last, static_cast<std::int64_t>(LastIndexAtOffset(exit, aMajor, aMinor, h)));
     }
     if (first > last)
         return false;
@@ -298,9 +293,8 @@ CRect Framebuffer::DrawLine(int x1, int y1, int x2, int y2, COLORREF colour, con
     const std::ptrdiff_t majorStride = xMajor ? major.step : major.step * m_width;
     const std::ptrdiff_t minorStride = xMajor ? minor.step * m_width : minor.step;
     COLORREF* pixel = m_pixels.data() + static_cast<std::ptrdiff_t>(py) * m_width + px;
-    minorAt += minor.step * WalkLine(pixel, majorStride, minorStride, run.remainder,
-                                     minor.distance, major.distance, run.last - run.first + 1,
-                                     colour);
+    minorAt += minor.step * WalkLine(pixel, majorStride, minorStride, run.remainder, minor.distance,
+                                     major.distance, run.last - run.first + 1, colour);
 
     const std::int64_t majorEnd = major.start + major.step * run.last;
     const int endX = static_cast<int>(xMajor ? majorEnd : minorAt);

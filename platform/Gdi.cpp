@@ -9,9 +9,9 @@
 #include "platform/Gdi.h"
 
 #include <algorithm>
-#include <utility>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "platform/Framebuffer.h"
 #include "platform/Resources.h"
@@ -33,7 +33,7 @@ constexpr UINT kCentredAlign = 6;
 int ClampToInt(std::int64_t value)
 {
     return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                      std::numeric_limits<int>::max()));
+                                                     std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -50,15 +50,9 @@ BOOL CGdiObject::Attach(HGDIOBJ object)
     return TRUE;
 }
 
-CBrush::CBrush(COLORREF colour)
-{
-    CreateSolidBrush(colour);
-}
+CBrush::CBrush(COLORREF colour) { CreateSolidBrush(colour); }
 
-BOOL CBrush::CreateSolidBrush(COLORREF colour)
-{
-    return Attach(::CreateSolidBrush(colour));
-}
+BOOL CBrush::CreateSolidBrush(COLORREF colour) { return Attach(::CreateSolidBrush(colour)); }
 
 BOOL CRgn::CreateRectRgn(int left, int top, int right, int bottom)
 {
@@ -94,10 +88,11 @@ HFONT CreateFontA(int height, int /*width*/, int /*escapement*/, int /*orientati
     font->kind = GdiKind::Font;
     // FIXME: a negative height asks for the character height rather than the cell height;
     // it is taken as a cell height of the same size.
-    font->font.height = height == 0 ? kDefaultFontHeight
-                                    : static_cast<int>(std::min<std::int64_t>(
-                                          height < 0 ? -std::int64_t{height} : height,
-                                          std::numeric_limits<int>::max()));
+    font->font.height =
+        height == 0
+            ? kDefaultFontHeight
+            : static_cast<int>(std::min<std::int64_t>(height < 0 ? -std::int64_t{height} : height,
+                                                      std::numeric_limits<int>::max()));
     font->font.weight = weight == 0 ? FW_NORMAL : weight;
     font->font.italic = italic != 0;
     font->font.underline = underline != 0;
@@ -123,13 +118,9 @@ BOOL DeleteObject(HGDIOBJ object)
 // [SECTION] Device contexts: lifetime and selection
 
 CDC::CDC(CWnd* window)
-    : m_window(window),
-      m_surface(window ? &window->ClientSurface() : &g_noSurface),
-      m_pen(&kStockPen),
-      m_font(&kStockFont),
-      m_brush(&kStockBrush)
-{
-}
+    : m_window(window), m_surface(window ? &window->ClientSurface() : &g_noSurface),
+      m_pen(&kStockPen), m_font(&kStockFont), m_brush(&kStockBrush)
+{}
 
 CDC::~CDC()
 {
@@ -240,25 +231,13 @@ BOOL CDC::DrawIcon(int x, int y, HICON icon)
 
 // [SECTION] Device contexts: text
 
-int CDC::SetBkMode(int mode)
-{
-    return std::exchange(m_bkMode, mode);
-}
+int CDC::SetBkMode(int mode) { return std::exchange(m_bkMode, mode); }
 
-COLORREF CDC::SetBkColor(COLORREF colour)
-{
-    return std::exchange(m_bkColour, colour);
-}
+COLORREF CDC::SetBkColor(COLORREF colour) { return std::exchange(m_bkColour, colour); }
 
-COLORREF CDC::SetTextColor(COLORREF colour)
-{
-    return std::exchange(m_textColour, colour);
-}
+COLORREF CDC::SetTextColor(COLORREF colour) { return std::exchange(m_textColour, colour); }
 
-UINT CDC::SetTextAlign(UINT align)
-{
-    return std::exchange(m_textAlign, align);
-}
+UINT CDC::SetTextAlign(UINT align) { return std::exchange(m_textAlign, align); }
 
 BOOL CDC::TextOut(int x, int y, const char* text, int length)
 {
@@ -280,8 +259,8 @@ BOOL CDC::TextOut(int x, int y, const char* text, int length)
         FillSolidRect(CRect(cellLeft, y, ClampToInt(left + mask.width),
                             ClampToInt(std::int64_t{y} + mask.height)),
                       m_bkColour);
-    Touch(m_surface->DrawMask(cellLeft, y, mask.width, mask.height, mask.bits.data(),
-                              m_textColour, m_clip));
+    Touch(m_surface->DrawMask(cellLeft, y, mask.width, mask.height, mask.bits.data(), m_textColour,
+                              m_clip));
     return TRUE;
 }
 
@@ -313,15 +292,9 @@ BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush)
     return TRUE;
 }
 
-BOOL DrawIcon(HDC dc, int x, int y, HICON icon)
-{
-    return dc ? dc->DrawIcon(x, y, icon) : FALSE;
-}
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon) { return dc ? dc->DrawIcon(x, y, icon) : FALSE; }
 
-COLORREF GetPixel(HDC dc, int x, int y)
-{
-    return dc ? dc->GetPixel(x, y) : CLR_INVALID;
-}
+COLORREF GetPixel(HDC dc, int x, int y) { return dc ? dc->GetPixel(x, y) : CLR_INVALID; }
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour)
 {

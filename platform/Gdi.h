@@ -28,7 +28,7 @@ struct GdiObjectData {
     COLORREF colour = 0;      // pen or brush colour
     int penStyle = PS_SOLID;  // every pen draws solid, one pixel wide
     int penWidth = 1;
-    CRect rect;               // region
+    CRect rect;  // region
     bool ownedByHandle = false;
 };
 
@@ -49,10 +49,9 @@ HBRUSH CreateSolidBrush(COLORREF colour);
 // A positive height is the cell height in pixels (ascent plus descent), 0 the default 16;
 // weight 0 means FW_NORMAL; the face defaults to "Arial". Width, escapement, orientation,
 // character set, precisions, quality and pitch are not used: text is upright and unsmoothed.
-HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight,
-                  DWORD italic, DWORD underline, DWORD strikeOut, DWORD charSet,
-                  DWORD outPrecision, DWORD clipPrecision, DWORD quality,
-                  DWORD pitchAndFamily, LPCSTR face);
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
+                  DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, LPCSTR face);
 // Frees an object made by a Create* function; anything else is left alone.
 BOOL DeleteObject(HGDIOBJ object);
 // Fills the region's rectangle (right and bottom edges exclusive) with the brush's colour.
@@ -212,8 +211,8 @@ public:
 protected:
     // What a fresh context has selected.
     static constexpr GdiObjectData kStockPen{GdiKind::Pen, RGB(0, 0, 0), PS_SOLID, 1, {}, false};
-    static constexpr GdiObjectData kStockBrush{GdiKind::Brush, RGB(255, 255, 255), PS_SOLID, 1,
-                                               {}, false};
+    static constexpr GdiObjectData kStockBrush{GdiKind::Brush, RGB(255, 255, 255), PS_SOLID, 1, {},
+                                               false};
     static constexpr CRect kNoClip{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
     // Records that pixels in `rect` changed, so the window shows them when the context goes.
     void Touch(const CRect& rect)

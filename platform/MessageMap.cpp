@@ -9,10 +9,7 @@ const MessageMap* CCmdTarget::GetThisMessageMap()
     return &map;
 }
 
-const MessageMap* CCmdTarget::GetMessageMap() const
-{
-    return GetThisMessageMap();
-}
+const MessageMap* CCmdTarget::GetMessageMap() const { return GetThisMessageMap(); }
 
 BOOL CCmdTarget::OnCmdMsg(UINT id, UINT code)
 {

@@ -50,6 +50,8 @@ struct MessageMap {
     const MessageMapEntry* entries;
 };
 
+// The map macros are laid out by hand, one entry field a line where it helps.
+// clang-format off
 #define DECLARE_MESSAGE_MAP()                         \
 public:                                               \
     static const MessageMap* GetThisMessageMap();     \
@@ -107,6 +109,7 @@ public:                                               \
     {WM_DROPFILES, 0, 0, HandlerKind::DropFiles,                                \
      {.dropFiles = static_cast<void (CCmdTarget::*)(const DroppedFiles*)>(      \
           static_cast<void (ThisClass::*)(const DroppedFiles*)>(&ThisClass::OnDropFiles))}},
+// clang-format on
 
 // The root of every map.
 class CCmdTarget {

@@ -9,15 +9,9 @@ const ResourceTable* g_resourceTable = nullptr;
 
 }  // namespace
 
-void AfxSetResourceTable(const ResourceTable* table)
-{
-    g_resourceTable = table;
-}
+void AfxSetResourceTable(const ResourceTable* table) { g_resourceTable = table; }
 
-const ResourceTable* AfxGetResourceTable()
-{
-    return g_resourceTable;
-}
+const ResourceTable* AfxGetResourceTable() { return g_resourceTable; }
 
 const DialogTemplate* FindDialogTemplate(UINT id)
 {

@@ -9,12 +9,6 @@ TextRasterizer* g_textRasterizer = nullptr;
 
 }  // namespace
 
-TextRasterizer* GetTextRasterizer()
-{
-    return g_textRasterizer;
-}
+TextRasterizer* GetTextRasterizer() { return g_textRasterizer; }
 
-void SetTextRasterizer(TextRasterizer* rasterizer)
-{
-    g_textRasterizer = rasterizer;
-}
+void SetTextRasterizer(TextRasterizer* rasterizer) { g_textRasterizer = rasterizer; }

@@ -14,7 +14,7 @@ inline constexpr int kDefaultFontHeight = 16;
 
 struct FontSpec {
     int height = kDefaultFontHeight;  // cell height in pixels (a positive CreateFontA height)
-    int weight = 400;  // FW_NORMAL
+    int weight = 400;                 // FW_NORMAL
     bool italic = false;
     bool underline = false;
     bool strikeOut = false;
@@ -23,8 +23,8 @@ struct FontSpec {
 };
 
 struct TextMask {
-    int width = 0;   // advance width of the whole text in pixels
-    int height = 0;  // cell height: the text's top is row 0
+    int width = 0;                   // advance width of the whole text in pixels
+    int height = 0;                  // cell height: the text's top is row 0
     std::vector<std::uint8_t> bits;  // width * height, 1 where the text covers a pixel
 };
 

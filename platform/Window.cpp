@@ -227,20 +227,11 @@ BOOL CWnd::ShowWindow(int command)
     return wasVisible;
 }
 
-BOOL CWnd::IsWindowVisible() const
-{
-    return m_hWnd && m_hWnd->IsVisible() ? TRUE : FALSE;
-}
+BOOL CWnd::IsWindowVisible() const { return m_hWnd && m_hWnd->IsVisible() ? TRUE : FALSE; }
 
-BOOL CWnd::IsIconic() const
-{
-    return m_hWnd && m_hWnd->IsMinimized() ? TRUE : FALSE;
-}
+BOOL CWnd::IsIconic() const { return m_hWnd && m_hWnd->IsMinimized() ? TRUE : FALSE; }
 
-BOOL CWnd::IsZoomed() const
-{
-    return m_hWnd && m_hWnd->IsMaximized() ? TRUE : FALSE;
-}
+BOOL CWnd::IsZoomed() const { return m_hWnd && m_hWnd->IsMaximized() ? TRUE : FALSE; }
 
 void CWnd::GetClientRect(LPRECT rect) const
 {
@@ -331,10 +322,7 @@ BOOL CWnd::AttachControlObject(int id, CWnd& object)
     return TRUE;
 }
 
-int CButton::GetCheck() const
-{
-    return m_hWnd ? m_hWnd->GetCheck() : 0;
-}
+int CButton::GetCheck() const { return m_hWnd ? m_hWnd->GetCheck() : 0; }
 
 void CButton::SetCheck(int check)
 {

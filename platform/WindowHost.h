@@ -78,8 +78,7 @@ struct FileDialogRequest {
 bool RunFileDialog(const FileDialogRequest& request, std::string& chosenPath);
 
 // Runs a message box modally; returns IDOK, IDCANCEL, IDYES or IDNO.
-int RunMessageBox(CWnd* parent, const std::string& text, const std::string& caption,
-                  UINT type);
+int RunMessageBox(CWnd* parent, const std::string& text, const std::string& caption, UINT type);
 
 // The application's name for captions of message boxes that have none.
 std::string ApplicationDisplayName();

@@ -245,8 +245,7 @@ float CPlotView::ComputeTicks(float low, float high)
     // smaller magnitude; the unrounded range chooses the decade. A range wider than the largest
     // float (-3e38 to 3e38) overflows as a float; the unrounded range stands in then.
     const float rangeAsFloat = static_cast<float>(range);
-    const double roundedRange =
-        IsFinite(rangeAsFloat) ? static_cast<double>(rangeAsFloat) : range;
+    const double roundedRange = IsFinite(rangeAsFloat) ? static_cast<double>(rangeAsFloat) : range;
 
     // The decade that puts 6 to 60 units of it into the range: one decade unit is
     // 1 / decadeScale, so the range times decadeScale counts the units.

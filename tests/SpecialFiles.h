@@ -39,8 +39,7 @@ inline const char* Name(Kind kind)
     return "?";
 }
 
-inline constexpr Kind kAllKinds[] = {Kind::Fifo, Kind::Socket, Kind::Directory,
-                                     Kind::SymlinkLoop};
+inline constexpr Kind kAllKinds[] = {Kind::Fifo, Kind::Socket, Kind::Directory, Kind::SymlinkLoop};
 
 // Makes `path` (which must not exist) a thing of the given kind; throws when it cannot.
 inline void Make(Kind kind, const std::filesystem::path& path)
@@ -86,8 +85,7 @@ class FifoWatch {
 public:
     explicit FifoWatch(std::string path, std::chrono::seconds deadline = std::chrono::seconds(5))
         : m_path(std::move(path)), m_thread([this, deadline] { Watch(deadline); })
-    {
-    }
+    {}
     ~FifoWatch()
     {
         {

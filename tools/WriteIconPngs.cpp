@@ -22,8 +22,8 @@ QImage ToImage(const IconImage& icon)
             const int index = icon.pixels[py * icon.size + px];
             const COLORREF colour = icon.palette[index];
             const int alpha = index == icon.transparentIndex ? 0 : 255;
-            image.setPixel(px, py, qRgba(GetRValue(colour), GetGValue(colour),
-                                         GetBValue(colour), alpha));
+            image.setPixel(px, py,
+                           qRgba(GetRValue(colour), GetGValue(colour), GetBValue(colour), alpha));
         }
     }
     return image;
@@ -54,7 +54,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
-    const bool written = WriteThemePng(kMainIcon.small, folder) &&
-                         WriteThemePng(kMainIcon.large, folder);
+    const bool written =
+        WriteThemePng(kMainIcon.small, folder) && WriteThemePng(kMainIcon.large, folder);
     return written ? 0 : 1;
 }

@@ -11,10 +11,10 @@
 #include <clocale>
 #include <utility>
 
-#include "platform/qt/PlatformSession.h"
 #include "platform/Resources.h"
 #include "platform/TextRaster.h"
 #include "platform/WindowHost.h"
+#include "platform/qt/PlatformSession.h"
 #include "platform/qt/QtDesktopBackend.h"
 #include "platform/qt/QtIcons.h"
 #include "platform/qt/QtTextRasterizer.h"
@@ -31,7 +31,11 @@ QtDesktopBackend* g_backend = nullptr;
 
 QString VersionText(const WORD (&version)[4])
 {
-    return QStringLiteral("%1.%2.%3.%4").arg(version[0]).arg(version[1]).arg(version[2]).arg(version[3]);
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(version[0])
+        .arg(version[1])
+        .arg(version[2])
+        .arg(version[3]);
 }
 
 // The name the desktop files, the task bar and message boxes know the program by. Only the

@@ -16,7 +16,7 @@
 namespace {
 
 struct OptionRow {
-    QStringList names;  // one letter: -h; longer: --help (one dash works for those too)
+    QStringList names;      // one letter: -h; longer: --help (one dash works for those too)
     const char* valueName;  // null for a switch
     const char* description;
 };
@@ -30,14 +30,22 @@ const OptionRow kOptions[] = {
 // Qt's own options, which the application object takes out of argv later; they are known
 // here only so that they are not refused, and the usage does not list them one by one.
 const OptionRow kQtOptions[] = {
-    {{"platform"}, "name", nullptr},        {{"platformpluginpath"}, "path", nullptr},
-    {{"platformtheme"}, "name", nullptr},   {{"plugin"}, "name", nullptr},
-    {{"display"}, "display", nullptr},      {{"geometry"}, "geometry", nullptr},
-    {{"qwindowgeometry"}, "geometry", nullptr}, {{"qwindowicon"}, "icon", nullptr},
-    {{"qwindowtitle"}, "title", nullptr},   {{"session"}, "session", nullptr},
-    {{"style"}, "style", nullptr},          {{"stylesheet"}, "file", nullptr},
-    {{"reverse"}, nullptr, nullptr},        {{"widgetcount"}, nullptr, nullptr},
-    {{"nograb"}, nullptr, nullptr},         {{"dograb"}, nullptr, nullptr},
+    {{"platform"}, "name", nullptr},
+    {{"platformpluginpath"}, "path", nullptr},
+    {{"platformtheme"}, "name", nullptr},
+    {{"plugin"}, "name", nullptr},
+    {{"display"}, "display", nullptr},
+    {{"geometry"}, "geometry", nullptr},
+    {{"qwindowgeometry"}, "geometry", nullptr},
+    {{"qwindowicon"}, "icon", nullptr},
+    {{"qwindowtitle"}, "title", nullptr},
+    {{"session"}, "session", nullptr},
+    {{"style"}, "style", nullptr},
+    {{"stylesheet"}, "file", nullptr},
+    {{"reverse"}, nullptr, nullptr},
+    {{"widgetcount"}, nullptr, nullptr},
+    {{"nograb"}, nullptr, nullptr},
+    {{"dograb"}, nullptr, nullptr},
     {{"sync"}, nullptr, nullptr},
 };
 
@@ -139,8 +147,8 @@ std::string CommandLineUsage()
     std::string text = std::string(kSynopsis) + "\nOptions:\n";
     for (const OptionRow& row : kOptions) {
         const std::string spelling = Spelling(row);
-        text += "  " + spelling + std::string(width - spelling.size() + 2, ' ') +
-                row.description + "\n";
+        text += "  " + spelling + std::string(width - spelling.size() + 2, ' ') + row.description +
+                "\n";
     }
     return text + "\n" + kQtOptionsNote;
 }

@@ -143,10 +143,7 @@ void QtControlHost::Show(int command)
         m_widget->setVisible(command != SW_HIDE);
 }
 
-bool QtControlHost::IsVisible() const
-{
-    return m_widget && m_widget->isVisible();
-}
+bool QtControlHost::IsVisible() const { return m_widget && m_widget->isVisible(); }
 
 CSize QtControlHost::ClientSize() const
 {
@@ -172,7 +169,8 @@ void QtControlHost::SetText(const std::string& text)
         edit->setCursorPosition(0);
     } else if (auto* button = qobject_cast<QAbstractButton*>(m_widget.data())) {
         button->setText(value);
-    } else if (auto* label = qobject_cast<QLabel*>(m_widget.data()); label && m_kind == ControlKind::Static) {
+    } else if (auto* label = qobject_cast<QLabel*>(m_widget.data());
+               label && m_kind == ControlKind::Static) {
         label->setText(value);
     }
 }
@@ -183,7 +181,8 @@ std::string QtControlHost::GetText() const
         return edit->text().toStdString();
     if (const auto* button = qobject_cast<const QAbstractButton*>(m_widget.data()))
         return button->text().toStdString();
-    if (const auto* label = qobject_cast<const QLabel*>(m_widget.data()); label && m_kind == ControlKind::Static)
+    if (const auto* label = qobject_cast<const QLabel*>(m_widget.data());
+        label && m_kind == ControlKind::Static)
         return label->text().toStdString();
     return {};
 }

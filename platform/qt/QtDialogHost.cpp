@@ -76,10 +76,7 @@ QtDialogHost::~QtDialogHost()
     }
 }
 
-QWidget* QtDialogHost::Widget() const
-{
-    return m_window;
-}
+QWidget* QtDialogHost::Widget() const { return m_window; }
 
 QtDialogHost* QtDialogHost::FromWidget(const QWidget* window)
 {
@@ -126,25 +123,13 @@ void QtDialogHost::Show(int command)
     window->ReportSize(QtDialogWindow::SizeCause::StateChange);
 }
 
-bool QtDialogHost::IsVisible() const
-{
-    return m_window && m_window->isVisible();
-}
+bool QtDialogHost::IsVisible() const { return m_window && m_window->isVisible(); }
 
-bool QtDialogHost::IsMinimized() const
-{
-    return m_window && m_window->isMinimized();
-}
+bool QtDialogHost::IsMinimized() const { return m_window && m_window->isMinimized(); }
 
-bool QtDialogHost::IsMaximized() const
-{
-    return m_window && m_window->isMaximized();
-}
+bool QtDialogHost::IsMaximized() const { return m_window && m_window->isMaximized(); }
 
-CSize QtDialogHost::ClientSize() const
-{
-    return m_window ? m_window->ReportedSize() : CSize();
-}
+CSize QtDialogHost::ClientSize() const { return m_window ? m_window->ReportedSize() : CSize(); }
 
 void QtDialogHost::SetIcon(const IconResource* icon, bool big)
 {
@@ -249,10 +234,7 @@ void QtDialogHost::SetText(const std::string& text)
         m_window->setWindowTitle(TitleText(text));
 }
 
-std::string QtDialogHost::GetText() const
-{
-    return m_caption;
-}
+std::string QtDialogHost::GetText() const { return m_caption; }
 
 void QtDialogHost::SetFocus()
 {
@@ -260,7 +242,4 @@ void QtDialogHost::SetFocus()
         m_window->activateWindow();
 }
 
-bool QtDialogHost::HasFocus() const
-{
-    return m_window && m_window->isActiveWindow();
-}
+bool QtDialogHost::HasFocus() const { return m_window && m_window->isActiveWindow(); }

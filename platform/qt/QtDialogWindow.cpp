@@ -95,9 +95,9 @@ QImage SurfacePart(const Framebuffer& surface, const QRect& part)
 {
     QImage image(part.width(), part.height(), QImage::Format_RGB32);
     for (int row = 0; row < part.height(); ++row) {
-        const COLORREF* source =
-            surface.Pixels() + static_cast<std::size_t>(part.y() + row) * surface.Width() +
-            part.x();
+        const COLORREF* source = surface.Pixels() +
+                                 static_cast<std::size_t>(part.y() + row) * surface.Width() +
+                                 part.x();
         auto* target = reinterpret_cast<QRgb*>(image.scanLine(row));
         for (int column = 0; column < part.width(); ++column)
             target[column] = ToQRgb(source[column]);
@@ -106,10 +106,7 @@ QImage SurfacePart(const Framebuffer& surface, const QRect& part)
 }
 
 // Mouse positions travel as signed 16-bit halves.
-int ClampToShort(int value)
-{
-    return std::clamp(value, -32768, 32767);
-}
+int ClampToShort(int value) { return std::clamp(value, -32768, 32767); }
 
 WPARAM MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
 {
@@ -156,10 +153,8 @@ void AcceptAsCopy(QDropEvent* event)
 }  // namespace
 
 QtDialogWindow::QtDialogWindow(CWnd& owner, const DialogTemplate& dialog, QWidget* parent)
-    : QWidget(parent, WindowFlagsFor(dialog.style, parent != nullptr)),
-      m_owner(&owner),
-      m_style(dialog.style),
-      m_defaultCommand(DefaultCommandOf(dialog))
+    : QWidget(parent, WindowFlagsFor(dialog.style, parent != nullptr)), m_owner(&owner),
+      m_style(dialog.style), m_defaultCommand(DefaultCommandOf(dialog))
 {
     // We paint every pixel from the surface; Qt need not clear first.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -198,10 +193,7 @@ LRESULT QtDialogWindow::Send(UINT message, WPARAM wParam, LPARAM lParam)
     return m_owner->SendMessage(message, wParam, lParam);
 }
 
-void QtDialogWindow::SendCommand(int id)
-{
-    Send(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
-}
+void QtDialogWindow::SendCommand(int id) { Send(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
 
 // [SECTION] Painting
 
@@ -434,10 +426,7 @@ void QtDialogWindow::SendMouse(UINT message, const QMouseEvent& event)
          MAKELPARAM(ClampToShort(px), ClampToShort(py)));
 }
 
-void QtDialogWindow::mouseMoveEvent(QMouseEvent* event)
-{
-    SendMouse(WM_MOUSEMOVE, *event);
-}
+void QtDialogWindow::mouseMoveEvent(QMouseEvent* event) { SendMouse(WM_MOUSEMOVE, *event); }
 
 void QtDialogWindow::mousePressEvent(QMouseEvent* event)
 {

@@ -74,7 +74,10 @@ private:
     // Counts a handler of ours on the stack for InDispatch.
     class DispatchScope {
     public:
-        explicit DispatchScope(QtDialogWindow& window) : m_window(window) { ++m_window.m_dispatchDepth; }
+        explicit DispatchScope(QtDialogWindow& window) : m_window(window)
+        {
+            ++m_window.m_dispatchDepth;
+        }
         ~DispatchScope() { --m_window.m_dispatchDepth; }
         DispatchScope(const DispatchScope&) = delete;
         DispatchScope& operator=(const DispatchScope&) = delete;

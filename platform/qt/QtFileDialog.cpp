@@ -32,9 +32,10 @@ public:
         if (acceptMode() == AcceptOpen && !files.isEmpty()) {
             const QFileInfo chosen(files.first());
             if (!chosen.isDir() && !chosen.absoluteDir().exists()) {
-                QMessageBox::warning(this, windowTitle(),
-                                     QStringLiteral("%1\nPath not found.\nCheck the path and try again.")
-                                         .arg(QDir::toNativeSeparators(chosen.absolutePath())));
+                QMessageBox::warning(
+                    this, windowTitle(),
+                    QStringLiteral("%1\nPath not found.\nCheck the path and try again.")
+                        .arg(QDir::toNativeSeparators(chosen.absolutePath())));
                 return;
             }
         }

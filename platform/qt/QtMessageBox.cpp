@@ -79,7 +79,4 @@ int RunQtMessageBox(CWnd* parent, const std::string& text, const std::string& ca
     return ResultOf(clicked ? box.standardButton(clicked) : closed);
 }
 
-std::string QtApplicationName()
-{
-    return QGuiApplication::applicationDisplayName().toStdString();
-}
+std::string QtApplicationName() { return QGuiApplication::applicationDisplayName().toStdString(); }

@@ -9,6 +9,5 @@ class CWnd;
 
 // Runs a QMessageBox modally over the parent's top-level window; returns IDOK, IDCANCEL,
 // IDYES or IDNO.
-int RunQtMessageBox(CWnd* parent, const std::string& text, const std::string& caption,
-                    UINT type);
+int RunQtMessageBox(CWnd* parent, const std::string& text, const std::string& caption, UINT type);
 std::string QtApplicationName();

@@ -126,8 +126,7 @@ struct QtTextRasterizer::FontEntry {
 
 QtTextRasterizer::QtTextRasterizer(std::string arialStandIn)
     : m_arialStandIn(std::move(arialStandIn))
-{
-}
+{}
 
 QtTextRasterizer::~QtTextRasterizer() = default;
 
@@ -177,7 +176,4 @@ std::string QtTextRasterizer::ResolvedFamily(const FontSpec& font)
     return family.toStdString();
 }
 
-int QtTextRasterizer::PixelSize(const FontSpec& font)
-{
-    return FindFont(font).font.pixelSize();
-}
+int QtTextRasterizer::PixelSize(const FontSpec& font) { return FindFont(font).font.pixelSize(); }

@@ -15,10 +15,7 @@
 
 namespace {
 
-bool ShowsText(ControlKind kind)
-{
-    return kind != ControlKind::Edit && kind != ControlKind::Icon;
-}
+bool ShowsText(ControlKind kind) { return kind != ControlKind::Edit && kind != ControlKind::Icon; }
 
 TEST(ControlText, EveryTextFitsItsControlAndTheClientAreaKeepsItsSize)
 {
@@ -30,7 +27,8 @@ TEST(ControlText, EveryTextFitsItsControlAndTheClientAreaKeepsItsSize)
         window.GetClientRect(&client);
         EXPECT_EQ(CSize(client.Width(), client.Height()), DialogClientSize(*dialog));
 
-        const std::vector<testinput::TextControlWidth> widths = testinput::TextControlWidths(window);
+        const std::vector<testinput::TextControlWidth> widths =
+            testinput::TextControlWidths(window);
         // Every text control is measured, not only those the helper happens to know.
         EXPECT_EQ(static_cast<std::ptrdiff_t>(widths.size()),
                   std::count_if(dialog->controls.begin(), dialog->controls.end(),

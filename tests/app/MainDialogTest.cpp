@@ -41,14 +41,16 @@ protected:
 // Queues an answer for an About box: records that it came and closes it with Enter.
 void AnswerAboutBox(bool& opened, std::string& title)
 {
-    testinput::WhenModalShown([&opened, &title](ModalWindow& window) {
-        opened = dynamic_cast<CAboutDialog*>(window.Dialog()) != nullptr;
-        title = window.Title();
-        if (window.Dialog() != nullptr)
-            testinput::PressKey(*window.Dialog(), Key::Enter);
-        else
-            window.Cancel();
-    }, 2000);
+    testinput::WhenModalShown(
+        [&opened, &title](ModalWindow& window) {
+            opened = dynamic_cast<CAboutDialog*>(window.Dialog()) != nullptr;
+            title = window.Title();
+            if (window.Dialog() != nullptr)
+                testinput::PressKey(*window.Dialog(), Key::Enter);
+            else
+                window.Cancel();
+        },
+        2000);
 }
 
 TEST_F(MainDialogTest, SystemCommandsSixteenToThirtyOneOpenTheAboutBox)
@@ -58,8 +60,8 @@ TEST_F(MainDialogTest, SystemCommandsSixteenToThirtyOneOpenTheAboutBox)
         bool opensAbout;
     };
     const Case cases[] = {
-        {0x0010, true}, {0x0011, true}, {0x0018, true}, {0x001F, true},
-        {0x0000, false}, {0x000F, false}, {0x0020, false}, {0x002F, false}, {0x0110, false},
+        {0x0010, true},  {0x0011, true},  {0x0018, true},  {0x001F, true},  {0x0000, false},
+        {0x000F, false}, {0x0020, false}, {0x002F, false}, {0x0110, false},
     };
     CMainDialog main;
     for (const Case& c : cases) {
@@ -102,9 +104,8 @@ TEST_F(MainDialogTest, OtherSystemCommandsGetTheDefaultProcessing)
 TEST_F(MainDialogTest, ExitEndsTheDialogWithOk)
 {
     ShownMainDialog main;
-    testinput::WhenModalShown([](ModalWindow& window) {
-        testinput::ClickControl(*window.Dialog(), IDC_EXIT);
-    });
+    testinput::WhenModalShown(
+        [](ModalWindow& window) { testinput::ClickControl(*window.Dialog(), IDC_EXIT); });
     EXPECT_EQ(main.DoModal(), IDOK);
     EXPECT_TRUE(testinput::AllAnswered());
 }
@@ -114,9 +115,8 @@ TEST_F(MainDialogTest, GraphRunsTheGraphWindowAndThenEndsTheDialogWithOk)
     // No data file where the test runs from is needed: the window opens without points too.
     ShownMainDialog main;
     bool graphShown = false;
-    testinput::WhenModalShown([](ModalWindow& window) {
-        testinput::ClickControl(*window.Dialog(), IDC_GRAPH);
-    });
+    testinput::WhenModalShown(
+        [](ModalWindow& window) { testinput::ClickControl(*window.Dialog(), IDC_GRAPH); });
     testinput::WhenModalShown([&](ModalWindow& window) {
         graphShown = window.Dialog() == &main.m_graph;
         testinput::PressKey(*window.Dialog(), Key::Escape);

@@ -91,8 +91,8 @@ TEST(TrazelResources, TheIconHasBothSizesAndOnlyPaletteIndices)
         }
         // The picture is a plot in the graph window's colours: black field, axis green frame,
         // yellow curve, white dots.
-        for (COLORREF colour : {RGB(0, 0, 0), RGB(0, 200, 0), RGB(255, 255, 0),
-                                RGB(255, 255, 255)}) {
+        for (COLORREF colour :
+             {RGB(0, 0, 0), RGB(0, 200, 0), RGB(255, 255, 0), RGB(255, 255, 255)}) {
             bool used = false;
             for (int index = 0; index < 16; ++index)
                 used = used || (seen[index] && c.image.palette[index] == colour);

@@ -16,8 +16,8 @@
 #include "app/GraphApp.h"
 #include "app/MainDialog.h"
 #include "app/ResourceIds.h"
-#include "tests/support/TestInput.h"
 #include "tests/SpecialFiles.h"
+#include "tests/support/TestInput.h"
 
 extern CGraphApp theApp;
 
@@ -80,7 +80,10 @@ struct GraphRun {
 
 using CloseAction = std::function<void(ModalWindow&)>;
 
-void PressEscape(ModalWindow& window) { testinput::PressKey(*window.Dialog(), testinput::Key::Escape); }
+void PressEscape(ModalWindow& window)
+{
+    testinput::PressKey(*window.Dialog(), testinput::Key::Escape);
+}
 
 // Answers the next modal window, which must be `main`'s graph window: records what it was
 // given and closes it with `close`.
@@ -124,11 +127,10 @@ TEST_F(StartupFolder, ReadsTheDefaultFileAndFallsBackWhenItYieldsNoPoint)
          kDefaultName, 1.0f, 2.0f},
         {"default without a point, fallback read", "no numbers here\n", "5 6\n7 8\n9 10\n", 3,
          kFallbackName, 5.0f, 6.0f},
-        {"default missing, fallback read", nullptr, "-1.5 2.5\n", 1, kFallbackName, -1.5f,
-         2.5f},
+        {"default missing, fallback read", nullptr, "-1.5 2.5\n", 1, kFallbackName, -1.5f, 2.5f},
         {"neither file", nullptr, nullptr, 0, kFallbackName, 0.0f, 0.0f},
-        {"neither yields a point", "header only\n", "nothing either\n", 0, kFallbackName,
-         0.0f, 0.0f},
+        {"neither yields a point", "header only\n", "nothing either\n", 0, kFallbackName, 0.0f,
+         0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -251,8 +253,8 @@ TEST_F(StartupFolder, AStartupFileReplacesTheDefaultNames)
         {"no file and no default", "", nullptr, 1, kFallbackName, ""},
         {"nothing anywhere", "", "nothing\n", 0, kFallbackName,
          // The system's reason comes in the user's language.
-         std::string("trazel: no data read: vexolin.dat: no data points; ") + kFallbackName +
-             ": " + std::strerror(ENOENT)},
+         std::string("trazel: no data read: vexolin.dat: no data points; ") + kFallbackName + ": " +
+             std::strerror(ENOENT)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -317,8 +319,7 @@ TEST_F(StartupFolder, ACappedStartupReadIsNotedInTheReadoutUntilTheMouseMoves)
     EXPECT_EQ(shown, "10000 of 12345 points");
     EXPECT_EQ(afterReplot, "10000 of 12345 points");
     EXPECT_EQ(afterMove.rfind("x = ", 0), 0u) << afterMove;
-    EXPECT_NE(errors.find("trazel: big.dat: 10000 of 12345 points\n"), std::string::npos)
-        << errors;
+    EXPECT_NE(errors.find("trazel: big.dat: 10000 of 12345 points\n"), std::string::npos) << errors;
 }
 
 // Both ways in end with 0: InitInstance's FALSE, and Run's result, which main() returns as the

@@ -44,7 +44,7 @@ void PrintTo(const Point& p, std::ostream* os)
 using Points = std::vector<Point>;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr std::uint32_t kSentinelBits = 0x7fc0dead; // a NaN that no reading produces
+constexpr std::uint32_t kSentinelBits = 0x7fc0dead;  // a NaN that no reading produces
 
 std::string Spaces(std::size_t n) { return std::string(n, ' '); }
 
@@ -151,7 +151,7 @@ struct Case {
 
 std::vector<Case> Cases()
 {
-    using namespace std::string_literals; // for the rows that hold a NUL
+    using namespace std::string_literals;  // for the rows that hold a NUL
     return {
         // Where the block ends.
         {"two lines", "1 2\n3 4\n", {{1, 2}, {3, 4}}},
@@ -167,7 +167,8 @@ std::vector<Case> Cases()
         {"dashes line is a data line", "Time  Volt\n----  ----\n1 2\n", {{0, 0}, {1, 2}}},
         {"year line is a data line", "Measured in\n1998\n1 2\n", {{1998, 0}, {1, 2}}},
         {"empty first data line", "Time Volt\n\n1 2\n3 4\n", {{0, 0}, {1, 2}, {3, 4}}},
-        {"empty CR LF first data line", "Time Volt\r\n\r\n1 2\r\n3 4\r\n",
+        {"empty CR LF first data line",
+         "Time Volt\r\n\r\n1 2\r\n3 4\r\n",
          {{0, 0}, {1, 2}, {3, 4}}},
         {"nothing but header", "Time Volt\nno numbers here\n", {}},
         {"empty file", "", {}},
@@ -207,12 +208,15 @@ std::vector<Case> Cases()
          "1 2" + Spaces(196) + "3 4" + Spaces(48) + "\n5 6\n",
          {{1, 2}, {3, 4}, {5, 6}}},
         {"number cut at the 199th character", Spaces(197) + "12" + "34 5\n", {{12, 0}, {34, 5}}},
-        {"198 characters and newline are one line", "1 2" + Spaces(195) + "\n5 6\n",
+        {"198 characters and newline are one line",
+         "1 2" + Spaces(195) + "\n5 6\n",
          {{1, 2}, {5, 6}}},
-        {"198 characters and CR LF are one line", "1 2" + Spaces(195) + "\r\n5 6\r\n",
+        {"198 characters and CR LF are one line",
+         "1 2" + Spaces(195) + "\r\n5 6\r\n",
          {{1, 2}, {5, 6}}},
         {"199 characters leave an empty line", "1 2" + Spaces(196) + "\n5 6\n", {{1, 2}}},
-        {"199 characters and CR LF leave an empty line", "1 2" + Spaces(196) + "\r\n5 6\n",
+        {"199 characters and CR LF leave an empty line",
+         "1 2" + Spaces(196) + "\r\n5 6\n",
          {{1, 2}}},
         {"199-letter header leaves an empty first data line",
          std::string(199, 'x') + "\n1 2\n",
@@ -227,27 +231,46 @@ std::vector<Case> Cases()
 
         // Byte-order marks. A UTF-16 file reads as its text in UTF-8, where any character
         // beyond ASCII is bytes that no number is made of.
-        {"UTF-8 mark before the first data line", "\xef\xbb\xbf" "1 2\n3 4\n",
+        {"UTF-8 mark before the first data line",
+         "\xef\xbb\xbf"
+         "1 2\n3 4\n",
          {{1, 2}, {3, 4}}},
-        {"UTF-8 mark after the start is text", "x y\n\xef\xbb\xbf" "1 2\n3 4\n", {{3, 4}}},
+        {"UTF-8 mark after the start is text",
+         "x y\n\xef\xbb\xbf"
+         "1 2\n3 4\n",
+         {{3, 4}}},
         {"UTF-8 mark alone", "\xef\xbb\xbf", {}},
-        {"UTF-16 mark before the first data line", "\xff\xfe" "1\0 \0" "2\0\r\0\n\0"s,
+        {"UTF-16 mark before the first data line",
+         "\xff\xfe"
+         "1\0 \0"
+         "2\0\r\0\n\0"s,
          {{1, 2}}},
-        {"UTF-16 without a mark is bytes", "1\0 \0" "2\0\n\0"s, {}},
+        {"UTF-16 without a mark is bytes",
+         "1\0 \0"
+         "2\0\n\0"s,
+         {}},
         {"UTF-16 mark alone", "\xfe\xff", {}},
-        {"odd last byte of UTF-16 is no digit", Utf16(u"1 2\n", std::endian::little) + "5",
+        {"odd last byte of UTF-16 is no digit",
+         Utf16(u"1 2\n", std::endian::little) + "5",
          {{1, 2}}},
         {"unpaired high surrogate leaves the newline after it",
-         Utf16(u"x\xD800\n1 2\n", std::endian::big), {{1, 2}}},
+         Utf16(u"x\xD800\n1 2\n", std::endian::big),
+         {{1, 2}}},
         {"lone low surrogate at a line's start ends the block",
-         Utf16(u"1 2\n\xDC00" u"3 4\n", std::endian::little), {{1, 2}}},
+         Utf16(u"1 2\n\xDC00"
+               u"3 4\n",
+               std::endian::little),
+         {{1, 2}}},
         {"character beyond ASCII ends the block",
-         Utf16(u"1 2\n\u00B53 4\n", std::endian::little), {{1, 2}}},
+         Utf16(u"1 2\n\u00B53 4\n", std::endian::little),
+         {{1, 2}}},
 
         // Skipped lines and the most points.
         {"one line skipped", "1 2\n3 4\n5 6\n", {{3, 4}, {5, 6}}, 1},
-        {"skipping counts 199-character pieces", "1 2" + Spaces(196) + "7 8\n3 4\n",
-         {{7, 8}, {3, 4}}, 1},
+        {"skipping counts 199-character pieces",
+         "1 2" + Spaces(196) + "7 8\n3 4\n",
+         {{7, 8}, {3, 4}},
+         1},
         {"skipping past the end", "1 2\n", {}, 2},
         {"negative skip skips nothing", "1 2\n", {{1, 2}}, -1},
         {"one point at most", "1 2\n3 4\n", {{1, 2}}, 0, 1},
@@ -286,8 +309,8 @@ TEST_F(ReadDataFileTest, ACappedReadCountsWhatTheReaderWouldGiveWithNoCap)
     for (int i = 0; i < 12000; ++i)
         big += std::to_string(i) + ' ' + std::to_string(-i) + '\n';
     cases.push_back({"12000 lines", big + "\n1 2\n", {}});
-    cases.push_back({"long lines after the cap", "1 2\n3 4\n" + Spaces(250) + "\n" +
-                                                     std::string(150, '5') + "\n",
+    cases.push_back({"long lines after the cap",
+                     "1 2\n3 4\n" + Spaces(250) + "\n" + std::string(150, '5') + "\n",
                      {}});
     for (const Case& c : cases) {
         const std::string path = Write(c.bytes);
@@ -380,8 +403,7 @@ TEST_F(ReadDataFileTest, AFileWithAByteOrderMarkReadsAsItsPlainText)
         std::string (*encode)(const std::u32string&);
     };
     const Encoding encodings[] = {
-        {"UTF-8 with a mark",
-         [](const std::u32string& t) { return "\xef\xbb\xbf" + ToUtf8(t); }},
+        {"UTF-8 with a mark", [](const std::u32string& t) { return "\xef\xbb\xbf" + ToUtf8(t); }},
         {"UTF-16 little-endian",
          [](const std::u32string& t) { return Utf16(ToUtf16(t), std::endian::little); }},
         {"UTF-16 big-endian",
@@ -434,4 +456,4 @@ TEST(TabsToCommasTest, ReplacesTabsOnly)
     }
 }
 
-} // namespace
+}  // namespace

@@ -256,19 +256,53 @@ TEST_F(DropTest, ADroppedFileLoadsAsAFileChosenInTheDataDialog)
     const std::vector<Case> cases = {
         {"a good file", {testinput::FileUrl(good)}, "", {}, nullptr, good, {1, 2, 3}, {5, 7, 6}},
         {"over a range box: the file loads, its name is not typed in",
-         {testinput::FileUrl(good)}, good, {IDC_XMIN}, nullptr, good, {1, 2, 3}, {5, 7, 6}},
-        {"over a button", {testinput::FileUrl(good)}, "", {IDC_FULL}, nullptr, good, {1, 2, 3},
+         {testinput::FileUrl(good)},
+         good,
+         {IDC_XMIN},
+         nullptr,
+         good,
+         {1, 2, 3},
+         {5, 7, 6}},
+        {"over a button",
+         {testinput::FileUrl(good)},
+         "",
+         {IDC_FULL},
+         nullptr,
+         good,
+         {1, 2, 3},
          {5, 7, 6}},
         {"of several files, the first",
-         {testinput::FileUrl(other), testinput::FileUrl(good)}, "", {}, nullptr, other, {1, 2},
+         {testinput::FileUrl(other), testinput::FileUrl(good)},
+         "",
+         {},
+         nullptr,
+         other,
+         {1, 2},
          {100, 200}},
         {"the local file among other urls",
-         {"https://example.org/remote.dat", testinput::FileUrl(good)}, "", {}, nullptr, good,
-         {1, 2, 3}, {5, 7, 6}},
-        {"a file without data warns and keeps the points", {testinput::FileUrl(empty)}, "", {},
-         kNoDataMessage, empty, kSampleX, kSampleY},
-        {"a path too long for the window is refused", {testinput::FileUrl(tooLong)}, "", {},
-         kPathTooLongMessage, "start.dat", kSampleX, kSampleY},
+         {"https://example.org/remote.dat", testinput::FileUrl(good)},
+         "",
+         {},
+         nullptr,
+         good,
+         {1, 2, 3},
+         {5, 7, 6}},
+        {"a file without data warns and keeps the points",
+         {testinput::FileUrl(empty)},
+         "",
+         {},
+         kNoDataMessage,
+         empty,
+         kSampleX,
+         kSampleY},
+        {"a path too long for the window is refused",
+         {testinput::FileUrl(tooLong)},
+         "",
+         {},
+         kPathTooLongMessage,
+         "start.dat",
+         kSampleX,
+         kSampleY},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -336,8 +370,8 @@ TEST_F(DataCommandTest, ACappedLoadIsNotedUntilAWholeOneReplacesIt)
     struct Step {
         const char* name;
         std::string path;
-        bool moveFirst;  // the mouse writes the readout before the load
-        std::string readout;  // empty: the coordinates the move wrote
+        bool moveFirst;          // the mouse writes the readout before the load
+        std::string readout;     // empty: the coordinates the move wrote
         std::string stderrLine;  // empty: nothing from us on stderr
     };
     const Step steps[] = {
@@ -372,10 +406,12 @@ TEST_F(DataCommandTest, DataWithoutArraysToReadIntoDoesNothing)
 {
     m_graph.m_yValues = nullptr;
     bool shown = false;
-    testinput::WhenModalShown([&shown](testinput::ModalWindow& window) {
-        shown = true;
-        window.Cancel();
-    }, 500);
+    testinput::WhenModalShown(
+        [&shown](testinput::ModalWindow& window) {
+            shown = true;
+            window.Cancel();
+        },
+        500);
 
     m_graph.OnData();
     testinput::ProcessEvents(50);

@@ -99,8 +99,7 @@ void GraphWindowTest::TearDown()
 
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
 {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!done() && std::chrono::steady_clock::now() < deadline)
         testinput::ProcessEvents(10);
     return done();
@@ -156,16 +155,15 @@ void GraphWindowTest::SetMapping(float xMin, float xScale, float yMin, float ySc
 
 ::testing::AssertionResult RangesUsable(const CGraphDialog& graph)
 {
-    const float values[] = {graph.m_xMin, graph.m_xMax, graph.m_yMin, graph.m_yMax,
-                            graph.m_xScale, graph.m_yScale};
+    const float values[] = {graph.m_xMin, graph.m_xMax,   graph.m_yMin,
+                            graph.m_yMax, graph.m_xScale, graph.m_yScale};
     for (float v : values) {
         if (!std::isfinite(v))
             return ::testing::AssertionFailure() << "a range or scale is " << v;
     }
     if (!(graph.m_xMin < graph.m_xMax) || !(graph.m_yMin < graph.m_yMax))
-        return ::testing::AssertionFailure()
-               << "x " << graph.m_xMin << " .. " << graph.m_xMax << ", y " << graph.m_yMin
-               << " .. " << graph.m_yMax;
+        return ::testing::AssertionFailure() << "x " << graph.m_xMin << " .. " << graph.m_xMax
+                                             << ", y " << graph.m_yMin << " .. " << graph.m_yMax;
     return ::testing::AssertionSuccess();
 }
 

@@ -90,8 +90,10 @@ TEST_F(GraphMenuTest, AnEntrysCommandRunsInTheWindowOrGoesToTheOwner)
         int ownCommands;
     };
     const Case cases[] = {
-        {"an entry the window does not handle goes to the owner", kOwnersCommand,
-         {kOwnersCommand}, 0},
+        {"an entry the window does not handle goes to the owner",
+         kOwnersCommand,
+         {kOwnersCommand},
+         0},
         {"an entry of the window's own map runs there", kWindowsCommand, {}, 1},
         // Were it passed on, the owner's default processing would act on the owner.
         {"a desktop item stays with the window", SC_MAXIMIZE, {}, 0},

@@ -49,10 +49,10 @@ std::vector<OddFile> MakeOddFiles()
 const int kClickable[] = {IDC_REPLOT, IDC_FULL,   IDC_ZOOMOUT, IDC_ZOOMIN, IDC_LOGY,
                           IDC_LOGX,   IDC_ORIGIN, IDC_LOCK,    IDC_DOTS};
 const int kBoxes[] = {IDC_XMIN, IDC_XMAX, IDC_YMIN, IDC_YMAX, IDC_READOUT};
-const char* const kTexts[] = {"0",     "1",      "-1",    "2.5",   "1e38",  "-3.4e38", "3.5e38",
-                              "1e-45", "1e-40",  "1e39",  "nan",   "inf",   "-inf",    "",
-                              "abc",   "1,5",    " 7 ",   "+3",    "--2",   "1e",      ".",
-                              "0.1",   "1000000", "1e-7", "123456789", "-0", "9e9x"};
+const char* const kTexts[] = {"0",     "1",       "-1",   "2.5",       "1e38", "-3.4e38", "3.5e38",
+                              "1e-45", "1e-40",   "1e39", "nan",       "inf",  "-inf",    "",
+                              "abc",   "1,5",     " 7 ",  "+3",        "--2",  "1e",      ".",
+                              "0.1",   "1000000", "1e-7", "123456789", "-0",   "9e9x"};
 
 class MonkeyTest : public GraphWindowTest {
 protected:

@@ -211,8 +211,10 @@ TEST_F(MouseTest, ADragZoomsToTheExactRectangleWhicheverWayItGoes)
     const struct {
         int id;
         float value;
-    } boxes[] = {{IDC_XMIN, expected.xMin}, {IDC_XMAX, expected.xMax},
-                 {IDC_YMIN, expected.yMin}, {IDC_YMAX, expected.yMax}};
+    } boxes[] = {{IDC_XMIN, expected.xMin},
+                 {IDC_XMAX, expected.xMax},
+                 {IDC_YMIN, expected.yMin},
+                 {IDC_YMAX, expected.yMax}};
     for (const auto& box : boxes) {
         SCOPED_TRACE(box.id);
         EXPECT_EQ(Box(box.id), FloatToBoxText(box.value));
@@ -325,11 +327,11 @@ TEST_F(MouseTest, ThePointerOnAnEdgeOfTheHoverRectangleIsOutsideIt)
         int px, py;
         bool shown;
     } rows[] = {
-        {"inside", 715, 25, true},        {"on the left edge", 712, 25, false},
-        {"right of it", 713, 25, true},   {"on the right edge", 720, 25, false},
-        {"left of it", 719, 25, true},    {"on the top edge", 715, 10, false},
-        {"below it", 715, 11, true},      {"on the bottom edge", 715, 40, false},
-        {"above it", 715, 39, true},      {"outside", 715, 5, false},
+        {"inside", 715, 25, true},      {"on the left edge", 712, 25, false},
+        {"right of it", 713, 25, true}, {"on the right edge", 720, 25, false},
+        {"left of it", 719, 25, true},  {"on the top edge", 715, 10, false},
+        {"below it", 715, 11, true},    {"on the bottom edge", 715, 40, false},
+        {"above it", 715, 39, true},    {"outside", 715, 5, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);

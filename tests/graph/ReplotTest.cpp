@@ -44,10 +44,17 @@ TEST_F(ReplotTest, TypedRangesAreRoundedShownKeptAndFramed)
         int px, py;
         COLORREF colour;
     } rows[] = {
-        {80, 70, kAxisColour},    {80, kPlotBottom, kAxisColour}, {707, kPlotBottom, kAxisColour},
-        {707, 70, kAxisColour},   {205, 300, kAxisColour},        {400, 422, kAxisColour},
-        {79, 300, kBlack},        {708, 300, kBlack},             {400, 300, kBlack},
-        {204, 300, kBlack},       {400, 421, kBlack},
+        {80, 70, kAxisColour},
+        {80, kPlotBottom, kAxisColour},
+        {707, kPlotBottom, kAxisColour},
+        {707, 70, kAxisColour},
+        {205, 300, kAxisColour},
+        {400, 422, kAxisColour},
+        {79, 300, kBlack},
+        {708, 300, kBlack},
+        {400, 300, kBlack},
+        {204, 300, kBlack},
+        {400, 421, kBlack},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << "pixel (" << row.px << ", " << row.py << ")");
@@ -213,7 +220,10 @@ TEST_F(ReplotTest, RangesAtTheEdgeOfTheFloatRangeStayUsable)
         // Widened, x 0 .. 3e38 would end beyond the float range at the top only: the x axis
         // stays as it is, the y axis widens as ever.
         {"one end would overflow", {0, 3.0e38f, 9, 42}, 1, 0, Ranges{0, 3.0e38f, 0, 50}},
-        {"the narrowest ranges a float can hold", {1.0f, 1.0000001f, -1.0e-45f, 1.0e-45f}, 0, 0,
+        {"the narrowest ranges a float can hold",
+         {1.0f, 1.0000001f, -1.0e-45f, 1.0e-45f},
+         0,
+         0,
          {}},
     };
     for (const auto& row : rows) {

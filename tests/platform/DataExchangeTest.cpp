@@ -9,15 +9,12 @@
 #include <limits>
 
 #include "platform/Dialog.h"
-#include "tests/support/TestInput.h"
 #include "tests/platform/FakeWindowHost.h"
+#include "tests/support/TestInput.h"
 
 namespace {
 
-std::uint32_t Bits(float value)
-{
-    return std::bit_cast<std::uint32_t>(value);
-}
+std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
 
 // Six significant digits as printf's "%g": trailing zeros go, and the exponent form comes in
 // below 1e-4 and from 1e6 on, after rounding.
@@ -123,7 +120,10 @@ public:
 
 class DataExchangeTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_dialog.InstallFakeWindow({IDC_FIRST, IDC_SECOND, IDC_NOTE, IDC_BUTTON}); }
+    void SetUp() override
+    {
+        m_dialog.InstallFakeWindow({IDC_FIRST, IDC_SECOND, IDC_NOTE, IDC_BUTTON});
+    }
     void TearDown() override { testinput::ClearAnswers(); }
 
     FakeWindowHost& Box(int id) { return m_dialog.FakeControl(id); }

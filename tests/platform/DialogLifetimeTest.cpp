@@ -25,8 +25,14 @@ const ControlTemplate kControls[] = {
     {IDC_PRESS, ControlKind::PushButton, "Press", 140, 3, 30, 14, WS_TABSTOP},
     {IDC_MARK, ControlKind::CheckBox, "Mark", 180, 3, 40, 10, WS_TABSTOP},
 };
-const DialogTemplate kDialog{IDD_TEST, "Lifetime", 481, 298, 8, "MS Sans Serif",
-                             WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, kControls};
+const DialogTemplate kDialog{IDD_TEST,
+                             "Lifetime",
+                             481,
+                             298,
+                             8,
+                             "MS Sans Serif",
+                             WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                             kControls};
 const DialogTemplate* const kDialogs[] = {&kDialog};
 const ResourceTable kTable{kDialogs, {}, {}, nullptr};
 
@@ -91,10 +97,12 @@ TEST_F(DialogLifetimeTest, EndDialogDuringInitialisationEndsTheRunUnseen)
     CLifetimeDialog dialog;
     dialog.endInInit = IDOK;
     bool shown = false;
-    testinput::WhenModalShown([&](testinput::ModalWindow& window) {
-        shown = true;
-        window.Cancel();
-    }, 500);
+    testinput::WhenModalShown(
+        [&](testinput::ModalWindow& window) {
+            shown = true;
+            window.Cancel();
+        },
+        500);
     EXPECT_EQ(dialog.DoModal(), IDOK);
     testinput::ProcessEvents(50);
     EXPECT_FALSE(shown);
@@ -112,13 +120,22 @@ TEST_F(DialogLifetimeTest, ModalRunShowsTheMembersAndEndsWithItsCommand)
         int result;
     };
     const Row rows[] = {
-        {"Escape", [](testinput::ModalWindow& w) { testinput::PressKey(*w.Dialog(), testinput::Key::Escape); }, IDCANCEL},
-        {"close box", [](testinput::ModalWindow& w) { testinput::CloseWindow(*w.Dialog()); }, IDCANCEL},
-        {"system menu Close", [](testinput::ModalWindow& w) { testinput::ChooseSystemMenuItem(*w.Dialog(), SC_CLOSE); }, IDCANCEL},
-        {"Enter in a box", [](testinput::ModalWindow& w) {
+        {"Escape",
+         [](testinput::ModalWindow& w) {
+             testinput::PressKey(*w.Dialog(), testinput::Key::Escape);
+         },
+         IDCANCEL},
+        {"close box", [](testinput::ModalWindow& w) { testinput::CloseWindow(*w.Dialog()); },
+         IDCANCEL},
+        {"system menu Close",
+         [](testinput::ModalWindow& w) { testinput::ChooseSystemMenuItem(*w.Dialog(), SC_CLOSE); },
+         IDCANCEL},
+        {"Enter in a box",
+         [](testinput::ModalWindow& w) {
              testinput::TypeInto(*w.Dialog(), IDC_VALUE, "-3.5");
              testinput::PressKey(*w.Dialog(), testinput::Key::Enter);
-         }, IDOK},
+         },
+         IDOK},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

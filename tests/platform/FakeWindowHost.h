@@ -21,7 +21,10 @@ public:
     bool IsMinimized() const override { return false; }
     bool IsMaximized() const override { return false; }
     CSize ClientSize() const override { return clientSize; }
-    void SetIcon(const IconResource* icon, bool big) override { (big ? bigIcon : smallIcon) = icon; }
+    void SetIcon(const IconResource* icon, bool big) override
+    {
+        (big ? bigIcon : smallIcon) = icon;
+    }
     void Update(const CRect& rect) override { updates.push_back(rect); }
     void RunModalLoop() override {}
     void ExitModalLoop() override {}

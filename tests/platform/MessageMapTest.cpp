@@ -129,7 +129,8 @@ TEST(MessageMapTest, HandlersGetTheirArgumentsFromTheMessage)
     const Row rows[] = {
         {"size", WM_SIZE, SIZE_MAXIMIZED, MAKELPARAM(722, 484), "size 2 722 484"},
         {"minimised size", WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(0, 0), "size 1 0 0"},
-        {"wide size stays unsigned", WM_SIZE, SIZE_RESTORED, MAKELPARAM(40000, 1), "size 0 40000 1"},
+        {"wide size stays unsigned", WM_SIZE, SIZE_RESTORED, MAKELPARAM(40000, 1),
+         "size 0 40000 1"},
         {"mouse", WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, MAKELPARAM(300, 200), "move 5 300 200"},
         {"mouse left of and above the client area", WM_MOUSEMOVE, 0, MAKELPARAM(-5, -32768),
          "move 0 -5 -32768"},

@@ -113,7 +113,7 @@ TEST_F(SurfaceTest, ExclusiveOrAppliedTwiceRestoresThePixel)
 TEST_F(SurfaceTest, OutsideTheSurfaceReadsInvalidAndWritesNothing)
 {
     UseSurface(8, 6);
-    const CPoint outside[] = {{-1, 0}, {0, -1}, {8, 0}, {0, 6}, {8, 6}, {INT_MIN, INT_MIN},
+    const CPoint outside[] = {{-1, 0},      {0, -1},     {8, 0}, {0, 6}, {8, 6}, {INT_MIN, INT_MIN},
                               {INT_MAX, 3}, {3, INT_MAX}};
     CClientDC dc(&window);
     for (const CPoint& p : outside) {
@@ -150,9 +150,13 @@ TEST_F(SurfaceTest, LinesCoverTheirStartAndNotTheirEnd)
     UseSurface(128, 400);
     // Slopes of 2 in 5 in every octant: the minor steps fall after pixels 1 and 3.
     const LineCase cases[] = {
-        {"right, shallow down", {10, 10}, {15, 12},
+        {"right, shallow down",
+         {10, 10},
+         {15, 12},
          {{10, 10}, {11, 10}, {12, 11}, {13, 11}, {14, 12}}},
-        {"right, steep down", {10, 10}, {12, 15},
+        {"right, steep down",
+         {10, 10},
+         {12, 15},
          {{10, 10}, {10, 11}, {11, 12}, {11, 13}, {12, 14}}},
         {"left, steep down", {10, 10}, {8, 15}, {{10, 10}, {10, 11}, {9, 12}, {9, 13}, {8, 14}}},
         {"left, shallow down", {10, 10}, {5, 12}, {{10, 10}, {9, 10}, {8, 11}, {7, 11}, {6, 12}}},
@@ -241,9 +245,8 @@ void ReferenceWalk(Framebuffer& surface, std::int64_t x1, std::int64_t y1, std::
 // The same pixels without walking, for lines too long to walk: for each major coordinate on
 // the surface, its step index i and the minor offset i * minor / major rounded to nearest
 // with halves towards the start, in 128-bit arithmetic; those inside `clip` are set.
-void ReferenceVisiblePixels(Framebuffer& surface, std::int64_t x1, std::int64_t y1,
-                            std::int64_t x2, std::int64_t y2, COLORREF colour,
-                            const CRect& clip)
+void ReferenceVisiblePixels(Framebuffer& surface, std::int64_t x1, std::int64_t y1, std::int64_t x2,
+                            std::int64_t y2, COLORREF colour, const CRect& clip)
 {
     const std::int64_t dx = x2 - x1;
     const std::int64_t dy = y2 - y1;
@@ -409,8 +412,9 @@ TEST_F(SurfaceTest, ExtremeLinesSetTheVisiblePixelsOfTheUnclippedLine)
     };
     const Clip clips[] = {{{0, 0, kWidth, kHeight}, 75}, {{3, 8, 37, 23}, 60}};
     for (const auto& [clip, crossingPercent] : clips) {
-        SCOPED_TRACE(testing::Message() << "clip " << Describe({CPoint(clip.left, clip.top),
-                                                                CPoint(clip.right, clip.bottom)}));
+        SCOPED_TRACE(testing::Message()
+                     << "clip "
+                     << Describe({CPoint(clip.left, clip.top), CPoint(clip.right, clip.bottom)}));
         std::size_t crossing = 0;
         for (const RandomLine& line : lines) {
             SCOPED_TRACE(Describe(line));
@@ -481,8 +485,8 @@ TEST_F(SurfaceTest, FillsExcludeTheRightAndBottomEdgesAndClip)
         Clear();
         {
             CClientDC dc(&window);
-            HRGN region = CreateRectRgn(row.region.left, row.region.top, row.region.right,
-                                        row.region.bottom);
+            HRGN region =
+                CreateRectRgn(row.region.left, row.region.top, row.region.right, row.region.bottom);
             HBRUSH brush = CreateSolidBrush(0);
             EXPECT_TRUE(FillRgn(dc, region, brush));
             DeleteObject(region);
@@ -619,7 +623,8 @@ TEST_F(TextTest, AClipRectangleKeepsEveryPrimitiveToItsPartInside)
         palette[k] = RGB(10 * k, 255 - k, 7);
     for (int k = 0; k < 32 * 32; ++k)
         iconPixels[k] = static_cast<std::uint8_t>((k % 32 + k / 32) % 16);
-    static const IconResource icon{128, {32, palette, iconPixels, 5}, {16, palette, iconPixels, -1}};
+    static const IconResource icon{
+        128, {32, palette, iconPixels, 5}, {16, palette, iconPixels, -1}};
 
     constexpr CRect kClip(40, 15, 120, 40);
     struct Case {
@@ -627,19 +632,30 @@ TEST_F(TextTest, AClipRectangleKeepsEveryPrimitiveToItsPartInside)
         std::function<void(CDC&)> draw;
     };
     const Case cases[] = {
-        {"line", [](CDC& dc) { dc.MoveTo(10, 5); dc.LineTo(190, 55); }},
-        {"steep line", [](CDC& dc) { dc.MoveTo(60, -10); dc.LineTo(75, 70); }},
-        {"pixels", [](CDC& dc) {
+        {"line",
+         [](CDC& dc) {
+             dc.MoveTo(10, 5);
+             dc.LineTo(190, 55);
+         }},
+        {"steep line",
+         [](CDC& dc) {
+             dc.MoveTo(60, -10);
+             dc.LineTo(75, 70);
+         }},
+        {"pixels",
+         [](CDC& dc) {
              for (int px = 30; px < 130; px += 3)
                  dc.SetPixel(px, px / 3, kInk);
          }},
         {"fill", [](CDC& dc) { dc.FillSolidRect(CRect(100, 30, 150, 50), RGB(0, 0, 0)); }},
-        {"opaque text", [](CDC& dc) {
+        {"opaque text",
+         [](CDC& dc) {
              dc.SetBkColor(RGB(0, 0, 0));
              dc.SetTextColor(kLabelGreen);
              dc.TextOut(105, 30, "-2.50", 5);
          }},
-        {"transparent text", [](CDC& dc) {
+        {"transparent text",
+         [](CDC& dc) {
              dc.SetBkMode(TRANSPARENT);
              dc.SetTextColor(kLabelGreen);
              dc.TextOut(30, 8, "100", 3);
@@ -669,8 +685,7 @@ TEST_F(TextTest, AClipRectangleKeepsEveryPrimitiveToItsPartInside)
                 const bool inside = Inside(kClip, px, py);
                 const COLORREF drawn = unclipped.GetPixel(px, py);
                 (inside ? insideInked : outsideInked) += drawn != kPaper ? 1 : 0;
-                ASSERT_EQ(Surface().GetPixel(px, py), inside ? drawn : kPaper)
-                    << px << "," << py;
+                ASSERT_EQ(Surface().GetPixel(px, py), inside ? drawn : kPaper) << px << "," << py;
             }
         // The unclipped drawing reaches both sides of the edges, or the row shows nothing.
         EXPECT_GT(insideInked, 0);
@@ -690,7 +705,6 @@ TEST_F(TextTest, AClipRectangleKeepsEveryPrimitiveToItsPartInside)
     }
     EXPECT_TRUE(InkedPixels(Surface()).empty());
 }
-
 
 TEST(QtTextRasterizerTest, FacesAndCellHeights)
 {

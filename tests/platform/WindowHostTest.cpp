@@ -18,8 +18,8 @@
 #include "platform/FileDialog.h"
 #include "platform/Gdi.h"
 #include "platform/Resources.h"
-#include "tests/support/TestInput.h"
 #include "platform/WindowHost.h"
+#include "tests/support/TestInput.h"
 
 namespace {
 
@@ -41,7 +41,12 @@ const ControlTemplate kControls[] = {
     {IDC_APPLY, ControlKind::DefPushButton, "Apply", 240, 3, 30, 14, WS_TABSTOP},
 };
 // The graph window's size and frame: 481 x 298 units of 8-point MS Sans Serif.
-const DialogTemplate kDialog{IDD_HOST, "Host", 481, 298, 8, "MS Sans Serif",
+const DialogTemplate kDialog{IDD_HOST,
+                             "Host",
+                             481,
+                             298,
+                             8,
+                             "MS Sans Serif",
                              WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
                              kControls};
 const DialogTemplate* const kDialogs[] = {&kDialog};
@@ -223,9 +228,9 @@ TEST_F(WindowHostTest, MouseMessagesCarryClientPixelsAndButtons)
     testinput::MouseRelease(dialog, kFreeX + 30, kFreeY + 30);
     // Static text lets the mouse through to the client area under it.
     testinput::MouseMove(dialog, 20, 10);
-    EXPECT_EQ(dialog.messages, (std::vector<std::string>{
-                                   "move 0 300,250", "down 1 310,260", "move 1 320,270",
-                                   "up 0 330,280", "move 0 20,10"}));
+    EXPECT_EQ(dialog.messages,
+              (std::vector<std::string>{"move 0 300,250", "down 1 310,260", "move 1 320,270",
+                                        "up 0 330,280", "move 0 20,10"}));
 }
 
 TEST_F(WindowHostTest, EnterPressesTheFocusedButtonElseTheDefaultOne)
@@ -256,8 +261,9 @@ TEST_F(WindowHostTest, SystemMenuIsTheContextMenu)
     testinput::ChooseSystemMenuItem(dialog, SC_RESTORE);
     testinput::ChooseSystemMenuItem(dialog, SC_MAXIMIZE);
     testinput::ProcessEvents(50);
-    EXPECT_EQ(dialog.Logged("syscommand"),
-              (std::vector<std::string>{"syscommand 16", "syscommand " + std::to_string(SC_MAXIMIZE)}));
+    EXPECT_EQ(
+        dialog.Logged("syscommand"),
+        (std::vector<std::string>{"syscommand 16", "syscommand " + std::to_string(SC_MAXIMIZE)}));
     EXPECT_TRUE(dialog.IsZoomed());
 }
 
@@ -314,7 +320,8 @@ protected:
     void SetUp() override
     {
         WindowHostTest::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "trazel-host-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "trazel-host-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         folder = pattern;
         existing = (folder / "points.dat").string();
@@ -349,7 +356,8 @@ TEST_F(FileDialogHostTest, AnsweredDialogGivesTheChosenPath)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        CFileDialog fileDialog(TRUE, "dat", initial.c_str(), OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT,
+        CFileDialog fileDialog(TRUE, "dat", initial.c_str(),
+                               OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT,
                                "Data files (*.dat)|*.dat|All files (*.*)|*.*||", &dialog);
         std::string offered, filter, suffix;
         testinput::WhenModalShown([&](testinput::ModalWindow& window) {
@@ -419,8 +427,9 @@ TEST(MessageBoxHostTest, ButtonsGiveTheirResults)
             else
                 box.Cancel();
         });
-        EXPECT_EQ(RunMessageBox(nullptr, "No data points found. Old data kept", "Warning", row.type),
-                  row.result);
+        EXPECT_EQ(
+            RunMessageBox(nullptr, "No data points found. Old data kept", "Warning", row.type),
+            row.result);
         EXPECT_TRUE(testinput::AllAnswered());
         EXPECT_EQ(title, "Warning");
         EXPECT_EQ(text, "No data points found. Old data kept");

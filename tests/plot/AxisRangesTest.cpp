@@ -132,8 +132,9 @@ TEST(ComputeTicksTest, BothZeroNeverLeavesTheFirstTickAboveTheLastOrNotFinite)
 TEST(ComputeTicksTest, EveryPairLeavesAFinitePositiveStepAndOrderedTicks)
 {
     std::mt19937 random(20240611);
-    const float specials[] = {0.0f, -0.0f, 1.0f, -1.0f, kDenorm, -kDenorm, 1e-40f, kMax, -kMax,
-                              kInf, -kInf, kNaN, 3e38f, -3e38f, 1e7f, 16777216.0f, 1e-30f};
+    const float specials[] = {0.0f,   -0.0f,  1.0f,  -1.0f,       kDenorm, -kDenorm,
+                              1e-40f, kMax,   -kMax, kInf,        -kInf,   kNaN,
+                              3e38f,  -3e38f, 1e7f,  16777216.0f, 1e-30f};
     auto pick = [&]() -> float {
         switch (random() % 4) {
         case 0:

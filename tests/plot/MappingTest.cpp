@@ -62,14 +62,11 @@ TEST(MappingTest, TheLowestRowIs2000UpTo1900ClientRowsAndThen100BelowTheClientAr
         int py;
     };
     const Case rows[] = {
-        {484, 0.0f, 454},       // the template's window: the plot's bottom edge
-        {484, -1e6f, 2000},     // far below
-        {1900, -1e6f, 2000},    // the tallest client area with the fixed limit
-        {1901, -1e6f, 2001},
-        {2160, 0.0f, 2130},     // maximised on a 3840 x 2160 screen
-        {2160, -0.5f, 2135},
-        {2160, -1e6f, 2260},
-        {2160, kNaN, -100},     // the top limit stays
+        {484, 0.0f, 454},                         // the template's window: the plot's bottom edge
+        {484, -1e6f, 2000},                       // far below
+        {1900, -1e6f, 2000},                      // the tallest client area with the fixed limit
+        {1901, -1e6f, 2001}, {2160, 0.0f, 2130},  // maximised on a 3840 x 2160 screen
+        {2160, -0.5f, 2135}, {2160, -1e6f, 2260}, {2160, kNaN, -100},  // the top limit stays
     };
     for (const Case& row : rows) {
         SCOPED_TRACE(testing::Message() << row.clientHeight << " rows, y " << row.y);

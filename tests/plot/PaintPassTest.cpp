@@ -178,7 +178,7 @@ TEST_F(PaintPassTest, CurveLiftsThePenOnALongStepBack)
         float backX;   // x of the 5th point
         const char* options;
         int includeOrigin;
-        bool joined;   // the step back is drawn
+        bool joined;  // the step back is drawn
     };
     const Case rows[] = {
         {"0.5 after 3 starts a new stroke", 0.0f, 0.5f, "j", 0, false},
@@ -251,8 +251,8 @@ TEST_F(PaintPassTest, WhatThePassDrawsStaysInsideTheRectangleItClears)
     int outsideDrawn = 0;
     for (int py = 0; py < kClientHeight; ++py)
         for (int px = 0; px < kClientWidth; ++px) {
-            const bool inside = px >= strip.left && px < strip.right && py >= strip.top &&
-                                py < strip.bottom;
+            const bool inside =
+                px >= strip.left && px < strip.right && py >= strip.top && py < strip.bottom;
             const COLORREF unlimited = Pixel(px, py);
             outsideDrawn += !inside && unlimited != CWnd::kFaceColour ? 1 : 0;
             ASSERT_EQ(painted.GetPixel(px, py), inside ? unlimited : CWnd::kFaceColour)
@@ -307,11 +307,8 @@ TEST_F(PaintPassTest, MarkersTakeThePenColourAsThePassLeavesIt)
     };
     const Case rows[] = {
         {"p", 1, kAxisColour},  // nothing set the pen yet: it starts as the axis colour
-        {"b", 3, kAxisColour},
-        {"pb", 3, kAxisColour},
-        {"ab", 3, kAxisColour},
-        {"jp", 1, kCurveColour},
-        {"jb", 3, kCurveColour},
+        {"b", 3, kAxisColour},   {"pb", 3, kAxisColour},  {"ab", 3, kAxisColour},
+        {"jp", 1, kCurveColour}, {"jb", 3, kCurveColour},
     };
     // The rows run in order on the one window, the first on its fresh state.
     float xs[] = {1.0f, 3.0f, 5.0f};

@@ -30,8 +30,13 @@ class PlotSurfaceTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static const DialogTemplate plot = {kPlotTemplateId, "Plot", 481, 298, 8,
-                                            "MS Sans Serif", WS_POPUP | WS_CAPTION | WS_SYSMENU,
+        static const DialogTemplate plot = {kPlotTemplateId,
+                                            "Plot",
+                                            481,
+                                            298,
+                                            8,
+                                            "MS Sans Serif",
+                                            WS_POPUP | WS_CAPTION | WS_SYSMENU,
                                             {}};
         static const DialogTemplate* const dialogs[] = {&plot};
         static const ResourceTable table = {dialogs, {}, {}, nullptr};

@@ -308,18 +308,15 @@ TEST_F(LabelPixelsTest, PiecesLandWhereTheLayoutPutsThem)
         const Ink expected =
             DrawText(row.text, row.height, kAnchorX + row.dx, kAnchorY + row.dy, rightAligned);
         ASSERT_FALSE(expected.Empty());
-        EXPECT_EQ(piece.pixels, expected.pixels) << "drawn at " << piece << ", expected at "
-                                                 << expected;
+        EXPECT_EQ(piece.pixels, expected.pixels)
+            << "drawn at " << piece << ", expected at " << expected;
     }
 }
 
 // The labels' "Arial" is drawn in a narrow face whose figures fit the width estimate that
 // places the pieces; a machine without it installed falls back to a wider face, and the check
 // below would fail for want of a package rather than for a fault in the code.
-bool LabelFaceIsInstalled()
-{
-    return QtTextRasterizer::HasFamily(QtTextRasterizer::kArialStandIn);
-}
+bool LabelFaceIsInstalled() { return QtTextRasterizer::HasFamily(QtTextRasterizer::kArialStandIn); }
 
 // For every exponent the plot shows, on both axes and at every height a label piece is drawn
 // at (16 and 12, and 9 for the exponent line of a 12-pixel label): two pieces whose pixels
@@ -333,9 +330,24 @@ TEST_F(LabelPixelsTest, NoPieceCoversAnother)
                      << " is not installed (Debian fonts-urw-base35; scripts/deps.sh installs "
                         "it): labels fall back to a face wider than their width estimate";
     const float values[] = {
-        2e-9f, 2e-6f, 2e-3f, 2e3f, 2e6f, 2e9f, -2e-9f, -2e-6f, -2e-3f, -2e3f, -2e6f, -2e9f,
+        2e-9f,
+        2e-6f,
+        2e-3f,
+        2e3f,
+        2e6f,
+        2e9f,
+        -2e-9f,
+        -2e-6f,
+        -2e-3f,
+        -2e3f,
+        -2e6f,
+        -2e9f,
         // Wider mantissas, and an exponent of two figures.
-        120.0f, -1e-7f, 8.8e8f, -4.4e4f, 1e30f,
+        120.0f,
+        -1e-7f,
+        8.8e8f,
+        -4.4e4f,
+        1e30f,
     };
     const int heights[] = {16, 12};
     for (const float value : values) {
@@ -343,8 +355,8 @@ TEST_F(LabelPixelsTest, NoPieceCoversAnother)
         for (const int height : heights) {
             for (const int alignRight : {0, 1}) {
                 SCOPED_TRACE(::testing::Message()
-                             << text.mantissa << " x10 " << text.exponent << " at height "
-                             << height << (alignRight ? ", y axis" : ", x axis"));
+                             << text.mantissa << " x10 " << text.exponent << " at height " << height
+                             << (alignRight ? ", y axis" : ", x axis"));
                 const Ink pieces[] = {
                     DrawPiece(value, height, alignRight, Piece::Mantissa),
                     DrawPiece(value, height, alignRight, Piece::Times10),
@@ -362,8 +374,7 @@ TEST_F(LabelPixelsTest, NoPieceCoversAnother)
                 const Ink& exponent = pieces[static_cast<int>(Piece::Exponent)];
                 EXPECT_GT(exponent.left, times10.right + 1) << "x10 at " << times10;
                 if (text.exponent < 0) {
-                    const Ink minus =
-                        DrawPiece(value, height, alignRight, Piece::Exponent, true);
+                    const Ink minus = DrawPiece(value, height, alignRight, Piece::Exponent, true);
                     ASSERT_FALSE(minus.Empty());
                     EXPECT_EQ(minus.left, exponent.left);
                     EXPECT_LT(minus.right, exponent.right);

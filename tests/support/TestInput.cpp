@@ -43,9 +43,9 @@
 #include <memory>
 #include <utility>
 
-#include "platform/qt/PlatformSession.h"
 #include "platform/DialogTemplate.h"
 #include "platform/Window.h"
+#include "platform/qt/PlatformSession.h"
 #include "platform/qt/QtDialogHost.h"
 #include "platform/qt/QtDialogWindow.h"
 
@@ -112,8 +112,8 @@ QPushButton* FindButton(QWidget* parent, const std::string& text)
 
 // [SECTION] Raw input
 
-void SendMouseEvent(QWidget* target, QEvent::Type type, const QPoint& local,
-                    Qt::MouseButton button, Qt::MouseButtons buttons)
+void SendMouseEvent(QWidget* target, QEvent::Type type, const QPoint& local, Qt::MouseButton button,
+                    Qt::MouseButtons buttons)
 {
     const QPoint scene = target->mapTo(target->window(), local);
     QMouseEvent event(type, QPointF(local), QPointF(scene), QPointF(target->mapToGlobal(local)),
@@ -234,10 +234,7 @@ void PressKey(CWnd& dialog, Key key)
     }
 }
 
-void MouseMove(CWnd& dialog, int px, int py)
-{
-    SendClientMouse(dialog, QEvent::MouseMove, px, py);
-}
+void MouseMove(CWnd& dialog, int px, int py) { SendClientMouse(dialog, QEvent::MouseMove, px, py); }
 
 void MousePress(CWnd& dialog, int px, int py)
 {
@@ -296,7 +293,8 @@ void ChooseSystemMenuItem(CWnd& dialog, UINT commandId)
         SendKey(menu, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
     });
     picker.start();
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), window->mapToGlobal(QPoint(0, 0)));
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                            window->mapToGlobal(QPoint(0, 0)));
     QCoreApplication::sendEvent(window, &event);
 }
 
@@ -502,9 +500,9 @@ public:
     void ChooseFile(const std::string& path) override
     {
         auto* name = m_dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        QPushButton* accept = Button(m_dialog->acceptMode() == QFileDialog::AcceptOpen
-                                         ? QDialogButtonBox::Open
-                                         : QDialogButtonBox::Save);
+        QPushButton* accept =
+            Button(m_dialog->acceptMode() == QFileDialog::AcceptOpen ? QDialogButtonBox::Open
+                                                                     : QDialogButtonBox::Save);
         const QString chosen = QFile::decodeName(path.c_str());
         if (name && accept && accept->isVisible()) {
             name->setFocus(Qt::OtherFocusReason);
@@ -687,9 +685,6 @@ void ClearAnswers()
     queue.lastAnswered = nullptr;
 }
 
-void ProcessEvents(int waitMs)
-{
-    PlatformSession::ProcessEvents(waitMs);
-}
+void ProcessEvents(int waitMs) { PlatformSession::ProcessEvents(waitMs); }
 
 }  // namespace testinput
