@@ -9,4 +9,21 @@
 struct CommandLineOptions {
     // The data file to show instead of the default one, as it was given.
     std::optional<std::string> dataFile;
+
+    // The graph window's state at start, set as a user sets it: the check boxes clicked
+    // first, then the ranges typed into their boxes and confirmed with Replot.
+    struct TypedRange {
+        // Each as it was given: text the range boxes take as a finite number, in the units
+        // the boxes show (powers of ten on a log axis).
+        std::string min;
+        std::string max;
+    };
+    bool logX = false;
+    bool logY = false;
+    bool includeOrigin = false;
+    bool dots = false;
+    std::optional<TypedRange> xRange;
+    std::optional<TypedRange> yRange;
+    // Whether any of the start state above is asked for.
+    bool HasStartState() const { return logX || logY || includeOrigin || dots || xRange || yRange; }
 };

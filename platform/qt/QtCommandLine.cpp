@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <utility>
 
+#include "platform/DataExchange.h"
 #include "platform/Resources.h"
 
 namespace {
@@ -25,6 +28,13 @@ struct OptionRow {
 const OptionRow kOptions[] = {
     {{"h", "help"}, nullptr, "Show this help and end."},
     {{"v", "V", "version"}, nullptr, "Show the version and end."},
+    // The graph window's start state.
+    {{"logx"}, nullptr, "Start with log x checked."},
+    {{"logy"}, nullptr, "Start with log y checked."},
+    {{"origin"}, nullptr, "Start with Include Origin checked."},
+    {{"dots"}, nullptr, "Start with Dots checked."},
+    {{"xrange"}, "MIN:MAX", "Start with x from MIN to MAX, as if typed into the boxes."},
+    {{"yrange"}, "MIN:MAX", "Start with y from MIN to MAX, as if typed into the boxes."},
 };
 
 // Qt's own options, which the application object takes out of argv later; they are known
@@ -96,6 +106,33 @@ std::string ArgumentBytes(const QString& decoded, int argc, const char* const* a
     return decoded.toLocal8Bit().toStdString();
 }
 
+// A range option's value, MIN:MAX, each a number the range boxes take; false, with the reason.
+bool StoreRange(const QCommandLineParser& parser, const char* name,
+                std::optional<CommandLineOptions::TypedRange>& range, std::string& error)
+{
+    const QString option = QString::fromUtf8(name);
+    if (!parser.isSet(option))
+        return true;
+    const std::string value = parser.value(option).toStdString();
+    const std::string given = std::string("--") + name + " '" + value + "'";
+    // No number the boxes take holds a colon, so the one colon parts the two.
+    const std::size_t colon = value.find(':');
+    if (colon == std::string::npos || value.find(':', colon + 1) != std::string::npos) {
+        error = given + ": expected MIN:MAX";
+        return false;
+    }
+    CommandLineOptions::TypedRange typed{value.substr(0, colon), value.substr(colon + 1)};
+    for (const std::string* end : {&typed.min, &typed.max}) {
+        float number = 0.0f;
+        if (!BoxTextToFloat(*end, number)) {
+            error = given + ": '" + *end + "' is not a finite number";
+            return false;
+        }
+    }
+    range = std::move(typed);
+    return true;
+}
+
 // The options given, into the plain struct; false, with the reason, for a value that is wrong.
 bool StoreOptions(const QCommandLineParser& parser, int argc, const char* const* argv,
                   CommandLineOptions& options, std::string& error)
@@ -107,7 +144,14 @@ bool StoreOptions(const QCommandLineParser& parser, int argc, const char* const*
     }
     if (!files.isEmpty())
         options.dataFile = ArgumentBytes(files.front(), argc, argv);
-    return true;
+
+    // The graph window's start state.
+    options.logX = parser.isSet(QStringLiteral("logx"));
+    options.logY = parser.isSet(QStringLiteral("logy"));
+    options.includeOrigin = parser.isSet(QStringLiteral("origin"));
+    options.dots = parser.isSet(QStringLiteral("dots"));
+    return StoreRange(parser, "xrange", options.xRange, error) &&
+           StoreRange(parser, "yrange", options.yRange, error);
 }
 
 }  // namespace

@@ -90,6 +90,18 @@ run_headless good.dat -style
 check "Qt option without its value" 2 "" "trazel: Missing value after '-style'." usage
 run_headless good.dat words.dat
 check "two files" 2 "" "trazel: unexpected argument 'words.dat': one FILE at most" usage
+# A start range the range boxes would not take is refused before any window, as a wrong
+# option is.
+run_headless --xrange 12 good.dat
+check "range without a colon" 2 "" "trazel: --xrange '12': expected MIN:MAX" usage
+run_headless --logy --yrange -3:nan good.dat
+check "range end not a number" 2 "" "trazel: --yrange '-3:nan': 'nan' is not a finite number" usage
+run_headless --yrange=1e39:2 good.dat
+check "range end beyond a float" 2 "" "trazel: --yrange '1e39:2': '1e39' is not a finite number" usage
+run_headless --xrange "" good.dat
+check "empty range" 2 "" "trazel: --xrange '': expected MIN:MAX" usage
+run_headless good.dat --yrange
+check "range without its value" 2 "" "trazel: Missing value after '--yrange'." usage
 run_headless missing.dat
 check "missing file" 1 "" "trazel: cannot read missing.dat: No such file or directory"
 run_headless folder.dat
@@ -139,6 +151,8 @@ run_window() {
 run_window "capped file" "trazel: big.dat: 10000 of 12000 points" QT_QPA_PLATFORM=offscreen -- big.dat
 run_window "Qt's -platform taken by Qt" "trazel: big.dat: 10000 of 12000 points" -- \
   -platform offscreen big.dat
+run_window "start state, negative range ends" "trazel: big.dat: 10000 of 12000 points" \
+  QT_QPA_PLATFORM=offscreen -- --logx --logy --origin --dots --xrange -3:2 --yrange -9:-1 big.dat
 run_window "file without data points" "trazel: words.dat: no data points" \
   QT_QPA_PLATFORM=offscreen -- words.dat
 mkdir empty && cd empty || exit 1

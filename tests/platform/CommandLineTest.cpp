@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/qt/QtCommandLine.h"
@@ -73,6 +74,101 @@ TEST(CommandLineTest, ParsesOurOptionsAndPassesQtsOver)
         if (row.outcome == Outcome::Run) {
             EXPECT_EQ(parsed.options.dataFile, row.dataFile);
         }
+    }
+}
+
+// The start-state options: the four switches, and the two ranges, whose ends are refused at
+// once unless the range boxes would take them.
+TEST(CommandLineTest, TakesTheStartStateAndRefusesARangeTheBoxesWouldNot)
+{
+    using Range = CommandLineOptions::TypedRange;
+    struct Row {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string error;  // empty: taken
+        bool logX = false, logY = false, origin = false, dots = false;
+        std::optional<Range> xRange = std::nullopt, yRange = std::nullopt;
+    };
+    const Row rows[] = {
+        {"nothing asked", {"f.dat"}, ""},
+        {"the switches",
+         {"--logx", "--logy", "--origin", "--dots", "f.dat"},
+         "",
+         true,
+         true,
+         true,
+         true},
+        {"negative ends after the option",
+         {"--logy", "--xrange", "-3:2", "--yrange", "-1e-3:+5"},
+         "",
+         false,
+         true,
+         false,
+         false,
+         Range{"-3", "2"},
+         Range{"-1e-3", "+5"}},
+        {"with = and one dash",
+         {"--xrange=1:2", "-yrange", "-2:-1"},
+         "",
+         false,
+         false,
+         false,
+         false,
+         Range{"1", "2"},
+         Range{"-2", "-1"}},
+        {"kept as typed, blanks and all; minimum above maximum too",
+         {"--xrange", " 7 : 2.50"},
+         "",
+         false,
+         false,
+         false,
+         false,
+         Range{" 7 ", " 2.50"}},
+        {"the last of two",
+         {"--yrange", "1:2", "--yrange", "3:4"},
+         "",
+         false,
+         false,
+         false,
+         false,
+         std::nullopt,
+         Range{"3", "4"}},
+        {"no colon", {"--xrange", "12"}, "--xrange '12': expected MIN:MAX"},
+        {"two colons", {"--yrange", "1:2:3"}, "--yrange '1:2:3': expected MIN:MAX"},
+        {"an empty end", {"--xrange", "1:"}, "--xrange '1:': '' is not a finite number"},
+        {"words", {"--yrange", "low:2"}, "--yrange 'low:2': 'low' is not a finite number"},
+        {"not a number", {"--xrange", "0:nan"}, "--xrange '0:nan': 'nan' is not a finite number"},
+        {"infinite", {"--xrange", "-inf:0"}, "--xrange '-inf:0': '-inf' is not a finite number"},
+        {"beyond the float range",
+         {"--yrange", "0:1e39"},
+         "--yrange '0:1e39': '1e39' is not a finite number"},
+        {"a comma", {"--xrange", "1,5:2"}, "--xrange '1,5:2': '1,5' is not a finite number"},
+        {"no value", {"--xrange"}, "Missing value after '--xrange'."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ParsedCommandLine parsed = Parse(row.arguments);
+        EXPECT_EQ(parsed.error, row.error);
+        if (!row.error.empty()) {
+            EXPECT_EQ(parsed.outcome, Outcome::Refuse);
+            continue;
+        }
+        ASSERT_EQ(parsed.outcome, Outcome::Run);
+        const CommandLineOptions& options = parsed.options;
+        EXPECT_EQ(options.logX, row.logX);
+        EXPECT_EQ(options.logY, row.logY);
+        EXPECT_EQ(options.includeOrigin, row.origin);
+        EXPECT_EQ(options.dots, row.dots);
+        for (const auto& [got, wanted] :
+             {std::pair{&options.xRange, &row.xRange}, std::pair{&options.yRange, &row.yRange}}) {
+            ASSERT_EQ(got->has_value(), wanted->has_value());
+            if (wanted->has_value()) {
+                EXPECT_EQ((*got)->min, (*wanted)->min);
+                EXPECT_EQ((*got)->max, (*wanted)->max);
+            }
+        }
+        EXPECT_EQ(options.HasStartState(),
+                  row.logX || row.logY || row.origin || row.dots || row.xRange || row.yRange);
     }
 }
 
