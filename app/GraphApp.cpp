@@ -51,6 +51,7 @@ BOOL CGraphApp::InitInstance()
         CMainDialog dialog(nullptr);
         if (m_commandLine.dataFile)
             dialog.m_startupFile = *m_commandLine.dataFile;
+        dialog.m_startOptions = m_commandLine;
         m_pMainWnd = &dialog;
         dialog.DoModal();
         // The dialog goes at the end of this block; nothing may find it as the main window

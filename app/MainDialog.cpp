@@ -6,6 +6,7 @@
 
 #include "app/AboutDialog.h"
 #include "app/ResourceIds.h"
+#include "app/StartState.h"
 #include "data/DataFile.h"
 #include "platform/App.h"
 #include "platform/Resources.h"
@@ -126,6 +127,9 @@ void CMainDialog::OnGraph()
     float* const xValues = values + kMaxDataPoints;
 
     const int count = ReadStartupData(xValues, yValues);
+    m_graph.m_onInitDialog = [this](CGraphDialog& graph) {
+        ApplyStartState(graph, m_startOptions);
+    };
     m_graph.SetData(xValues, yValues, count, kStartupOptions);
 
     // However the graph window was closed, the program ends with it.

@@ -6,6 +6,7 @@
 // minimised.
 
 #include "graph/GraphDialog.h"
+#include "platform/CommandLine.h"
 #include "platform/Dialog.h"
 #include "platform/Gdi.h"
 
@@ -48,4 +49,7 @@ public:
     // The data file named on the command line, read in place of the default and the fallback;
     // empty for the default start.
     CString m_startupFile;
+    // The command line, for the graph window's start state (log boxes, origin, dots, ranges),
+    // set once the window is up and before it is shown, so that its first picture is that.
+    CommandLineOptions m_startOptions;
 };

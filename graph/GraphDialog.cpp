@@ -64,6 +64,8 @@ BOOL CGraphDialog::OnInitDialog()
     const BOOL result = CPlotView::OnInitDialog();
     DragAcceptFiles();
     AppendMenuGroups();
+    if (m_onInitDialog)
+        m_onInitDialog(*this);
     return result;
 }
 

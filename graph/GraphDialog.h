@@ -8,6 +8,7 @@
 // zoomed or dragged); without it every paint ranges the axes from the data. Replot and
 // everything that ends in it, and the drag zoom, add the "&"; Full takes it out.
 
+#include <functional>
 #include <vector>
 
 #include "data/DataFile.h"
@@ -77,8 +78,8 @@ public:
     int SetData(float* xValues, float* yValues, int count, const char* options);
 
     // Window.
-    // The base's initialisation; then the window takes dropped files and its menu gets the
-    // groups of m_menuGroups.
+    // The base's initialisation; then the window takes dropped files, its menu gets the
+    // groups of m_menuGroups, and m_onInitDialog runs.
     BOOL OnInitDialog() override;
     void OnSize(UINT type, int cx, int cy);
     void OnReplot();
@@ -149,5 +150,8 @@ public:
     // What the right-button menu shows after the desktop's items, in this order. The owner
     // adds its groups before the window is made; the menu is built as each window opens.
     std::vector<GraphMenuGroup> m_menuGroups;
+    // What the owner does once the window and its controls exist, before it is shown (the
+    // command line's start state, say); run at the end of OnInitDialog.
+    std::function<void(CGraphDialog&)> m_onInitDialog;
     CString m_readNote;  // the last note NoteRead put into the readout
 };
