@@ -118,7 +118,7 @@ BOOL DeleteObject(HGDIOBJ object)
 // [SECTION] Device contexts: lifetime and selection
 
 CDC::CDC(CWnd* window)
-    : m_window(window), m_surface(window ? &window->ClientSurface() : &g_noSurface),
+    : m_window(window), m_record(window ? window->ActiveRecording() : nullptr), m_surface(window ? &window->ClientSurface() : &g_noSurface),
       m_pen(&kStockPen), m_font(&kStockFont), m_brush(&kStockBrush)
 {}
 
@@ -126,6 +126,12 @@ CDC::~CDC()
 {
     if (m_window && !m_touched.IsRectEmpty())
         m_window->ShowClientPart(m_touched);
+}
+
+void CDC::Record(PaintRecord record)
+{
+    record.clip = m_surface->ClipRect(m_clip);
+    m_record->push_back(std::move(record));
 }
 
 CFont* CDC::SelectObject(CFont* font)
@@ -175,6 +181,14 @@ int CDC::IntersectClipRect(int left, int top, int right, int bottom)
 BOOL CDC::LineTo(int x, int y)
 {
     Touch(m_surface->DrawLine(m_position.x, m_position.y, x, y, m_pen->colour, m_clip));
+    if (m_record) {
+        PaintRecord line;
+        line.kind = PaintRecord::Kind::Line;
+        line.colour = m_pen->colour;
+        line.from = m_position;
+        line.to = CPoint(x, y);
+        Record(std::move(line));
+    }
     m_position = CPoint(x, y);
     return TRUE;
 }
@@ -192,6 +206,13 @@ COLORREF CDC::SetPixel(int x, int y, COLORREF colour)
         return CLR_INVALID;
     m_surface->SetPixel(x, y, colour);
     Touch(CRect(x, y, x + 1, y + 1));
+    if (m_record) {
+        PaintRecord pixel;
+        pixel.kind = PaintRecord::Kind::Pixel;
+        pixel.colour = colour;
+        pixel.from = CPoint(x, y);
+        Record(std::move(pixel));
+    }
     return colour;
 }
 
@@ -203,7 +224,15 @@ BOOL CDC::FillRgn(CRgn* region, CBrush* brush)
 
 void CDC::FillSolidRect(const CRect& rect, COLORREF colour)
 {
-    Touch(m_surface->FillRect(m_surface->ClipRect(rect, m_clip), colour));
+    const CRect filled = m_surface->FillRect(m_surface->ClipRect(rect, m_clip), colour);
+    Touch(filled);
+    if (m_record && !filled.IsRectEmpty()) {
+        PaintRecord fill;
+        fill.kind = PaintRecord::Kind::Fill;
+        fill.colour = colour;
+        fill.rect = filled;
+        Record(std::move(fill));
+    }
 }
 
 BOOL CDC::DrawIcon(int x, int y, HICON icon)
@@ -261,6 +290,16 @@ BOOL CDC::TextOut(int x, int y, const char* text, int length)
                       m_bkColour);
     Touch(m_surface->DrawMask(cellLeft, y, mask.width, mask.height, mask.bits.data(), m_textColour,
                               m_clip));
+    if (m_record) {
+        PaintRecord cell;
+        cell.kind = PaintRecord::Kind::Text;
+        cell.colour = m_textColour;
+        cell.rect = CRect(cellLeft, y, ClampToInt(left + mask.width),
+                          ClampToInt(std::int64_t{y} + mask.height));
+        cell.text.assign(text, static_cast<std::size_t>(length));
+        cell.font = m_font->font;
+        Record(std::move(cell));
+    }
     return TRUE;
 }
 

@@ -10,6 +10,9 @@
 #include <climits>
 #include <string>
 
+#include <vector>
+
+#include "platform/PaintRecord.h"
 #include "platform/TextRaster.h"
 #include "platform/Types.h"
 
@@ -234,7 +237,12 @@ protected:
         return x >= m_clip.left && x < m_clip.right && y >= m_clip.top && y < m_clip.bottom;
     }
 
+    // Notes a primitive when the window records its paint.
+    void Record(PaintRecord record);
+
     CWnd* m_window;
+    // The window's paint record while it records; null otherwise.
+    std::vector<PaintRecord>* m_record;
     Framebuffer* m_surface;  // an empty surface when there is no window
     CRect m_clip = kNoClip;  // besides the surface's own edges, which every call keeps to
     CPoint m_position;

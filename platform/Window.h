@@ -18,6 +18,7 @@
 
 #include "platform/Framebuffer.h"
 #include "platform/MessageMap.h"
+#include "platform/PaintRecord.h"
 #include "platform/String.h"
 #include "platform/Types.h"
 
@@ -115,6 +116,45 @@ public:
     BOOL NeedsValidation() const { return m_needsValidation; }
     void ValidateClient() { m_needsValidation = FALSE; }
     void InvalidateClient() { m_needsValidation = TRUE; }
+    // Paint recording. While a PaintRecording is on, every device-context primitive on this
+    // window (fills, lines, pixels, text) is also noted, in order, in RecordedPaint(); the
+    // pixels drawn are the same. A window's paint handler opens one around the drawing that
+    // makes up its picture when RecordNextPaint asked for it, so that nothing drawn between
+    // paints (a crosshair, say) is part of it, and ordinary paints record nothing.
+    void RecordNextPaint() { m_recordNextPaint = true; }
+    bool TakePaintRecordRequest()
+    {
+        const bool asked = m_recordNextPaint;
+        m_recordNextPaint = false;
+        return asked;
+    }
+    class PaintRecording {
+    public:
+        // Starts a fresh record when `on`; otherwise does nothing at all.
+        PaintRecording(CWnd& window, bool on = true) : m_window(on ? &window : nullptr)
+        {
+            if (!m_window)
+                return;
+            m_window->m_recordedPaint.clear();
+            m_window->m_recordedSize = CSize(m_window->m_surface.Width(), m_window->m_surface.Height());
+            m_window->m_recording = &m_window->m_recordedPaint;
+        }
+        ~PaintRecording()
+        {
+            if (m_window)
+                m_window->m_recording = nullptr;
+        }
+        PaintRecording(const PaintRecording&) = delete;
+        PaintRecording& operator=(const PaintRecording&) = delete;
+
+    private:
+        CWnd* m_window;
+    };
+    // Where device contexts note their primitives now: null while nothing records.
+    std::vector<PaintRecord>* ActiveRecording() const { return m_recording; }
+    // The primitives of the last recorded paint, and the client size it was drawn at.
+    const std::vector<PaintRecord>& RecordedPaint() const { return m_recordedPaint; }
+    CSize RecordedSize() const { return m_recordedSize; }
 
     // Host side: called by the backend; not for the program. AttachHost only borrows the host;
     // AdoptHost makes this object its owner, so DestroyWindow deletes it.
@@ -164,6 +204,11 @@ protected:
         LPARAM lParam = 0;
     };
     CurrentMessage m_current;
+
+    bool m_recordNextPaint = false;
+    std::vector<PaintRecord>* m_recording = nullptr;
+    std::vector<PaintRecord> m_recordedPaint;
+    CSize m_recordedSize;
 };
 
 // A push button or check box. DDX_Control attaches one to a dialog's control.

@@ -136,6 +136,9 @@ void CPlotView::OnPaint()
     CPaintDC paint(this);
     if (!m_needsPaint)
         return;
+    // A picture asked for is this pass's primitives: the clearing and the plot, nothing of
+    // what the mouse draws between passes.
+    PaintRecording recording(*this, TakePaintRecordRequest());
     m_beforeFirstPaint = 0;
     ClearPlotArea();
     DrawPlot();
