@@ -42,6 +42,12 @@ BOOL CGraphDialog::Create(UINT templateId, CWnd* parent)
     return CDialog::Create(templateId, parent);
 }
 
+BOOL CGraphDialog::CreateHidden(CWnd* parent)
+{
+    PrepareNewWindow();
+    return CDialog::CreateHidden(IDD_GRAPH, parent);
+}
+
 // A new window has a new, blank screen and empty boxes, whatever the object did before: its
 // first paint must draw, and the size message of its creation must not replot from boxes that
 // hold nothing yet. Nothing of an earlier window's crosshair, outline or press is on it. A

@@ -70,6 +70,9 @@ public:
                 UINT id, CCreateContext* context = nullptr) override;
     using CDialog::Create;
     BOOL Create(UINT templateId, CWnd* parent = nullptr) override;
+    // The window made as Create makes it, but never shown: for drawing a picture without a
+    // desktop. Set the data and options first, as SetData would.
+    BOOL CreateHidden(CWnd* parent = nullptr);
     void DoDataExchange(CDataExchange* exchange) override;
 
     // Borrows the two arrays (each with room for kMaxDataPoints values) and runs the window

@@ -114,6 +114,16 @@ int CDialog::DoModal()
 
 BOOL CDialog::Create(UINT templateId, CWnd* parent)
 {
+    return CreateModeless(templateId, parent, true);
+}
+
+BOOL CDialog::CreateHidden(UINT templateId, CWnd* parent)
+{
+    return CreateModeless(templateId, parent, false);
+}
+
+BOOL CDialog::CreateModeless(UINT templateId, CWnd* parent, bool show)
+{
     if (IsWindow())
         return FALSE;
     m_templateId = templateId;
@@ -124,7 +134,8 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent)
         return FALSE;
     if (!m_endRequested) {
         InvalidateClient();
-        m_hWnd->Show(SW_SHOW);
+        if (show)
+            m_hWnd->Show(SW_SHOW);
     }
     return TRUE;
 }

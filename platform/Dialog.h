@@ -25,6 +25,9 @@ public:
     using CWnd::Create;
     virtual BOOL Create(UINT templateId, CWnd* parent = nullptr);
     BOOL Create(LPCTSTR templateName, CWnd* parent = nullptr);
+    // Create without the showing: the window exists, sized, with its controls, but stays off
+    // the screen (for a picture drawn without a desktop, say).
+    BOOL CreateHidden(UINT templateId, CWnd* parent = nullptr);
     // Modal: ends the run with `result` (before it starts, when called from OnInitDialog).
     // Modeless: hides the window and records `result`; DestroyWindow destroys it.
     void EndDialog(int result);
@@ -46,6 +49,7 @@ public:
 protected:
     // Shared by DoModal and Create: makes the host window and its controls.
     BOOL CreateFromTemplate(CWnd* parent, BOOL modal);
+    BOOL CreateModeless(UINT templateId, CWnd* parent, bool show);
 
     BOOL m_modal = FALSE;
     BOOL m_inModalLoop = FALSE;

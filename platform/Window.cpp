@@ -272,6 +272,12 @@ void CWnd::DragAcceptFiles(BOOL accept)
         m_hWnd->AcceptDroppedFiles(accept != FALSE);
 }
 
+void CWnd::SetClientSize(int cx, int cy)
+{
+    if (m_hWnd)
+        m_hWnd->SetClientSize(cx, cy);
+}
+
 void CWnd::ShowClientPart(const CRect& rect)
 {
     if (m_hWnd)

@@ -116,6 +116,11 @@ public:
     BOOL NeedsValidation() const { return m_needsValidation; }
     void ValidateClient() { m_needsValidation = FALSE; }
     void InvalidateClient() { m_needsValidation = TRUE; }
+    // Sets the client size of a window that exists, shown or not: the host resizes the
+    // framebuffer and sends WM_SIZE when the size changed, as a user's resize does. A picture
+    // of a hidden window is drawn at the size it asks for this way.
+    void SetClientSize(int cx, int cy);
+
     // Paint recording. While a PaintRecording is on, every device-context primitive on this
     // window (fills, lines, pixels, text) is also noted, in order, in RecordedPaint(); the
     // pixels drawn are the same. A window's paint handler opens one around the drawing that

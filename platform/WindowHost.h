@@ -34,6 +34,10 @@ public:
     // wParam, sent after the desktop's drag has ended); other drags are refused. A host
     // without a desktop takes no drops.
     virtual void AcceptDroppedFiles(bool /*accept*/) {}
+    // Resizes the client area, shown or hidden; the host resizes the owner's framebuffer and
+    // sends WM_SIZE when the size changed, as for a user's resize. A host without a desktop
+    // ignores it.
+    virtual void SetClientSize(int /*cx*/, int /*cy*/) {}
 
     // Both kinds.
     virtual void SetText(const std::string& text) = 0;  // caption or control text

@@ -129,6 +129,12 @@ bool QtDialogHost::IsMinimized() const { return m_window && m_window->isMinimize
 
 bool QtDialogHost::IsMaximized() const { return m_window && m_window->isMaximized(); }
 
+void QtDialogHost::SetClientSize(int cx, int cy)
+{
+    if (m_window)
+        m_window->SetClientSize(cx, cy);
+}
+
 CSize QtDialogHost::ClientSize() const { return m_window ? m_window->ReportedSize() : CSize(); }
 
 void QtDialogHost::SetIcon(const IconResource* icon, bool big)

@@ -37,6 +37,7 @@ public:
     void RunModalLoop() override;
     void ExitModalLoop() override;
     void AcceptDroppedFiles(bool accept) override;
+    void SetClientSize(int cx, int cy) override;
     void SetText(const std::string& text) override;
     std::string GetText() const override;
     void SetFocus() override;

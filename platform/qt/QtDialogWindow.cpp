@@ -259,6 +259,17 @@ void QtDialogWindow::ReportSize(SizeCause cause)
     Send(WM_SIZE, next.type, MAKELPARAM(next.cx, next.cy));
 }
 
+void QtDialogWindow::SetClientSize(int cx, int cy)
+{
+    if (minimumSize() == maximumSize()) {
+        setFixedSize(cx, cy);
+    } else {
+        setMinimumSize(std::min(minimumWidth(), cx), std::min(minimumHeight(), cy));
+        resize(cx, cy);
+    }
+    ReportSize(SizeCause::Resize);
+}
+
 void QtDialogWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

@@ -41,6 +41,10 @@ public:
     void ReportSize(SizeCause cause);
     // The client size the owner was last told (0 x 0 while minimised).
     CSize ReportedSize() const { return {m_reported.cx, m_reported.cy}; }
+    // Resizes the client area and reports the size at once: a hidden widget gets its resize
+    // event only when it is shown, and a window drawn for a picture never is. The template's
+    // size limits give way to the size asked for.
+    void SetClientSize(int cx, int cy);
     // Centres the window over its parent (or the screen) before it is first shown.
     void PlaceBeforeFirstShow();
     // The owner's system menu as a pop-up at `globalPos`; the chosen item -> WM_SYSCOMMAND.
