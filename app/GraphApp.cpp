@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <string>
 
+#include "app/Export.h"
 #include "app/MainDialog.h"
 #include "app/Resources.h"
+#include "platform/Picture.h"
 
 namespace {
 
@@ -27,6 +29,11 @@ CGraphApp::CGraphApp() : CWinApp(UseProgramResources()) {}
 
 int CGraphApp::CheckCommandLine()
 {
+    if (m_commandLine.exportPath && !PictureFormatOf(*m_commandLine.exportPath)) {
+        std::fprintf(stderr, "%scannot write %s: %s\n", kMessagePrefix,
+                     m_commandLine.exportPath->c_str(), kUnknownPictureFormat);
+        return 1;
+    }
     if (!m_commandLine.dataFile)
         return 0;
     const std::string& path = *m_commandLine.dataFile;
@@ -46,6 +53,11 @@ BOOL CGraphApp::InitInstance()
 
     AfxEnableControlContainer();
     Enable3dControls();
+
+    if (m_commandLine.exportPath) {
+        m_exitStatus = ExportPicture(m_commandLine);
+        return FALSE;
+    }
 
     {
         CMainDialog dialog(nullptr);

@@ -12,9 +12,14 @@ public:
     DECLARE_MESSAGE_MAP()
 
     // A data file named on the command line must be one the reader can open, and its name
-    // must fit the graph window's path; otherwise the program ends with 1, saying why.
+    // must fit the graph window's path; a picture to export must name a format we write;
+    // otherwise the program ends with 1, saying why.
     int CheckCommandLine() override;
     // Runs the main dialog modally, on the data file of the command line when one was named;
     // returns FALSE so that no message loop follows.
+    // With --export, draws the picture instead (see app/Export.h) and ends with its status.
     BOOL InitInstance() override;
+    int ExitInstance() override { return m_exitStatus; }
+
+    int m_exitStatus = 0;
 };

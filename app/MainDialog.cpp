@@ -13,9 +13,6 @@
 
 namespace {
 
-// The plot options the graph window starts with: auto-ranged axes, joined curve and dots.
-constexpr char kStartupOptions[] = "ajd";
-
 // Why a file that was read gave no point, in a few words.
 std::string WhyNoPoints(const char* path)
 {

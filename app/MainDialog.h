@@ -14,6 +14,8 @@
 // yields no point.
 inline constexpr char kDefaultDataFile[] = "vexolin.dat";
 inline constexpr char kFallbackDataFile[] = "h:\\orv\\vexolin.dat";
+// The plot options the graph window starts with: auto-ranged axes, joined curve and dots.
+inline constexpr char kStartupOptions[] = "ajd";
 // Why a data file named on the command line is refused before its name reaches m_filePath.
 inline constexpr char kNameTooLong[] = "the name is longer than 199 characters";
 

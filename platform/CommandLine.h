@@ -26,4 +26,10 @@ struct CommandLineOptions {
     std::optional<TypedRange> yRange;
     // Whether any of the start state above is asked for.
     bool HasStartState() const { return logX || logY || includeOrigin || dots || xRange || yRange; }
+
+    // Export: write the graph to this picture file (.png or .svg) and end, without a window.
+    std::optional<std::string> exportPath;
+    // The picture's client size with the export; 0 for the graph window's own.
+    int exportWidth = 0;
+    int exportHeight = 0;
 };

@@ -13,10 +13,16 @@ class CWnd;
 
 enum class PictureFormat { Png, Svg };
 
+// Why a name whose extension is neither is refused.
+inline constexpr char kUnknownPictureFormat[] =
+    "unknown picture format: the name must end in .png or .svg";
+
 // The format a path's extension names (".png", ".svg", in any letter case), or none.
 std::optional<PictureFormat> PictureFormatOf(const std::string& path);
 
-// Writes the window's client area to path in the format its extension names. The file is
+// Writes the window's client area to path in the format its extension names; an SVG is made
+// from the window's last recorded paint (CWnd::RecordNextPaint before the paint), and holds
+// only the face-coloured client area when none was recorded. The file is
 // written beside path under a temporary name and renamed into place, so a failure leaves
 // nothing behind. False with a one-line reason in `error` (an unknown extension, a folder that
 // cannot be written, no desktop backend).

@@ -32,6 +32,20 @@ int RunMessageBox(CWnd* parent, const std::string& text, const std::string& capt
     return g_backend ? g_backend->RunMessageBox(parent, text, caption, type) : IDCANCEL;
 }
 
+bool WritePictureFile(const PictureRequest& request, std::string& error)
+{
+    if (!g_backend) {
+        error = "no desktop to write pictures with";
+        return false;
+    }
+    return g_backend->WritePicture(request, error);
+}
+
+bool CopyPixelsToClipboard(const Framebuffer& pixels)
+{
+    return g_backend && g_backend->CopyPicture(pixels);
+}
+
 std::string ApplicationDisplayName()
 {
     const ResourceTable* table = AfxGetResourceTable();

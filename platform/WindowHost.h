@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/PaintRecord.h"
+#include "platform/Picture.h"
 #include "platform/Types.h"
 
 class CWnd;
+class Framebuffer;
 struct DialogTemplate;
 struct IconResource;
 struct FileFilter;
@@ -87,6 +90,19 @@ int RunMessageBox(CWnd* parent, const std::string& text, const std::string& capt
 // The application's name for captions of message boxes that have none.
 std::string ApplicationDisplayName();
 
+// A picture to write: the client area's pixels, and the primitives of its recorded paint for
+// the vector form (`size` is the client size they were drawn at).
+struct PictureRequest {
+    const Framebuffer* pixels = nullptr;
+    const std::vector<PaintRecord>* paint = nullptr;
+    CSize size;
+    PictureFormat format = PictureFormat::Png;
+    std::string path;
+};
+// Both false without a backend, with the reason in `error` for the file.
+bool WritePictureFile(const PictureRequest& request, std::string& error);
+bool CopyPixelsToClipboard(const Framebuffer& pixels);
+
 // The desktop behind the layer: the one backend (platform/qt) installs itself for as long as
 // its session lives, and the four functions above reach it through here, so that nothing of
 // the layer or above links the toolkit. Without a backend no window can be made
@@ -103,6 +119,14 @@ public:
                               UINT type) = 0;
     // The toolkit's own name for the application, used where the resources name none.
     virtual std::string ApplicationName() = 0;
+    // Writes the picture to request.path through a temporary file beside it, renamed into
+    // place, so that a failure leaves no file; false with a one-line reason.
+    virtual bool WritePicture(const PictureRequest& /*request*/, std::string& error)
+    {
+        error = "no desktop to write pictures with";
+        return false;
+    }
+    virtual bool CopyPicture(const Framebuffer& /*pixels*/) { return false; }
 };
 
 // Installs `backend` (null for none); the caller keeps ownership.

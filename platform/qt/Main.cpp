@@ -1,6 +1,7 @@
 // The program's entry: the command line, then the desktop session, then the one application
 // object's run. Help, the version and a refused command line are answered before anything
 // asks for a display; so is a data file that cannot be read, which the application checks.
+// An export runs on the offscreen platform unless one is named.
 
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +65,11 @@ int main(int argc, char** argv)
     if (const int status = app->CheckCommandLine())
         return status;
 
+    // An export opens no window, so it needs no display: without a platform named, Qt's
+    // offscreen one is used, whether or not a display is there.
+    if (commandLine.options.exportPath && !IsSet("QT_QPA_PLATFORM") &&
+        !NamesPlatform(argc, argv))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (!HasDesktop(argc, argv)) {
         std::fputs("Trazel needs a graphical desktop: run it from a desktop session, or under "
                    "Xvfb with xvfb-run -a trazel.\n",

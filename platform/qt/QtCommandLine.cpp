@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -35,6 +37,9 @@ const OptionRow kOptions[] = {
     {{"dots"}, nullptr, "Start with Dots checked."},
     {{"xrange"}, "MIN:MAX", "Start with x from MIN to MAX, as if typed into the boxes."},
     {{"yrange"}, "MIN:MAX", "Start with y from MIN to MAX, as if typed into the boxes."},
+    // Export.
+    {{"o", "export"}, "PATH", "Write the graph to PATH (.png or .svg) and end; no window."},
+    {{"size"}, "WxH", "The picture's size with --export (W 200-16384, H 150-16384)."},
 };
 
 // Qt's own options, which the application object takes out of argv later; they are known
@@ -133,6 +138,38 @@ bool StoreRange(const QCommandLineParser& parser, const char* name,
     return true;
 }
 
+// Export sizes: from the smallest plot that still shows its labels to what Qt paints.
+constexpr int kMinExportWidth = 200;
+constexpr int kMinExportHeight = 150;
+constexpr int kMaxExportSide = 16384;
+
+bool StoreExportOptions(const QCommandLineParser& parser, int argc, const char* const* argv,
+                        CommandLineOptions& options, std::string& error)
+{
+    if (parser.isSet(QStringLiteral("export")))
+        options.exportPath = ArgumentBytes(parser.value(QStringLiteral("export")), argc, argv);
+    if (!parser.isSet(QStringLiteral("size")))
+        return true;
+    const QString size = parser.value(QStringLiteral("size"));
+    if (!options.exportPath) {
+        error = "--size is for --export";
+        return false;
+    }
+    static const QRegularExpression kSize(QStringLiteral("^([0-9]{1,5})x([0-9]{1,5})$"));
+    const QRegularExpressionMatch match = kSize.match(size);
+    const int width = match.hasMatch() ? match.captured(1).toInt() : 0;
+    const int height = match.hasMatch() ? match.captured(2).toInt() : 0;
+    if (width < kMinExportWidth || width > kMaxExportSide || height < kMinExportHeight ||
+        height > kMaxExportSide) {
+        error = "bad --size '" + size.toStdString() +
+                "': WxH, W from 200 and H from 150, both up to 16384";
+        return false;
+    }
+    options.exportWidth = width;
+    options.exportHeight = height;
+    return true;
+}
+
 // The options given, into the plain struct; false, with the reason, for a value that is wrong.
 bool StoreOptions(const QCommandLineParser& parser, int argc, const char* const* argv,
                   CommandLineOptions& options, std::string& error)
@@ -151,7 +188,8 @@ bool StoreOptions(const QCommandLineParser& parser, int argc, const char* const*
     options.includeOrigin = parser.isSet(QStringLiteral("origin"));
     options.dots = parser.isSet(QStringLiteral("dots"));
     return StoreRange(parser, "xrange", options.xRange, error) &&
-           StoreRange(parser, "yrange", options.yRange, error);
+           StoreRange(parser, "yrange", options.yRange, error) &&
+           StoreExportOptions(parser, argc, argv, options, error);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/qt/QtDialogHost.h"
 #include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtMessageBox.h"
+#include "platform/qt/QtPicture.h"
 
 std::unique_ptr<WindowHost>
 QtDesktopBackend::CreateDialogHost(CWnd& owner, const DialogTemplate& dialog, CWnd* parent,
@@ -23,3 +24,10 @@ int QtDesktopBackend::RunMessageBox(CWnd* parent, const std::string& text,
 }
 
 std::string QtDesktopBackend::ApplicationName() { return QtApplicationName(); }
+
+bool QtDesktopBackend::WritePicture(const PictureRequest& request, std::string& error)
+{
+    return WriteQtPicture(request, error);
+}
+
+bool QtDesktopBackend::CopyPicture(const Framebuffer& pixels) { return CopyQtPicture(pixels); }

@@ -16,4 +16,7 @@ public:
     int RunMessageBox(CWnd* parent, const std::string& text, const std::string& caption,
                       UINT type) override;
     std::string ApplicationName() override;
+    // PNG through Qt's image writer, SVG through Qt SVG's generator (see QtPicture.h).
+    bool WritePicture(const PictureRequest& request, std::string& error) override;
+    bool CopyPicture(const Framebuffer& pixels) override;
 };

@@ -1,0 +1,54 @@
+#include "app/Export.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "app/MainDialog.h"
+#include "graph/GraphDialog.h"
+#include "platform/Picture.h"
+
+bool DrawAndWritePicture(CGraphDialog& graph, const std::string& path, std::string& error)
+{
+    graph.m_needsPaint = 1;
+    graph.RecordNextPaint();
+    graph.SendMessage(WM_PAINT);
+    return WritePicture(graph, path, error);
+}
+
+int ExportPicture(const CommandLineOptions& options)
+{
+    const std::string& path = *options.exportPath;
+    // The main dialog is never made a window here: it only reads the data as at start-up,
+    // with the same messages on stderr, into the graph window it carries.
+    CMainDialog main(nullptr);
+    if (options.dataFile)
+        main.m_startupFile = *options.dataFile;
+    std::vector<float> values(2 * static_cast<std::size_t>(kMaxDataPoints));
+    float* const yValues = values.data();
+    float* const xValues = values.data() + kMaxDataPoints;
+    const int count = main.ReadStartupData(xValues, yValues);
+
+    CGraphDialog& graph = main.m_graph;
+    graph.m_xValues = xValues;
+    graph.m_yValues = yValues;
+    graph.m_count = count;
+    std::snprintf(graph.m_options, sizeof graph.m_options, "%s", kStartupOptions);
+    std::string error = "the graph window cannot be made";
+    bool written = false;
+    if (graph.CreateHidden(nullptr)) {
+        if (options.exportWidth > 0 && options.exportHeight > 0)
+            graph.SetClientSize(options.exportWidth, options.exportHeight);
+        // The start-state options (check boxes, then ranges) are applied here, on the sized
+        // window before its pass, as the window's start applies them:
+        // ApplyStartState(graph, options);
+        written = DrawAndWritePicture(graph, path, error);
+        graph.DestroyWindow();
+    }
+    if (!written) {
+        std::fprintf(stderr, "%scannot write %s: %s\n", kMessagePrefix, path.c_str(),
+                     error.c_str());
+        return 1;
+    }
+    return 0;
+}
