@@ -3,7 +3,7 @@
 
 trazel_packages=(
   cmake g++ make pkg-config
-  qt6-base-dev libgl-dev libx11-dev
+  qt6-base-dev qt6-svg-dev libgl-dev libx11-dev
   libgtest-dev libbenchmark-dev
   fonts-liberation2 fonts-urw-base35 fontconfig
   clang libclang-rt-dev

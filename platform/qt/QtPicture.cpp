@@ -5,12 +5,126 @@
 
 #include <QClipboard>
 #include <QFile>
+#include <QFont>
 #include <QGuiApplication>
 #include <QImageWriter>
+#include <QLineF>
+#include <QPainter>
+#include <QPen>
 #include <QSaveFile>
+#include <QSvgGenerator>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "platform/Framebuffer.h"
+#include "platform/TextRaster.h"
 #include "platform/Window.h"
+#include "platform/qt/QtTextRasterizer.h"
+
+namespace {
+
+QColor ToQColor(COLORREF colour)
+{
+    return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+}
+
+QRectF ToQRectF(const CRect& rect)
+{
+    return QRectF(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+// The part of the segment from a to b inside `box` (Liang and Barsky), or none.
+std::optional<QLineF> ClipSegment(QPointF a, QPointF b, const QRectF& box)
+{
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(),
+                        box.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return std::nullopt;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return std::nullopt;
+    }
+    return QLineF(a.x() + t0 * dx, a.y() + t0 * dy, a.x() + t1 * dx, a.y() + t1 * dy);
+}
+
+void Replay(QPainter& painter, const std::vector<PaintRecord>& paint, const CSize& size)
+{
+    painter.fillRect(QRectF(0, 0, size.cx, size.cy), ToQColor(CWnd::kFaceColour));
+    // The session's rasterizer knows the fonts the text was drawn in; a process without one
+    // (a test, say) asks a rasterizer of its own.
+    std::unique_ptr<QtTextRasterizer> ownRasterizer;
+    auto* rasterizer = dynamic_cast<QtTextRasterizer*>(GetTextRasterizer());
+    for (const PaintRecord& record : paint) {
+        const QColor colour = ToQColor(record.colour);
+        switch (record.kind) {
+        case PaintRecord::Kind::Fill:
+            painter.fillRect(ToQRectF(record.rect), colour);
+            break;
+        case PaintRecord::Kind::Pixel:
+            painter.fillRect(QRectF(record.from.x, record.from.y, 1, 1), colour);
+            break;
+        case PaintRecord::Kind::Line: {
+            if (record.from.x == record.to.x && record.from.y == record.to.y)
+                break;
+            const std::optional<QLineF> line =
+                ClipSegment(QPointF(record.from.x + 0.5, record.from.y + 0.5),
+                            QPointF(record.to.x + 0.5, record.to.y + 0.5), ToQRectF(record.clip));
+            if (!line)
+                break;
+            QPen pen(colour, 1.0, Qt::SolidLine, Qt::FlatCap);
+            painter.setPen(pen);
+            painter.drawLine(*line);
+            break;
+        }
+        case PaintRecord::Kind::Text: {
+            if (!rasterizer) {
+                ownRasterizer = std::make_unique<QtTextRasterizer>();
+                rasterizer = ownRasterizer.get();
+            }
+            const CRect& cell = record.rect;
+            const CRect& clip = record.clip;
+            if (cell.right <= clip.left || cell.left >= clip.right || cell.bottom <= clip.top ||
+                cell.top >= clip.bottom)
+                break;
+            QFont font(QString::fromStdString(rasterizer->ResolvedFamily(record.font)));
+            font.setPixelSize(rasterizer->PixelSize(record.font));
+            font.setWeight(static_cast<QFont::Weight>(std::clamp(record.font.weight, 1, 1000)));
+            font.setItalic(record.font.italic);
+            font.setUnderline(record.font.underline);
+            font.setStrikeOut(record.font.strikeOut);
+            const bool inside = cell.left >= clip.left && cell.right <= clip.right &&
+                                cell.top >= clip.top && cell.bottom <= clip.bottom;
+            if (!inside)
+                painter.setClipRect(ToQRectF(clip));
+            painter.setFont(font);
+            painter.setPen(colour);
+            painter.drawText(QPointF(cell.left, cell.top + rasterizer->Ascent(record.font)),
+                             QString::fromLatin1(record.text.data(),
+                                                 static_cast<qsizetype>(record.text.size())));
+            if (!inside)
+                painter.setClipping(false);
+            break;
+        }
+        }
+    }
+}
+
+}  // namespace
 
 QImage FramebufferImage(const Framebuffer& pixels)
 {
@@ -46,9 +160,25 @@ bool WriteQtPicture(const PictureRequest& request, std::string& error)
             return false;
         }
     } else {
-        error = "SVG is not written yet";
-        file.cancelWriting();
-        return false;
+        QSvgGenerator generator;
+        generator.setOutputDevice(&file);
+        generator.setSize(QSize(request.size.cx, request.size.cy));
+        generator.setViewBox(QRect(0, 0, request.size.cx, request.size.cy));
+        generator.setResolution(96);
+        QPainter painter;
+        if (!painter.begin(&generator)) {
+            error = "the SVG generator did not start";
+            file.cancelWriting();
+            return false;
+        }
+        static const std::vector<PaintRecord> kNothing;
+        Replay(painter, request.paint ? *request.paint : kNothing, request.size);
+        painter.end();
+        if (file.error() != QFileDevice::NoError) {
+            error = file.errorString().toStdString();
+            file.cancelWriting();
+            return false;
+        }
     }
     if (!file.commit()) {
         error = file.errorString().toStdString();

@@ -177,3 +177,5 @@ std::string QtTextRasterizer::ResolvedFamily(const FontSpec& font)
 }
 
 int QtTextRasterizer::PixelSize(const FontSpec& font) { return FindFont(font).font.pixelSize(); }
+
+int QtTextRasterizer::Ascent(const FontSpec& font) { return FindFont(font).ascent; }

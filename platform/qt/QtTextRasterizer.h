@@ -55,6 +55,8 @@ public:
     // The family fontconfig gave for the font's face, and the pixel size chosen for its cell.
     std::string ResolvedFamily(const FontSpec& font);
     int PixelSize(const FontSpec& font);
+    // How far below the cell's top the text's baseline lies, in pixels.
+    int Ascent(const FontSpec& font);
 
 private:
     struct FontEntry;
