@@ -119,6 +119,54 @@ run_headless good.dat
 check "good file, no display" 1 "" \
   "Trazel needs a graphical desktop: run it from a desktop session, or under Xvfb with xvfb-run -a trazel."
 
+# --- Export: a picture without a window, and without a display ---------------------------
+# Whatever a failed export names, nothing of it is left: neither the file nor a temporary one
+# beside it (the check looks for any name beginning with the target's).
+no_leftovers() {
+  local name=$1 dir=$2 base=$3 left
+  left=$(ls -A "$dir" 2>/dev/null | grep -F -- "$base" || true)
+  [ -z "$left" ] || fail "$name: left behind: $left"
+}
+run_headless --export pic.png good.dat
+check "export PNG" 0 "" ""
+[ "$(identify -format %wx%h pic.png 2>/dev/null)" = 722x484 ] || fail "export PNG: not a 722x484 PNG"
+no_leftovers "export PNG, temporary file" . pic.png.
+run_headless -o pic.svg --size 300x200 good.dat
+check "export SVG at a size" 0 "" ""
+grep -q 'viewBox="0 0 300 200"' pic.svg || fail "export SVG at a size: no 300 x 200 view box"
+# A display that is set does not matter: no window is wanted.
+env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:77 timeout 60 "$trazel" -o shown.png \
+  --size 200x150 good.dat >out 2>err
+echo $? > status
+check "export with DISPLAY set" 0 "" ""
+[ "$(identify -format %wx%h shown.png 2>/dev/null)" = 200x150 ] || fail "export with DISPLAY set: no 200x150 PNG"
+
+mkdir -p pictures folder.png
+# name;status;first line of stderr;usage after it (u) or not;target's folder;arguments
+export_rows=(
+  "unknown extension;1;trazel: cannot write pictures/a.jpg: unknown picture format: the name must end in .png or .svg;;pictures;-o pictures/a.jpg good.dat"
+  "no extension;1;trazel: cannot write pictures/a: unknown picture format: the name must end in .png or .svg;;pictures;--export pictures/a good.dat"
+  "missing folder;1;trazel: cannot write nowhere/a.png: No such file or directory;;.;-o nowhere/a.png good.dat"
+  "folder under a file;1;trazel: cannot write good.dat/a.png: Not a directory;;.;-o good.dat/a.png good.dat"
+  "target is a folder;1;trazel: cannot write folder.png: Filename refers to a directory;;folder.png;-o folder.png good.dat"
+  "unreadable FILE;1;trazel: cannot read missing.dat: No such file or directory;;pictures;-o pictures/a.png missing.dat"
+  "size without x;2;trazel: bad --size '300': WxH, W from 200 and H from 150, both up to 16384;u;pictures;-o pictures/a.png --size 300 good.dat"
+  "width too small;2;trazel: bad --size '199x150': WxH, W from 200 and H from 150, both up to 16384;u;pictures;-o pictures/a.png --size 199x150 good.dat"
+  "height too small;2;trazel: bad --size '200x149': WxH, W from 200 and H from 150, both up to 16384;u;pictures;-o pictures/a.png --size 200x149 good.dat"
+  "width too large;2;trazel: bad --size '16385x300': WxH, W from 200 and H from 150, both up to 16384;u;pictures;-o pictures/a.png --size 16385x300 good.dat"
+  "negative size;2;trazel: bad --size '-300x-200': WxH, W from 200 and H from 150, both up to 16384;u;pictures;-o pictures/a.png --size=-300x-200 good.dat"
+  "size with a unit;2;trazel: bad --size '300x200px': WxH, W from 200 and H from 150, both up to 16384;u;pictures;-o pictures/a.png --size 300x200px good.dat"
+  "size without export;2;trazel: --size is for --export;u;pictures;--size 300x200 good.dat"
+  "export without a path;2;trazel: Missing value after '-o'.;u;pictures;-o"
+)
+for row in "${export_rows[@]}"; do
+  IFS=';' read -r name status err_first usage dir args <<<"$row"
+  # shellcheck disable=SC2086 # the arguments are split on purpose
+  run_headless $args
+  check "export: $name" "$status" "" "$err_first" "$usage"
+  no_leftovers "export: $name" "$dir" "a."
+done
+
 # --- The window, offscreen ---------------------------------------------------------------
 # Starts the program in the background, waits for `line` on its stderr (or for its end),
 # checks that the window's run is still going, and ends it with SIGTERM:

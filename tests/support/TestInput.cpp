@@ -22,6 +22,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +38,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <deque>
@@ -686,5 +688,95 @@ void ClearAnswers()
 }
 
 void ProcessEvents(int waitMs) { PlatformSession::ProcessEvents(waitMs); }
+
+bool ReadPng(const std::string& path, int& width, int& height, std::vector<COLORREF>& pixels)
+{
+    QImage image;
+    if (!image.load(QString::fromStdString(path), "PNG"))
+        return false;
+    width = image.width();
+    height = image.height();
+    pixels.clear();
+    pixels.reserve(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const QRgb rgb = image.pixel(x, y);
+            pixels.push_back(RGB(qRed(rgb), qGreen(rgb), qBlue(rgb)));
+        }
+    }
+    return true;
+}
+
+SvgPicture ReadSvg(const std::string& path)
+{
+    SvgPicture picture;
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        picture.error = "cannot open " + path;
+        return picture;
+    }
+    struct Style {
+        std::string fill, stroke, family, size;
+    };
+    std::vector<Style> groups{Style{}};
+    QXmlStreamReader reader(&file);
+    auto attribute = [&reader](const char* name) {
+        return reader.attributes().value(QLatin1String(name)).toString().toStdString();
+    };
+    auto number = [&reader](const char* name) {
+        return reader.attributes().value(QLatin1String(name)).toDouble();
+    };
+    auto inherited = [&](const char* name, std::string Style::*member) {
+        const std::string own = attribute(name);
+        return own.empty() ? groups.back().*member : own;
+    };
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement && reader.name() == QLatin1String("g")) {
+            if (groups.size() > 1)
+                groups.pop_back();
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        const QStringView name = reader.name();
+        if (name == QLatin1String("svg")) {
+            picture.viewBox = attribute("viewBox");
+        } else if (name == QLatin1String("g")) {
+            groups.push_back({inherited("fill", &Style::fill), inherited("stroke", &Style::stroke),
+                              inherited("font-family", &Style::family),
+                              inherited("font-size", &Style::size)});
+        } else if (name == QLatin1String("line")) {
+            picture.lines.push_back({number("x1"), number("y1"), number("x2"), number("y2"),
+                                     inherited("stroke", &Style::stroke)});
+        } else if (name == QLatin1String("polyline")) {
+            const QStringList points = reader.attributes()
+                                           .value(QLatin1String("points"))
+                                           .toString()
+                                           .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            std::vector<double> xy;
+            for (const QString& point : points) {
+                for (const QString& part : point.split(QLatin1Char(',')))
+                    xy.push_back(part.toDouble());
+            }
+            if (xy.size() == 4)
+                picture.lines.push_back(
+                    {xy[0], xy[1], xy[2], xy[3], inherited("stroke", &Style::stroke)});
+            else
+                picture.error = "a polyline of " + std::to_string(xy.size() / 2) + " points";
+        } else if (name == QLatin1String("rect")) {
+            picture.rects.push_back({number("x"), number("y"), number("width"), number("height"),
+                                     inherited("fill", &Style::fill)});
+        } else if (name == QLatin1String("text")) {
+            SvgText text{number("x"), number("y"), {}, inherited("font-family", &Style::family),
+                         inherited("font-size", &Style::size), inherited("fill", &Style::fill)};
+            text.text = reader.readElementText().toStdString();
+            picture.texts.push_back(std::move(text));
+        }
+    }
+    if (reader.hasError())
+        picture.error = reader.errorString().toStdString();
+    return picture;
+}
 
 }  // namespace testinput

@@ -111,4 +111,34 @@ void ClearAnswers();
 
 void ProcessEvents(int waitMs = 0);
 
+// Pictures read back, for comparing what was written with what was drawn.
+// A PNG's size and pixels (row-major, as COLORREFs); false when Qt cannot read it.
+bool ReadPng(const std::string& path, int& width, int& height, std::vector<COLORREF>& pixels);
+// What an SVG holds, as QXmlStreamReader parses it: lines (<line>, and <polyline>s of two
+// points), rectangles and texts in document order, each with the colour of its own attribute
+// or of the nearest enclosing group's.
+struct SvgLine {
+    double x1, y1, x2, y2;
+    std::string stroke;
+};
+struct SvgRect {
+    double x, y, width, height;
+    std::string fill;
+};
+struct SvgText {
+    double x, y;
+    std::string text;
+    std::string family;
+    std::string size;
+    std::string fill;
+};
+struct SvgPicture {
+    std::string error;  // empty when the file parsed whole
+    std::string viewBox;
+    std::vector<SvgLine> lines;
+    std::vector<SvgRect> rects;
+    std::vector<SvgText> texts;
+};
+SvgPicture ReadSvg(const std::string& path);
+
 }  // namespace testinput
