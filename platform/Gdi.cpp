@@ -118,8 +118,9 @@ BOOL DeleteObject(HGDIOBJ object)
 // [SECTION] Device contexts: lifetime and selection
 
 CDC::CDC(CWnd* window)
-    : m_window(window), m_record(window ? window->ActiveRecording() : nullptr), m_surface(window ? &window->ClientSurface() : &g_noSurface),
-      m_pen(&kStockPen), m_font(&kStockFont), m_brush(&kStockBrush)
+    : m_window(window), m_record(window ? window->ActiveRecording() : nullptr),
+      m_surface(window ? &window->ClientSurface() : &g_noSurface), m_pen(&kStockPen),
+      m_font(&kStockFont), m_brush(&kStockBrush)
 {}
 
 CDC::~CDC()

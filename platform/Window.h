@@ -141,7 +141,8 @@ public:
             if (!m_window)
                 return;
             m_window->m_recordedPaint.clear();
-            m_window->m_recordedSize = CSize(m_window->m_surface.Width(), m_window->m_surface.Height());
+            m_window->m_recordedSize =
+                CSize(m_window->m_surface.Width(), m_window->m_surface.Height());
             m_window->m_recording = &m_window->m_recordedPaint;
         }
         ~PaintRecording()

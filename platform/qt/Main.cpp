@@ -67,8 +67,7 @@ int main(int argc, char** argv)
 
     // An export opens no window, so it needs no display: without a platform named, Qt's
     // offscreen one is used, whether or not a display is there.
-    if (commandLine.options.exportPath && !IsSet("QT_QPA_PLATFORM") &&
-        !NamesPlatform(argc, argv))
+    if (commandLine.options.exportPath && !IsSet("QT_QPA_PLATFORM") && !NamesPlatform(argc, argv))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (!HasDesktop(argc, argv)) {
         std::fputs("Trazel needs a graphical desktop: run it from a desktop session, or under "

@@ -133,8 +133,8 @@ QImage FramebufferImage(const Framebuffer& pixels)
         const COLORREF* source = pixels.Pixels() + static_cast<std::size_t>(row) * pixels.Width();
         auto* target = reinterpret_cast<QRgb*>(image.scanLine(row));
         for (int column = 0; column < pixels.Width(); ++column)
-            target[column] =
-                qRgb(GetRValue(source[column]), GetGValue(source[column]), GetBValue(source[column]));
+            target[column] = qRgb(GetRValue(source[column]), GetGValue(source[column]),
+                                  GetBValue(source[column]));
     }
     return image;
 }

@@ -86,10 +86,7 @@ struct StartupGraph {
     }
 };
 
-std::string SampleFile()
-{
-    return "x y\n2 10\n3 20\n4 20\n5 35\n6 15\n7 30\n8 40\n";
-}
+std::string SampleFile() { return "x y\n2 10\n3 20\n4 20\n5 35\n6 15\n7 30\n8 40\n"; }
 
 std::string SweepFile()
 {
@@ -221,9 +218,9 @@ TEST_F(ExportTest, SvgHoldsThePassAtItsCoordinates)
         EXPECT_EQ(svg.viewBox, "0 0 500 300");
         ASSERT_FALSE(svg.rects.empty());
         const testinput::SvgRect& background = svg.rects.front();
-        EXPECT_EQ(std::vector<double>({background.x, background.y, background.width,
-                                       background.height}),
-                  std::vector<double>({0, 0, 500, 300}));
+        EXPECT_EQ(
+            std::vector<double>({background.x, background.y, background.width, background.height}),
+            std::vector<double>({0, 0, 500, 300}));
         EXPECT_EQ(background.fill, "#f0f0f0");
 
         // Every point of the data inside the plot strip shows as a 1 x 1 dot at its pixel.
@@ -258,8 +255,7 @@ TEST_F(ExportTest, SvgHoldsThePassAtItsCoordinates)
                 const testinput::SvgText& text = svg.texts[nextText++];
                 EXPECT_EQ(text.text, record.text);
                 EXPECT_EQ(text.x, record.rect.left) << record.text;
-                EXPECT_EQ(text.y, record.rect.top + rasterizer->Ascent(record.font))
-                    << record.text;
+                EXPECT_EQ(text.y, record.rect.top + rasterizer->Ascent(record.font)) << record.text;
                 EXPECT_EQ(text.family, rasterizer->ResolvedFamily(record.font));
                 EXPECT_EQ(text.size, std::to_string(rasterizer->PixelSize(record.font)));
                 EXPECT_EQ(text.fill, Hex(record.colour));

@@ -768,8 +768,12 @@ SvgPicture ReadSvg(const std::string& path)
             picture.rects.push_back({number("x"), number("y"), number("width"), number("height"),
                                      inherited("fill", &Style::fill)});
         } else if (name == QLatin1String("text")) {
-            SvgText text{number("x"), number("y"), {}, inherited("font-family", &Style::family),
-                         inherited("font-size", &Style::size), inherited("fill", &Style::fill)};
+            SvgText text{number("x"),
+                         number("y"),
+                         {},
+                         inherited("font-family", &Style::family),
+                         inherited("font-size", &Style::size),
+                         inherited("fill", &Style::fill)};
             text.text = reader.readElementText().toStdString();
             picture.texts.push_back(std::move(text));
         }
