@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/MainDialog.h"
+#include "app/StartState.h"
 #include "graph/GraphDialog.h"
 #include "platform/Picture.h"
 
@@ -39,10 +40,12 @@ int ExportPicture(const CommandLineOptions& options)
     if (graph.CreateHidden(nullptr)) {
         if (options.exportWidth > 0 && options.exportHeight > 0)
             graph.SetClientSize(options.exportWidth, options.exportHeight);
-        // The start-state options (check boxes, then ranges) are applied here, on the sized
-        // window before its pass, as the window's start applies them:
-        // ApplyStartState(graph, options);
-        written = DrawAndWritePicture(graph, path, error);
+        // The start state is set on the sized window, as the window's start sets it, so
+        // that the picture is the one the window would show.
+        if (ApplyStartState(graph, options))
+            written = DrawAndWritePicture(graph, path, error);
+        else
+            error = "the start state was refused";
         graph.DestroyWindow();
     }
     if (!written) {

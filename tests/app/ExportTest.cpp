@@ -17,6 +17,7 @@
 
 #include "app/Export.h"
 #include "app/MainDialog.h"
+#include "app/StartState.h"
 #include "graph/GraphIds.h"
 #include "platform/TextRaster.h"
 #include "platform/qt/QtTextRasterizer.h"
@@ -115,7 +116,15 @@ TEST_F(ExportTest, PngIsTheWindowsFramebuffer)
         std::string text;
         int width, height;  // 0: the window's own size
         int expectedWidth, expectedHeight;
+        CommandLineOptions start = {};  // the start state, applied to the window alike
     };
+    CommandLineOptions logZoom;
+    logZoom.logY = true;
+    logZoom.dots = true;
+    logZoom.xRange = CommandLineOptions::TypedRange{"3", "7.5"};
+    logZoom.yRange = CommandLineOptions::TypedRange{"1.1", "1.5"};
+    CommandLineOptions origin;
+    origin.includeOrigin = true;
     const Row rows[] = {
         {"own size", "sample.dat", SampleFile(), 0, 0, 722, 484},
         {"smallest size", "sample.dat", SampleFile(), 200, 150, 200, 150},
@@ -124,11 +133,13 @@ TEST_F(ExportTest, PngIsTheWindowsFramebuffer)
         {"empty file", "empty.dat", "", 0, 0, 722, 484},
         {"capped file", "big.dat", CappedFile(), 900, 600, 900, 600},
         {"default file", nullptr, SampleFile(), 300, 400, 300, 400},
+        {"log y, dots, typed ranges", "sample.dat", SampleFile(), 0, 0, 722, 484, logZoom},
+        {"include origin", "sweep.dat", SweepFile(), 640, 480, 640, 480, origin},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string data = Write(row.file ? row.file : "vexolin.dat", row.text);
-        CommandLineOptions options;
+        CommandLineOptions options = row.start;
         if (row.file)
             options.dataFile = data;
         options.exportPath = (m_folder / "out.png").string();
@@ -145,6 +156,7 @@ TEST_F(ExportTest, PngIsTheWindowsFramebuffer)
 
         StartupGraph window(options.dataFile);
         ASSERT_TRUE(window.OpenShown(row.width, row.height));
+        ASSERT_TRUE(ApplyStartState(window.graph(), row.start));
         const Framebuffer& shown = window.graph().ClientSurface();
         ASSERT_EQ(shown.Width(), width);
         ASSERT_EQ(shown.Height(), height);

@@ -134,6 +134,10 @@ no_leftovers "export PNG, temporary file" . pic.png.
 run_headless -o pic.svg --size 300x200 good.dat
 check "export SVG at a size" 0 "" ""
 grep -q 'viewBox="0 0 300 200"' pic.svg || fail "export SVG at a size: no 300 x 200 view box"
+run_headless -o state.png --logy --dots --yrange 0:2 good.dat
+check "export with a start state" 0 "" ""
+[ "$(identify -format %wx%h state.png 2>/dev/null)" = 722x484 ] || fail "export with a start state: no PNG"
+cmp -s pic.png state.png && fail "export with a start state: the start state changed nothing"
 # A display that is set does not matter: no window is wanted.
 env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:77 timeout 60 "$trazel" -o shown.png \
   --size 200x150 good.dat >out 2>err
