@@ -159,6 +159,11 @@ inline constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
 inline constexpr UINT MF_STRING = 0x00000000;
 inline constexpr UINT MF_SEPARATOR = 0x00000800;
 
+// Modifier keys of an accelerator (ACCEL::fVirt).
+inline constexpr BYTE FSHIFT = 0x04;
+inline constexpr BYTE FCONTROL = 0x08;
+inline constexpr BYTE FALT = 0x10;
+
 // Drawing attributes.
 inline constexpr int TRANSPARENT = 1;
 inline constexpr int OPAQUE = 2;

@@ -8,12 +8,14 @@
 // with the client size (0 x 0 when minimised); mouse -> WM_MOUSEMOVE, WM_LBUTTONDOWN,
 // WM_LBUTTONUP in client pixels, moves tracked without a button; button and check-box clicks
 // -> WM_COMMAND with BN_CLICKED and the control id; Enter -> IDOK; Escape and the close box ->
-// IDCANCEL; the system menu (shown as the window's context menu) -> WM_SYSCOMMAND; files
-// dropped on a window that takes them -> WM_DROPFILES.
+// IDCANCEL; a key of the window's accelerator table -> WM_COMMAND; the system menu (shown as the
+// window's context menu) -> WM_SYSCOMMAND; files dropped on a window that takes them ->
+// WM_DROPFILES.
 
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Framebuffer.h"
@@ -50,6 +52,17 @@ struct DroppedFiles {
     std::vector<std::string> paths;
 };
 using HDROP = const DroppedFiles*;
+
+// A key that sends a command: while the window is active, `key` (an upper-case letter or a
+// digit) held with exactly the modifiers in `fVirt` (FCONTROL, FSHIFT, FALT) becomes
+// WM_COMMAND with BN_CLICKED and `cmd`, as a menu item's command would. A text box keeps the
+// keys it edits with: its copy and cut while it has selected text, its paste, undo, redo and
+// select-all always.
+struct ACCEL {
+    BYTE fVirt;
+    char key;
+    UINT cmd;
+};
 
 class CWnd : public CCmdTarget {
 public:
@@ -103,6 +116,10 @@ public:
     // there is no window. revert TRUE restores the standard items and returns null.
     CMenu* GetSystemMenu(BOOL revert);
     int MessageBox(LPCTSTR text, LPCTSTR caption = nullptr, UINT type = MB_OK);
+    // The window's keyboard shortcuts (see ACCEL); the desktop reads them at each key press,
+    // so a change takes effect at once. None until set.
+    void SetAccelerators(std::vector<ACCEL> table) { m_accelerators = std::move(table); }
+    const std::vector<ACCEL>& Accelerators() const { return m_accelerators; }
 
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
     virtual void DoDataExchange(CDataExchange* exchange);
@@ -195,6 +212,7 @@ protected:
     int m_controlId = 0;
     CMenu m_systemMenu;
     BOOL m_systemMenuFilled = FALSE;
+    std::vector<ACCEL> m_accelerators;
     // Child controls by id, made when the window is created from its template.
     std::map<int, std::unique_ptr<CWnd>> m_controls;
     // The top-level host, when this object made it; a control's host belongs to its dialog's.

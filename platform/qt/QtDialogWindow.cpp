@@ -17,6 +17,8 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -120,6 +122,34 @@ WPARAM MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
     if (modifiers & Qt::ControlModifier)
         flags |= MK_CONTROL;
     return flags;
+}
+
+// [SECTION] Keys
+
+BYTE AcceleratorModifiers(Qt::KeyboardModifiers modifiers)
+{
+    BYTE flags = 0;
+    if (modifiers & Qt::ShiftModifier)
+        flags |= FSHIFT;
+    if (modifiers & Qt::ControlModifier)
+        flags |= FCONTROL;
+    if (modifiers & Qt::AltModifier)
+        flags |= FALT;
+    return flags;
+}
+
+// Whether a text box with the focus uses the key itself. Copy and cut act only on a
+// selection, so without one the key is free for the window; the other editing keys always
+// belong to the box.
+bool TextBoxEditKey(const QWidget* receiver, const QKeyEvent& event)
+{
+    const auto* edit = qobject_cast<const QLineEdit*>(receiver);
+    if (!edit)
+        return false;
+    if (event.matches(QKeySequence::Copy) || event.matches(QKeySequence::Cut))
+        return edit->hasSelectedText();
+    return event.matches(QKeySequence::Paste) || event.matches(QKeySequence::Undo) ||
+           event.matches(QKeySequence::Redo) || event.matches(QKeySequence::SelectAll);
 }
 
 // [SECTION] Dropped files
@@ -338,6 +368,24 @@ bool QtDialogWindow::HandleDialogKey(QWidget* receiver, QKeyEvent* event)
     if (key == Qt::Key_Menu || (key == Qt::Key_Space && modifiers == Qt::AltModifier)) {
         ShowSystemMenu(mapToGlobal(QPoint(0, 0)));
         return true;
+    }
+    return SendAccelerator(receiver, *event);
+}
+
+bool QtDialogWindow::SendAccelerator(QWidget* receiver, const QKeyEvent& event)
+{
+    if (!m_owner || TextBoxEditKey(receiver, event))
+        return false;
+    // Qt's codes for letters and digits are their upper-case characters.
+    const int key = event.key();
+    const BYTE modifiers = AcceleratorModifiers(event.modifiers());
+    for (const ACCEL& accelerator : m_owner->Accelerators()) {
+        if (static_cast<unsigned char>(accelerator.key) == key && accelerator.fVirt == modifiers) {
+            // Copied: the handler may change the owner's table.
+            const int command = static_cast<int>(accelerator.cmd);
+            SendCommand(command);
+            return true;
+        }
     }
     return false;
 }

@@ -90,8 +90,12 @@ private:
         QtDialogWindow& m_window;
     };
 
-    // Enter, Escape and the system-menu keys, wherever the focus is; true when taken.
+    // Enter, Escape, the system-menu keys and the owner's accelerators, wherever the focus
+    // is; true when taken.
     bool HandleDialogKey(QWidget* receiver, QKeyEvent* event);
+    // The owner's accelerator for the key, as WM_COMMAND, unless a text box with the focus
+    // edits with it; true when sent.
+    bool SendAccelerator(QWidget* receiver, const QKeyEvent& event);
     // WM_PAINT when the owner has a paint request waiting.
     void AnswerPaintRequest();
     void SendMouse(UINT message, const QMouseEvent& event);
