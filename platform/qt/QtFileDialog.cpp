@@ -5,7 +5,9 @@
 // the program asks for an existing path but not for an existing file, so a name that is not
 // there comes back to it and the program says what it finds in it. With OFN_FILEMUSTEXIST the
 // dialog wants an existing file (QFileDialog::ExistingFile). Save mode asks before it
-// overwrites, as Qt does by default.
+// overwrites, as Qt does by default. A name typed without an extension gets the program's
+// default one, or in save mode, once the user picks a filter of one extension ("*.svg"), that
+// filter's.
 
 #include <QDir>
 #include <QFile>
@@ -22,12 +24,32 @@ namespace {
 // The initial name as the dialog offers it, for tests that look at the dialog.
 constexpr const char* kInitialPathProperty = "trazelInitialPath";
 
+// "SVG Image (*.svg)" -> "svg"; empty for a filter of several patterns or of a wildcard.
+QString SuffixOfFilter(const QString& filter)
+{
+    const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+    const qsizetype close = filter.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close < open)
+        return QString();
+    const QString patterns = filter.mid(open + 1, close - open - 1).trimmed();
+    if (!patterns.startsWith(QStringLiteral("*.")) || patterns.contains(QLatin1Char(' ')))
+        return QString();
+    const QString suffix = patterns.mid(2);
+    return suffix.contains(QLatin1Char('*')) ? QString() : suffix;
+}
+
 class FolderCheckingFileDialog final : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
 
     void accept() override
     {
+        // Before the names are read: they get the default suffix as they are read.
+        if (m_suffixFollowsFilter) {
+            const QString suffix = SuffixOfFilter(selectedNameFilter());
+            if (!suffix.isEmpty())
+                setDefaultSuffix(suffix);
+        }
         const QStringList files = selectedFiles();
         if (acceptMode() == AcceptOpen && !files.isEmpty()) {
             const QFileInfo chosen(files.first());
@@ -41,6 +63,9 @@ public:
         }
         QFileDialog::accept();
     }
+
+    // A name without an extension takes the chosen filter's, when that names one.
+    bool m_suffixFollowsFilter = false;
 };
 
 void OfferInitialPath(QFileDialog& dialog, const std::string& initialPath)
@@ -72,8 +97,11 @@ bool RunQtFileDialog(const FileDialogRequest& request, std::string& chosenPath)
         const QString filter = QString::fromStdString(FileFilterToQtFilter(*request.filters));
         dialog.setNameFilters(filter.split(QStringLiteral(";;")));
     }
-    if (!request.defaultExtension.empty())
+    if (!request.defaultExtension.empty()) {
         dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+        // Only when saving: what an open request finds is the file's own business.
+        dialog.m_suffixFollowsFilter = !request.open;
+    }
     OfferInitialPath(dialog, request.initialPath);
 
     if (dialog.exec() != QDialog::Accepted)
