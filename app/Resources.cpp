@@ -18,6 +18,9 @@ constexpr const DialogTemplate* kDialogs[] = {
 
 constexpr StringResource kStrings[] = {
     {IDS_ABOUT, "&About Trazel..."},
+    // After a tab, the key, as desktop menus show it.
+    {IDS_COPY_PICTURE, "Copy &Picture\tCtrl+C"},
+    {IDS_SAVE_PICTURE, "&Save Picture As...\tCtrl+S"},
 };
 
 constexpr const IconResource* kIcons[] = {

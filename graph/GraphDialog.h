@@ -39,6 +39,10 @@ inline constexpr const char* kReadoutFormat = "x = %8.3g, y = %8.3g";
 inline constexpr const char* kCappedReadFormat = "%d of %lld points";
 // What begins every line the program writes on stderr.
 inline constexpr const char* kMessagePrefix = "trazel: ";
+// Save Picture As: PNG first, so that a name without an extension is a PNG.
+inline constexpr const char* kPictureFileFilter =
+    "PNG Image (*.png)|*.png|SVG Image (*.svg)|*.svg||";
+inline constexpr const char* kSavePictureCaption = "Save Picture";
 
 // The crosshair and the press mark reach this far beyond the plot area on every side.
 inline constexpr int kCrossOverhang = 10;
@@ -55,6 +59,12 @@ struct GraphMenuEntry {
 };
 // Entries shown together; a separator goes before each group.
 using GraphMenuGroup = std::vector<GraphMenuEntry>;
+// The window's own group, after its owner's: the picture of the window out to the clipboard
+// or a file. Its keys are the window's accelerators.
+inline const GraphMenuGroup kPictureGroup = {
+    {IDM_COPY_PICTURE, IDS_COPY_PICTURE},
+    {IDM_SAVE_PICTURE, IDS_SAVE_PICTURE},
+};
 
 class CGraphDialog : public CPlotView {
 public:
@@ -99,9 +109,15 @@ public:
     void OnLockToCurve();
     // A dropped file is loaded as Data loads a chosen one; of several, the first.
     void OnDropFiles(HDROP drop);
-    // The entries of m_menuGroups: a command in this window's own message map runs here, any
-    // other goes to the owner, which added it. The desktop's items get the default processing.
+    // The entries of m_menuGroups and of the window's own group: a command in this window's
+    // own message map runs here, any other goes to the owner, which added it. The desktop's
+    // items get the default processing.
     void OnSysCommand(UINT id, LPARAM lParam);
+    // Copy Picture (Ctrl+C): the client area's pixels, as they stand, onto the clipboard.
+    void OnCopyPicture();
+    // Save Picture As (Ctrl+S): a save dialog for PNG or SVG, then the picture writer; a file
+    // that cannot be written gets a message box with the writer's reason.
+    void OnSavePicture();
 
     // Mouse.
     void XorDottedLine(int x1, int y1, int x2, int y2);
@@ -131,8 +147,9 @@ public:
     void OpenDataFile(const CString& path);
     // Reads m_filePath into the arrays; a file without data warns and keeps the data.
     void LoadDataFile();
-    // Appends m_menuGroups to the system menu, each group after a separator; an entry whose
-    // text is empty is left out, and so is a group left without entries.
+    // Appends m_menuGroups and then the window's own group (kPictureGroup) to the system
+    // menu, each group after a separator; an entry whose text is empty is left out, and so is
+    // a group left without entries.
     void AppendMenuGroups();
     const GraphMenuEntry* FindMenuEntry(UINT command) const;
     // After a read of m_filePath that stored points: when the cap cut it short, the readout

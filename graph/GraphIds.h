@@ -21,3 +21,11 @@ inline constexpr int IDC_LOGX = 1019;
 inline constexpr int IDC_ORIGIN = 1020;
 inline constexpr int IDC_LOCK = 1021;
 inline constexpr int IDC_DOTS = 1022;
+
+// The window's own right-button menu group and its keys. System-menu commands keep their low
+// four bits clear; these follow the owner's About (0x0010).
+inline constexpr UINT IDM_COPY_PICTURE = 0x0020;
+inline constexpr UINT IDM_SAVE_PICTURE = 0x0030;
+// Their texts are string resources of the application.
+inline constexpr UINT IDS_COPY_PICTURE = 140;
+inline constexpr UINT IDS_SAVE_PICTURE = 141;

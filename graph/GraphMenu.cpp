@@ -1,16 +1,25 @@
 // The graph window's right-button menu beyond the desktop's own items: the groups its owner
-// (and later the window itself) adds, and where their commands go.
+// adds, then the window's own picture commands, and where their commands go.
 
 #include "graph/GraphDialog.h"
+
+#include <string>
+
+#include "platform/FileDialog.h"
+#include "platform/Picture.h"
 
 void CGraphDialog::AppendMenuGroups()
 {
     CMenu* menu = GetSystemMenu(FALSE);
     if (menu == nullptr)
         return;
-    for (const GraphMenuGroup& group : m_menuGroups) {
+    std::vector<const GraphMenuGroup*> groups;
+    for (const GraphMenuGroup& group : m_menuGroups)
+        groups.push_back(&group);
+    groups.push_back(&kPictureGroup);
+    for (const GraphMenuGroup* group : groups) {
         bool separated = false;
-        for (const GraphMenuEntry& entry : group) {
+        for (const GraphMenuEntry& entry : *group) {
             CString text;
             text.LoadString(entry.textId);
             if (text.IsEmpty())
@@ -32,6 +41,10 @@ const GraphMenuEntry* CGraphDialog::FindMenuEntry(UINT command) const
                 return &entry;
         }
     }
+    for (const GraphMenuEntry& entry : kPictureGroup) {
+        if (entry.command == command)
+            return &entry;
+    }
     return nullptr;
 }
 
@@ -46,4 +59,16 @@ void CGraphDialog::OnSysCommand(UINT id, LPARAM lParam)
         return;
     if (CWnd* owner = GetOwner())
         owner->SendMessage(WM_SYSCOMMAND, id, lParam);
+}
+
+void CGraphDialog::OnCopyPicture() { CopyPictureToClipboard(*this); }
+
+void CGraphDialog::OnSavePicture()
+{
+    CFileDialog dialog(FALSE, "png", nullptr, OFN_OVERWRITEPROMPT, kPictureFileFilter, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    std::string error;
+    if (!WritePicture(*this, dialog.GetPathName().GetString(), error))
+        MessageBox(error.c_str(), kSavePictureCaption, MB_ICONWARNING | MB_OK);
 }

@@ -142,8 +142,9 @@ TEST_F(MainDialogTest, TheAboutEntryOfTheSystemMenuOpensTheAboutBox)
 }
 
 // As the program starts: the graph window is all there is on the screen, and its right-button
-// menu ends in the About entry after the desktop's items, which keep their order.
-TEST_F(MainDialogTest, TheGraphWindowsMenuEndsWithAboutWhichOpensTheAboutBox)
+// menu has the About entry after the desktop's items, which keep their order, and then the
+// picture commands with their keys.
+TEST_F(MainDialogTest, TheGraphWindowsMenuHasAboutWhichOpensTheAboutBoxThenThePictureItems)
 {
     std::vector<std::string> menu;
     bool graphStillOpen = false;
@@ -165,7 +166,16 @@ TEST_F(MainDialogTest, TheGraphWindowsMenuEndsWithAboutWhichOpensTheAboutBox)
     EXPECT_EQ(theApp.InitInstance(), FALSE);
 
     const std::vector<std::string> expected = {
-        "&Restore", "&Minimize", "Ma&ximize", "-", "&Close", "-", "&About Trazel...",
+        "&Restore",
+        "&Minimize",
+        "Ma&ximize",
+        "-",
+        "&Close",
+        "-",
+        "&About Trazel...",
+        "-",
+        "Copy &Picture\tCtrl+C",
+        "&Save Picture As...\tCtrl+S",
     };
     EXPECT_EQ(menu, expected);
     EXPECT_TRUE(opened);

@@ -18,7 +18,12 @@ namespace graphtest {
 void UseGraphTemplate()
 {
     static const DialogTemplate* const dialogs[] = {&kGraphTemplate};
-    static const ResourceTable table = {dialogs, {}, {}, nullptr};
+    // The window's own menu group shows only with its texts.
+    static const StringResource strings[] = {
+        {IDS_COPY_PICTURE, "Copy Picture"},
+        {IDS_SAVE_PICTURE, "Save Picture As..."},
+    };
+    static const ResourceTable table = {dialogs, strings, {}, nullptr};
     AfxSetResourceTable(&table);
 }
 

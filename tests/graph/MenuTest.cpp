@@ -1,9 +1,13 @@
 // The graph window's right-button menu: the groups added to it after the desktop's own items,
 // and where the command of each item goes.
 
+#include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "app/GraphTemplate.h"
+#include "platform/FileDialog.h"
 #include "platform/Resources.h"
 #include "tests/graph/GraphWindow.h"
 
@@ -107,6 +111,157 @@ TEST_F(GraphMenuTest, AnEntrysCommandRunsInTheWindowOrGoesToTheOwner)
         EXPECT_EQ(m_graph.m_ownCommands, c.ownCommands);
     }
     EXPECT_TRUE(WaitUntil([this] { return m_graph.IsZoomed() != FALSE; }));
+}
+
+// The picture commands, from the menu and from their keys wherever the focus is.
+class PictureCommandTest : public GraphWindowTest {
+protected:
+    void TearDown() override
+    {
+        testinput::ClearClipboard();
+        GraphWindowTest::TearDown();
+    }
+    // Puts the focus where a row of the tables below wants it.
+    enum class Focus { Window, Button, RangeBox, SelectedRangeBox };
+    void FocusOn(Focus focus)
+    {
+        switch (focus) {
+        case Focus::Window:
+            break;
+        case Focus::Button:
+            m_graph.GetDlgItem(IDC_FULL)->SetFocus();
+            break;
+        case Focus::RangeBox:
+            m_graph.GetDlgItem(IDC_XMAX)->SetFocus();
+            break;
+        case Focus::SelectedRangeBox:
+            testinput::SelectText(m_graph, IDC_XMAX);
+            break;
+        }
+    }
+    std::vector<std::string> FilesIn(const TempFolder& folder) const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+};
+
+TEST_F(PictureCommandTest, CopyPutsTheClientAreasPixelsOnTheClipboardExceptOverSelectedText)
+{
+    struct Case {
+        const char* name;
+        Focus focus;
+        bool byMenu;
+        bool copiesText;
+    };
+    const Case cases[] = {
+        {"the menu item", Focus::Window, true, false},
+        {"Ctrl+C on the window", Focus::Window, false, false},
+        {"Ctrl+C on a button", Focus::Button, false, false},
+        {"Ctrl+C in a range box with nothing selected", Focus::RangeBox, false, false},
+        {"Ctrl+C in a range box with its text selected", Focus::SelectedRangeBox, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testinput::ClearClipboard();
+        FocusOn(c.focus);
+        if (c.byMenu)
+            testinput::ChooseSystemMenuItem(m_graph, IDM_COPY_PICTURE);
+        else
+            testinput::PressCtrlKey(m_graph, 'C');
+        const testinput::ClipboardImage image = testinput::ClipboardPicture();
+        if (c.copiesText) {
+            EXPECT_EQ(testinput::ClipboardText(), Box(IDC_XMAX));
+            EXPECT_TRUE(image.pixels.empty());
+            continue;
+        }
+        EXPECT_EQ(image.width, kClientWidth);
+        EXPECT_EQ(image.height, kClientHeight);
+        EXPECT_TRUE(image.pixels == Shot()) << "the clipboard holds other pixels";
+    }
+}
+
+TEST_F(PictureCommandTest, SaveOffersPngThenSvgAndACancelWritesNothing)
+{
+    struct Case {
+        const char* name;
+        Focus focus;
+        bool byMenu;
+    };
+    const Case cases[] = {
+        {"the menu item", Focus::Window, true},
+        {"Ctrl+S on the window", Focus::Window, false},
+        {"Ctrl+S on a button", Focus::Button, false},
+        {"Ctrl+S in a range box with its text selected", Focus::SelectedRangeBox, false},
+    };
+    TempFolder folder;
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FocusOn(c.focus);
+        ModalRecord record;
+        AnswerNextModal("", &record);
+        if (c.byMenu)
+            testinput::ChooseSystemMenuItem(m_graph, IDM_SAVE_PICTURE);
+        else
+            testinput::PressCtrlKey(m_graph, 'S');
+        EXPECT_TRUE(testinput::AllAnswered());
+        EXPECT_EQ(record.kind, testinput::ModalWindow::Kind::FileDialog);
+        EXPECT_EQ(record.filter, "PNG Image (*.png);;SVG Image (*.svg)");
+        EXPECT_EQ(record.defaultSuffix, "png");
+        testinput::ClearAnswers();
+    }
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(FilesIn(folder).empty());
+}
+
+TEST_F(PictureCommandTest, AFileThatCannotBeWrittenGetsAMessageBoxAndLeavesNothing)
+{
+    TempFolder folder;
+    const std::string path = (folder.Path() / "plot.bmp").string();
+    ModalRecord dialog;
+    ModalRecord message;
+    AnswerNextModal(path, &dialog);
+    AnswerNextModal("", &message);
+    testinput::PressCtrlKey(m_graph, 'S');
+    EXPECT_TRUE(testinput::AllAnswered());
+    EXPECT_EQ(message.kind, testinput::ModalWindow::Kind::MessageBox);
+    EXPECT_EQ(message.title, kSavePictureCaption);
+    EXPECT_FALSE(message.text.empty());
+    EXPECT_EQ(message.text.find('\n'), std::string::npos) << message.text;
+    EXPECT_TRUE(FilesIn(folder).empty());
+}
+
+// A name typed without an extension takes the type the user picked, PNG unless SVG was.
+TEST_F(PictureCommandTest, ANameWithoutExtensionTakesThePickedType)
+{
+    struct Case {
+        const char* pick;
+        const char* ending;
+    };
+    const Case cases[] = {
+        {nullptr, "/plot.png"},
+        {"SVG Image (*.svg)", "/plot.svg"},
+        {"PNG Image (*.png)", "/plot.png"},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pick ? c.pick : "no pick");
+        const std::string typed = (folder.Path() / "plot").string();
+        testinput::WhenModalShown([&](testinput::ModalWindow& window) {
+            if (c.pick != nullptr)
+                window.SelectFilter(c.pick);
+            window.ChooseFile(typed);
+        });
+        CFileDialog dialog(FALSE, "png", nullptr, OFN_OVERWRITEPROMPT, kPictureFileFilter,
+                           &m_graph);
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        const std::string chosen = dialog.GetPathName().GetString();
+        EXPECT_TRUE(chosen.ends_with(c.ending)) << chosen;
+    }
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDeadlineTimer>
 #include <QDialogButtonBox>
@@ -236,6 +238,21 @@ void PressKey(CWnd& dialog, Key key)
     }
 }
 
+void PressCtrlKey(CWnd& dialog, char letter)
+{
+    if (QtDialogWindow* window = WindowOf(dialog))
+        SendKey(FocusTarget(window), KeyFor(QChar(letter)), Qt::ControlModifier, QString());
+}
+
+void SelectText(CWnd& dialog, int controlId)
+{
+    auto* edit = qobject_cast<QLineEdit*>(ControlWidgetOf(dialog, controlId));
+    if (!edit)
+        return;
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+}
+
 void MouseMove(CWnd& dialog, int px, int py) { SendClientMouse(dialog, QEvent::MouseMove, px, py); }
 
 void MousePress(CWnd& dialog, int px, int py)
@@ -401,6 +418,28 @@ bool IsChecked(const CWnd& dialog, int controlId)
     return control && control->GetCheck() != 0;
 }
 
+ClipboardImage ClipboardPicture()
+{
+    ClipboardImage result;
+    const QImage image =
+        QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    if (image.isNull())
+        return result;
+    result.width = image.width();
+    result.height = image.height();
+    result.pixels.reserve(static_cast<std::size_t>(result.width) * result.height);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            result.pixels.push_back(RGB(qRed(row[x]), qGreen(row[x]), qBlue(row[x])));
+    }
+    return result;
+}
+
+std::string ClipboardText() { return QGuiApplication::clipboard()->text().toStdString(); }
+
+void ClearClipboard() { QGuiApplication::clipboard()->clear(); }
+
 namespace {
 
 // Summed darkness of an image against its background colour.
@@ -515,6 +554,17 @@ public:
         m_dialog->selectFile(chosen);
         // Through QDialog, where accept() is public; the file dialog's own checks still run.
         static_cast<QDialog*>(m_dialog)->accept();
+    }
+    void SelectFilter(const std::string& filter) override
+    {
+        // The user's pick from the list of types, which tells the dialog as filterSelected.
+        auto* types = m_dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        const int index = types ? types->findText(QString::fromStdString(filter)) : -1;
+        if (index >= 0) {
+            types->setCurrentIndex(index);
+            emit types->activated(index);
+        } else
+            m_dialog->selectNameFilter(QString::fromStdString(filter));
     }
     void PressButton(const std::string& text) override
     {

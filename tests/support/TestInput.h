@@ -21,6 +21,10 @@ void TypeInto(CWnd& dialog, int controlId, const std::string& text);
 enum class Key { Enter, Escape, Tab };
 // A key press to whatever has the focus in the window.
 void PressKey(CWnd& dialog, Key key);
+// Ctrl with a letter ('C', 'S'), to whatever has the focus in the window.
+void PressCtrlKey(CWnd& dialog, char letter);
+// Focuses an edit box and selects all of its text, as a drag over it does.
+void SelectText(CWnd& dialog, int controlId);
 // Mouse input on the client area, in client pixels.
 void MouseMove(CWnd& dialog, int px, int py);
 void MousePress(CWnd& dialog, int px, int py);
@@ -57,6 +61,16 @@ std::string ControlText(const CWnd& dialog, int controlId);
 COLORREF ShownPixel(const CWnd& dialog, int px, int py);
 bool IsChecked(const CWnd& dialog, int controlId);
 
+// The desktop's clipboard. An image on it, row by row, or empty pixels when it holds none.
+struct ClipboardImage {
+    int width = 0;
+    int height = 0;
+    std::vector<COLORREF> pixels;
+};
+ClipboardImage ClipboardPicture();
+std::string ClipboardText();
+void ClearClipboard();
+
 // A static text, push button or check box of a dialog's window: the width its widget needs to
 // show the whole text at the window's font, beside the width it has. Static texts and check
 // boxes give their widget's size hint (for a check box: the indicator, its spacing and the
@@ -89,8 +103,11 @@ public:
     virtual std::string Filter() const = 0;
     // File dialog: the default suffix; empty for the others.
     virtual std::string DefaultSuffix() const = 0;
-    // File dialog: types the path into the name box and presses Open.
+    // File dialog: types the path into the name box and presses Open (or Save).
     virtual void ChooseFile(const std::string& path) = 0;
+    // File dialog: picks the filter shown as `filter` ("B (*.b)"), as the user does from the
+    // list of types.
+    virtual void SelectFilter(const std::string& /*filter*/) {}
     // Message box, or our own dialog: presses the push button with this text ("OK"; an "&"
     // in either text is ignored).
     virtual void PressButton(const std::string& text) = 0;
