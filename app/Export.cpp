@@ -7,15 +7,6 @@
 #include "app/MainDialog.h"
 #include "app/StartState.h"
 #include "graph/GraphDialog.h"
-#include "platform/Picture.h"
-
-bool DrawAndWritePicture(CGraphDialog& graph, const std::string& path, std::string& error)
-{
-    graph.m_needsPaint = 1;
-    graph.RecordNextPaint();
-    graph.SendMessage(WM_PAINT);
-    return WritePicture(graph, path, error);
-}
 
 int ExportPicture(const CommandLineOptions& options)
 {
@@ -43,7 +34,7 @@ int ExportPicture(const CommandLineOptions& options)
         // The start state is set on the sized window, as the window's start sets it, so
         // that the picture is the one the window would show.
         if (ApplyStartState(graph, options))
-            written = DrawAndWritePicture(graph, path, error);
+            written = graph.DrawPictureTo(path, error);
         else
             error = "the start state was refused";
         graph.DestroyWindow();

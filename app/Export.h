@@ -2,17 +2,9 @@
 // trazel --export PATH: the graph window's paint pass, run on a window that is never shown,
 // written as a picture.
 
-#include <string>
-
 #include "platform/CommandLine.h"
-
-class CGraphDialog;
 
 // Reads the start-up data as the window's start does (FILE, or the default files), draws it
 // at the graph window's client size or the size asked for, and writes options.exportPath.
 // Returns the exit status: 0, or 1 having said on stderr why nothing was written.
 int ExportPicture(const CommandLineOptions& options);
-
-// Draws the window's paint pass, recorded, on a window that exists, and writes it to `path`;
-// false with the reason in `error`.
-bool DrawAndWritePicture(CGraphDialog& graph, const std::string& path, std::string& error);

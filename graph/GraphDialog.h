@@ -9,6 +9,7 @@
 // everything that ends in it, and the drag zoom, add the "&"; Full takes it out.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "data/DataFile.h"
@@ -118,6 +119,9 @@ public:
     // Save Picture As (Ctrl+S): a save dialog for PNG or SVG, then the picture writer; a file
     // that cannot be written gets a message box with the writer's reason.
     void OnSavePicture();
+    // Draws the paint pass anew, recorded, and writes it to `path` as PNG or SVG, as its
+    // extension says; false with a one-line reason in `error`, and then no file at `path`.
+    bool DrawPictureTo(const std::string& path, std::string& error);
 
     // Mouse.
     void XorDottedLine(int x1, int y1, int x2, int y2);

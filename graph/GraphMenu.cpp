@@ -69,6 +69,16 @@ void CGraphDialog::OnSavePicture()
     if (dialog.DoModal() != IDOK)
         return;
     std::string error;
-    if (!WritePicture(*this, dialog.GetPathName().GetString(), error))
+    if (!DrawPictureTo(dialog.GetPathName().GetString(), error))
         MessageBox(error.c_str(), kSavePictureCaption, MB_ICONWARNING | MB_OK);
+}
+
+// The vector form needs the pass's primitives, which only a pass asked to record keeps, so
+// the pass runs anew; it also leaves out the crosshair, which is the mouse's, not the plot's.
+bool CGraphDialog::DrawPictureTo(const std::string& path, std::string& error)
+{
+    m_needsPaint = 1;
+    RecordNextPaint();
+    SendMessage(WM_PAINT);
+    return WritePicture(*this, path, error);
 }

@@ -219,11 +219,11 @@ TEST_F(ExportTest, SvgHoldsThePassAtItsCoordinates)
         const std::string path = (m_folder / "out.svg").string();
         std::string error;
         if (row.zoomed) {
-            ASSERT_TRUE(DrawAndWritePicture(graph, path, error)) << error;
+            ASSERT_TRUE(graph.DrawPictureTo(path, error)) << error;
             ASSERT_TRUE(graph.TakeRanges({3.5f, 6.5f, 18.0f, 32.0f}));
             graph.KeepRanges();
         }
-        ASSERT_TRUE(DrawAndWritePicture(graph, path, error)) << error;
+        ASSERT_TRUE(graph.DrawPictureTo(path, error)) << error;
 
         const testinput::SvgPicture svg = testinput::ReadSvg(path);
         ASSERT_EQ(svg.error, "");

@@ -235,6 +235,47 @@ TEST_F(PictureCommandTest, AFileThatCannotBeWrittenGetsAMessageBoxAndLeavesNothi
     EXPECT_TRUE(FilesIn(folder).empty());
 }
 
+// Saved pictures are the plot's pass: the window's pixels without the crosshair the pointer
+// draws over them, and that pass as vectors; the crosshair comes back with the next move.
+TEST_F(PictureCommandTest, SaveWritesThePlotAsPngAndSvg)
+{
+    const Screen plot = Shot();
+    testinput::MouseMove(m_graph, 300, 200);
+    testinput::ProcessEvents();
+    ASSERT_FALSE(Shot() == plot) << "no crosshair drawn";
+
+    TempFolder folder;
+    for (const char* name : {"plot.png", "plot.svg"}) {
+        SCOPED_TRACE(name);
+        const std::string path = (folder.Path() / name).string();
+        ModalRecord dialog;
+        AnswerNextModal(path, &dialog);
+        testinput::PressCtrlKey(m_graph, 'S');
+        EXPECT_TRUE(testinput::AllAnswered()) << "a message box came up";
+        testinput::ClearAnswers();
+        ASSERT_TRUE(std::filesystem::exists(path));
+        if (std::string(name).ends_with(".png")) {
+            int width = 0;
+            int height = 0;
+            std::vector<COLORREF> pixels;
+            ASSERT_TRUE(testinput::ReadPng(path, width, height, pixels));
+            EXPECT_EQ(width, kClientWidth);
+            EXPECT_EQ(height, kClientHeight);
+            EXPECT_TRUE(pixels == plot) << "the PNG is not the plot as drawn";
+        } else {
+            const testinput::SvgPicture svg = testinput::ReadSvg(path);
+            EXPECT_EQ(svg.error, "");
+            EXPECT_EQ(svg.viewBox, "0 0 722 484");
+            EXPECT_FALSE(svg.lines.empty());
+            EXPECT_FALSE(svg.texts.empty());
+        }
+    }
+    EXPECT_EQ(FilesIn(folder).size(), 2u) << "a temporary file was left";
+    testinput::MouseMove(m_graph, 310, 210);
+    testinput::ProcessEvents();
+    EXPECT_FALSE(Shot() == plot) << "the crosshair did not come back";
+}
+
 // A name typed without an extension takes the type the user picked, PNG unless SVG was.
 TEST_F(PictureCommandTest, ANameWithoutExtensionTakesThePickedType)
 {
