@@ -78,7 +78,9 @@ void CGraphDialog::OnSavePicture()
 bool CGraphDialog::DrawPictureTo(const std::string& path, std::string& error)
 {
     m_needsPaint = 1;
-    RecordNextPaint();
+    // Only the vector form replays the primitives; keeping them costs more than the pass.
+    if (PictureFormatOf(path) == PictureFormat::Svg)
+        RecordNextPaint();
     SendMessage(WM_PAINT);
     return WritePicture(*this, path, error);
 }

@@ -62,6 +62,44 @@ std::optional<QLineF> ClipSegment(QPointF a, QPointF b, const QRectF& box)
     return QLineF(a.x() + t0 * dx, a.y() + t0 * dy, a.x() + t1 * dx, a.y() + t1 * dy);
 }
 
+// A plot has a handful of colours, so the PNG is written with a palette when the picture has
+// at most 256: the same pixels in a quarter of the bytes, which is most of the encoder's work.
+// Null when there are more colours.
+QImage PaletteImage(const Framebuffer& pixels)
+{
+    const int width = pixels.Width();
+    const int height = pixels.Height();
+    QList<QRgb> table;
+    std::vector<COLORREF> colours;  // the palette, as the framebuffer spells them
+    QImage image(width, height, QImage::Format_Indexed8);
+    COLORREF last = pixels.Pixels()[0];
+    int lastIndex = -1;
+    for (int row = 0; row < height; ++row) {
+        const COLORREF* source = pixels.Pixels() + static_cast<std::size_t>(row) * width;
+        uchar* target = image.scanLine(row);
+        for (int column = 0; column < width; ++column) {
+            const COLORREF colour = source[column];
+            if (colour != last || lastIndex < 0) {
+                const auto found = std::find(colours.begin(), colours.end(), colour);
+                if (found == colours.end()) {
+                    if (colours.size() == 256)
+                        return QImage();
+                    colours.push_back(colour);
+                    table.push_back(
+                        qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
+                    lastIndex = static_cast<int>(colours.size()) - 1;
+                } else {
+                    lastIndex = static_cast<int>(found - colours.begin());
+                }
+                last = colour;
+            }
+            target[column] = static_cast<uchar>(lastIndex);
+        }
+    }
+    image.setColorTable(table);
+    return image;
+}
+
 void Replay(QPainter& painter, const std::vector<PaintRecord>& paint, const CSize& size)
 {
     painter.fillRect(QRectF(0, 0, size.cx, size.cy), ToQColor(CWnd::kFaceColour));
@@ -69,6 +107,9 @@ void Replay(QPainter& painter, const std::vector<PaintRecord>& paint, const CSiz
     // (a test, say) asks a rasterizer of its own.
     std::unique_ptr<QtTextRasterizer> ownRasterizer;
     auto* rasterizer = dynamic_cast<QtTextRasterizer*>(GetTextRasterizer());
+    // What the painter holds: the pen of lines, or no pen and the brush of dots.
+    std::optional<QPen> linePen;
+    std::optional<QColor> dotBrush;
     for (const PaintRecord& record : paint) {
         const QColor colour = ToQColor(record.colour);
         switch (record.kind) {
@@ -76,7 +117,14 @@ void Replay(QPainter& painter, const std::vector<PaintRecord>& paint, const CSiz
             painter.fillRect(ToQRectF(record.rect), colour);
             break;
         case PaintRecord::Kind::Pixel:
-            painter.fillRect(QRectF(record.from.x, record.from.y, 1, 1), colour);
+            // One brush for a run of dots: fillRect would change the state twice a dot.
+            if (!dotBrush || *dotBrush != colour) {
+                dotBrush = colour;
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(colour);
+                linePen.reset();
+            }
+            painter.drawRect(QRectF(record.from.x, record.from.y, 1, 1));
             break;
         case PaintRecord::Kind::Line: {
             if (record.from.x == record.to.x && record.from.y == record.to.y)
@@ -86,8 +134,12 @@ void Replay(QPainter& painter, const std::vector<PaintRecord>& paint, const CSiz
                             QPointF(record.to.x + 0.5, record.to.y + 0.5), ToQRectF(record.clip));
             if (!line)
                 break;
-            QPen pen(colour, 1.0, Qt::SolidLine, Qt::FlatCap);
-            painter.setPen(pen);
+            // The generator writes a group for every change of state; a curve is one colour.
+            if (!linePen || linePen->color() != colour) {
+                linePen = QPen(colour, 1.0, Qt::SolidLine, Qt::FlatCap);
+                painter.setPen(*linePen);
+                dotBrush.reset();
+            }
             painter.drawLine(*line);
             break;
         }
@@ -113,6 +165,8 @@ void Replay(QPainter& painter, const std::vector<PaintRecord>& paint, const CSiz
                 painter.setClipRect(ToQRectF(clip));
             painter.setFont(font);
             painter.setPen(colour);
+            linePen.reset();
+            dotBrush.reset();
             painter.drawText(QPointF(cell.left, cell.top + rasterizer->Ascent(record.font)),
                              QString::fromLatin1(record.text.data(),
                                                  static_cast<qsizetype>(record.text.size())));
@@ -154,7 +208,10 @@ bool WriteQtPicture(const PictureRequest& request, std::string& error)
     }
     if (request.format == PictureFormat::Png) {
         QImageWriter writer(&file, "png");
-        if (!writer.write(FramebufferImage(*request.pixels))) {
+        QImage image = PaletteImage(*request.pixels);
+        if (image.isNull())
+            image = FramebufferImage(*request.pixels);
+        if (!writer.write(image)) {
             error = writer.errorString().toStdString();
             file.cancelWriting();
             return false;

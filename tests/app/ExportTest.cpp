@@ -6,6 +6,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -19,7 +20,9 @@
 #include "app/MainDialog.h"
 #include "app/StartState.h"
 #include "graph/GraphIds.h"
+#include "platform/Framebuffer.h"
 #include "platform/TextRaster.h"
+#include "platform/WindowHost.h"
 #include "platform/qt/QtTextRasterizer.h"
 #include "tests/support/TestInput.h"
 
@@ -175,6 +178,41 @@ TEST_F(ExportTest, PngIsTheWindowsFramebuffer)
             files += entry.path().filename().string().rfind("out.png", 0) == 0;
         EXPECT_EQ(files, 1u);
         fs::remove(*options.exportPath);
+    }
+}
+
+// The PNG writer takes a palette for pictures of up to 256 colours and full colour above:
+// either way the file holds the same pixels.
+TEST_F(ExportTest, PngHoldsTheExactPixelsWithFewOrManyColours)
+{
+    struct Row {
+        const char* name;
+        int colours;
+    };
+    const Row rows[] = {{"one colour", 1}, {"256 colours", 256}, {"257 colours", 257},
+                        {"a gradient of 4096", 4096}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Framebuffer pixels(300, 200, RGB(240, 240, 240));
+        for (int i = 0; i < 300 * 200; ++i) {
+            const int colour = (i * 7) % row.colours;
+            pixels.SetPixel(i % 300, i / 300,
+                            RGB(colour & 0xff, (colour >> 8) * 16, 255 - (colour & 0xff)));
+        }
+        PictureRequest request;
+        request.pixels = &pixels;
+        request.size = CSize(300, 200);
+        request.format = PictureFormat::Png;
+        request.path = (m_folder / "pixels.png").string();
+        std::string error;
+        ASSERT_TRUE(WritePictureFile(request, error)) << error;
+        int width = 0;
+        int height = 0;
+        std::vector<COLORREF> png;
+        ASSERT_TRUE(testinput::ReadPng(request.path, width, height, png));
+        ASSERT_EQ(width, 300);
+        ASSERT_EQ(height, 200);
+        EXPECT_TRUE(std::equal(png.begin(), png.end(), pixels.Pixels()));
     }
 }
 
