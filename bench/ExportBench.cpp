@@ -36,8 +36,7 @@ const fs::path& Folder()
         for (int i = 0; i < 10000; ++i) {
             const double t = i * 0.001;
             data << t << ' '
-                 << std::sin(2 * M_PI * 3 * t) * std::exp(-t / 4) + 0.05 * std::sin(97 * t)
-                 << '\n';
+                 << std::sin(2 * M_PI * 3 * t) * std::exp(-t / 4) + 0.05 * std::sin(97 * t) << '\n';
         }
         std::ofstream script(made / "plot.gp");
         script << "set terminal png size 722,484\n"

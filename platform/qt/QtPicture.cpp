@@ -85,8 +85,7 @@ QImage PaletteImage(const Framebuffer& pixels)
                     if (colours.size() == 256)
                         return QImage();
                     colours.push_back(colour);
-                    table.push_back(
-                        qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
+                    table.push_back(qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
                     lastIndex = static_cast<int>(colours.size()) - 1;
                 } else {
                     lastIndex = static_cast<int>(found - colours.begin());

@@ -189,7 +189,9 @@ TEST_F(ExportTest, PngHoldsTheExactPixelsWithFewOrManyColours)
         const char* name;
         int colours;
     };
-    const Row rows[] = {{"one colour", 1}, {"256 colours", 256}, {"257 colours", 257},
+    const Row rows[] = {{"one colour", 1},
+                        {"256 colours", 256},
+                        {"257 colours", 257},
                         {"a gradient of 4096", 4096}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
