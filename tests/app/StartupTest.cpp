@@ -16,7 +16,7 @@
 #include "app/GraphApp.h"
 #include "app/MainDialog.h"
 #include "app/ResourceIds.h"
-#include "tests/SpecialFiles.h"
+#include "tests/NonPlainFiles.h"
 #include "tests/support/TestInput.h"
 
 extern CGraphApp theApp;

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "data/DataFile.h"
-#include "tests/SpecialFiles.h"
+#include "tests/NonPlainFiles.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "tests/SpecialFiles.h"
+#include "tests/NonPlainFiles.h"
 #include "tests/graph/GraphWindow.h"
 
 namespace graphtest {
