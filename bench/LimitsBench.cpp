@@ -5,6 +5,258 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "plot/PlotView.h"
+
 // [SECTION] The paint pass and its kernels
+//
+// The pass "ajd" (axes, joined curve, dots) on a measured-looking curve, beside its limit
+// frame: the same plot strip filled, the same points mapped to pixels, a bare Bresenham over
+// the same pixel ends and the dots stored, with nothing else. The pieces are timed alone too.
+
+namespace paint {
+
+struct Size {
+    int width, height;
+};
+
+class View {
+public:
+    View(int points, Size size) : m_view(0, nullptr)
+    {
+        m_view.ClientSurface().Resize(size.width, size.height, CWnd::kFaceColour);
+        m_view.m_width = size.width - kPlotLeft - kPlotRightMargin;
+        m_view.m_height = size.height - kPlotTop - kPlotBottomMargin;
+        m_x.resize(points);
+        m_y.resize(points);
+        for (int i = 0; i < points; ++i) {
+            const double t = i * 10.0 / points;
+            m_x[i] = static_cast<float>(t);
+            m_y[i] = static_cast<float>(std::sin(t * 3.0) * std::exp(-t / 4.0) * 40.0 +
+                                        std::cos(t * 97.0) * 2.0);
+        }
+        m_view.m_xValues = m_x.data();
+        m_view.m_yValues = m_y.data();
+        m_view.m_count = points;
+        std::snprintf(m_view.m_options, kOptionsSize, "%s", "ajd");
+        // One pass sets the ranges and scales that the kernels then use.
+        m_view.m_needsPaint = 1;
+        m_view.OnPaint();
+    }
+    CPlotView& Plot() { return m_view; }
+    const std::vector<float>& X() const { return m_x; }
+    const std::vector<float>& Y() const { return m_y; }
+
+private:
+    std::vector<float> m_x;
+    std::vector<float> m_y;
+    CPlotView m_view;
+};
+
+// The bare kernels, on a buffer of the client area's size.
+struct Limits {
+    explicit Limits(View& view)
+        : plot(view.Plot()), width(plot.ClientSurface().Width()),
+          height(plot.ClientSurface().Height()),
+          pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)),
+          columns(view.X().size()), rows(view.X().size()), x(view.X()), y(view.Y())
+    {}
+    void Fill()
+    {
+        const CRect strip = plot.PlotStripRect();
+        for (int row = strip.top; row < strip.bottom; ++row)
+            std::memset(&pixels[static_cast<std::size_t>(row) * width + strip.left], 0,
+                        sizeof(COLORREF) * static_cast<std::size_t>(strip.right - strip.left));
+    }
+    void Map()
+    {
+        const float xMin = plot.m_xMin;
+        const float xScale = plot.m_xScale;
+        const float yMin = plot.m_yMin;
+        const float yScale = plot.m_yScale;
+        const float left = static_cast<float>(plot.m_left);
+        const float bottom = static_cast<float>(plot.m_top + plot.m_height);
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            columns[i] = static_cast<int>((x[i] - xMin) * xScale + left);
+            rows[i] = static_cast<int>((y[i] - yMin) * yScale + bottom);
+        }
+    }
+    void Lines()
+    {
+        const COLORREF colour = RGB(255, 255, 0);
+        for (std::size_t i = 1; i < columns.size(); ++i) {
+            int x0 = columns[i - 1];
+            int y0 = rows[i - 1];
+            const int x1 = columns[i];
+            const int y1 = rows[i];
+            const int dx = std::abs(x1 - x0);
+            const int dy = -std::abs(y1 - y0);
+            const int sx = x0 < x1 ? 1 : -1;
+            const int sy = y0 < y1 ? 1 : -1;
+            int error = dx + dy;
+            while (x0 != x1 || y0 != y1) {
+                pixels[static_cast<std::size_t>(y0) * width + x0] = colour;
+                const int twice = 2 * error;
+                if (twice >= dy) {
+                    error += dy;
+                    x0 += sx;
+                }
+                if (twice <= dx) {
+                    error += dx;
+                    y0 += sy;
+                }
+            }
+        }
+    }
+    void Dots()
+    {
+        const COLORREF colour = RGB(255, 255, 255);
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            pixels[static_cast<std::size_t>(rows[i]) * width + columns[i]] = colour;
+    }
+
+    CPlotView& plot;
+    int width;
+    int height;
+    std::vector<COLORREF> pixels;
+    std::vector<int> columns;
+    std::vector<int> rows;
+    const std::vector<float>& x;
+    const std::vector<float>& y;
+};
+
+Size SizeOf(const benchmark::State& state)
+{
+    return {static_cast<int>(state.range(1)), static_cast<int>(state.range(2))};
+}
+
+void BM_PaintPass(benchmark::State& state)
+{
+    View view(static_cast<int>(state.range(0)), SizeOf(state));
+    CPlotView& plot = view.Plot();
+    for (auto _ : state) {
+        plot.m_needsPaint = 1;
+        plot.OnPaint();
+    }
+    benchmark::DoNotOptimize(plot.ClientSurface().Pixels()[0]);
+}
+
+void BM_LimitFrame(benchmark::State& state)
+{
+    View view(static_cast<int>(state.range(0)), SizeOf(state));
+    Limits limits(view);
+    for (auto _ : state) {
+        limits.Fill();
+        limits.Map();
+        limits.Lines();
+        limits.Dots();
+        benchmark::DoNotOptimize(limits.pixels.data());
+    }
+}
+
+void PassArguments(benchmark::internal::Benchmark* bench)
+{
+    for (const int points : {100, 1000, 10000})
+        bench->Args({points, 722, 484});
+    bench->Args({10000, 1920, 1080});
+    bench->Args({10000, 3840, 2160});
+    bench->ArgNames({"points", "w", "h"});
+}
+BENCHMARK(BM_PaintPass)->Apply(PassArguments)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LimitFrame)->Apply(PassArguments)->Unit(benchmark::kMicrosecond);
+
+// The pieces on 10,000 points at the window's size.
+constexpr int kPiecePoints = 10000;
+
+void BM_ClearPlotArea(benchmark::State& state)
+{
+    View view(kPiecePoints, {722, 484});
+    for (auto _ : state)
+        view.Plot().ClearPlotArea();
+    benchmark::DoNotOptimize(view.Plot().ClientSurface().Pixels()[0]);
+}
+void BM_LimitFill(benchmark::State& state)
+{
+    View view(kPiecePoints, {722, 484});
+    Limits limits(view);
+    for (auto _ : state) {
+        limits.Fill();
+        benchmark::DoNotOptimize(limits.pixels.data());
+    }
+}
+void BM_MapPoints(benchmark::State& state)
+{
+    View view(kPiecePoints, {722, 484});
+    for (auto _ : state) {
+        view.Plot().MapPoints(kPiecePoints);
+        benchmark::DoNotOptimize(view.Plot().m_mappedPoints.data());
+    }
+}
+void BM_LimitMap(benchmark::State& state)
+{
+    View view(kPiecePoints, {722, 484});
+    Limits limits(view);
+    for (auto _ : state) {
+        limits.Map();
+        benchmark::DoNotOptimize(limits.columns.data());
+    }
+}
+void BM_Curve(benchmark::State& state)
+{
+    View view(kPiecePoints, {722, 484});
+    CPlotView& plot = view.Plot();
+    plot.MapPoints(kPiecePoints);
+    plot.m_passClip = plot.PlotStripRect();
+    for (auto _ : state)
+        plot.DrawCurve(static_cast<double>(view.X().front()) - view.X().back());
+    plot.m_passClip.reset();
+    benchmark::DoNotOptimize(plot.ClientSurface().Pixels()[0]);
+}
+void BM_LimitLines(benchmark::State& state)
+{
+    View view(kPiecePoints, {722, 484});
+    Limits limits(view);
+    limits.Map();
+    for (auto _ : state) {
+        limits.Lines();
+        benchmark::DoNotOptimize(limits.pixels.data());
+    }
+}
+void BM_Dots(benchmark::State& state)
+{
+    View view(kPiecePoints, {722, 484});
+    CPlotView& plot = view.Plot();
+    plot.MapPoints(kPiecePoints);
+    plot.m_passClip = plot.PlotStripRect();
+    for (auto _ : state)
+        plot.DrawDots();
+    plot.m_passClip.reset();
+    benchmark::DoNotOptimize(plot.ClientSurface().Pixels()[0]);
+}
+void BM_LimitDots(benchmark::State& state)
+{
+    View view(kPiecePoints, {722, 484});
+    Limits limits(view);
+    limits.Map();
+    for (auto _ : state) {
+        limits.Dots();
+        benchmark::DoNotOptimize(limits.pixels.data());
+    }
+}
+BENCHMARK(BM_ClearPlotArea)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LimitFill)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MapPoints)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LimitMap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Curve)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LimitLines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Dots)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LimitDots)->Unit(benchmark::kMicrosecond);
+
+}  // namespace paint
 
 // [SECTION] The reader and its kernel

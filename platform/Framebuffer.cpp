@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <cassert>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -75,9 +77,17 @@ CRect Framebuffer::ClipRect(const CRect& rect, const CRect& clip) const
 CRect Framebuffer::FillRect(const CRect& rect, COLORREF colour)
 {
     const CRect clipped = ClipRect(rect);
+    // A colour of four equal bytes (black, white) is a byte fill, which the C library does
+    // at the memory's own speed.
+    const auto byte = static_cast<unsigned char>(colour & 0xff);
+    const bool bytes = colour == byte * 0x01010101u;
+    const std::size_t length = static_cast<std::size_t>(clipped.right - clipped.left);
     for (int py = clipped.top; py < clipped.bottom; ++py) {
         COLORREF* row = m_pixels.data() + static_cast<std::size_t>(py) * m_width;
-        std::fill(row + clipped.left, row + clipped.right, colour);
+        if (bytes)
+            std::memset(row + clipped.left, byte, length * sizeof(COLORREF));
+        else
+            std::fill(row + clipped.left, row + clipped.right, colour);
     }
     return clipped;
 }
@@ -301,4 +311,82 @@ CRect Framebuffer::DrawLine(int x1, int y1, int x2, int y2, COLORREF colour, con
     const int endY = static_cast<int>(xMajor ? minorAt : majorEnd);
     return CRect(std::min(px, endX), std::min(py, endY), std::max(px, endX) + 1,
                  std::max(py, endY) + 1);
+}
+
+CRect Framebuffer::DrawPolyline(const CPoint* points, int count, COLORREF colour, const CRect& clip)
+{
+    const CRect area = ClipRect(clip);
+    if (area.IsRectEmpty() || count < 2)
+        return CRect();
+    const auto inside = [&area](const CPoint& p) {
+        return p.x >= area.left && p.x < area.right && p.y >= area.top && p.y < area.bottom;
+    };
+    CRect touched;
+    const auto touch = [&touched](const CRect& rect) {
+        if (rect.IsRectEmpty())
+            return;
+        if (touched.IsRectEmpty()) {
+            touched = rect;
+            return;
+        }
+        touched.left = std::min(touched.left, rect.left);
+        touched.top = std::min(touched.top, rect.top);
+        touched.right = std::max(touched.right, rect.right);
+        touched.bottom = std::max(touched.bottom, rect.bottom);
+    };
+    COLORREF* const pixels = m_pixels.data();
+    const std::ptrdiff_t width = m_width;
+    // The box of the pixels set by the walks below, kept apart from `touched` for speed.
+    int insideLeft = INT_MAX;
+    int insideTop = INT_MAX;
+    int insideRight = INT_MIN;
+    int insideBottom = INT_MIN;
+    for (int i = 1; i < count; ++i) {
+        const CPoint from = points[i - 1];
+        const CPoint to = points[i];
+        if (!(inside(from) && inside(to))) {
+            touch(DrawLine(from.x, from.y, to.x, to.y, colour, clip));
+            continue;
+        }
+        // Both ends inside: the walk of DrawLine from its first pixel, in ints, since every
+        // coordinate is on the surface.
+        const int dx = to.x - from.x;
+        const int dy = to.y - from.y;
+        const int ax = dx < 0 ? -dx : dx;
+        const int ay = dy < 0 ? -dy : dy;
+        if (ax == 0 && ay == 0)
+            continue;
+        const bool xMajor = ax >= ay;
+        const int aMajor = xMajor ? ax : ay;
+        const int aMinor = xMajor ? ay : ax;
+        const std::ptrdiff_t stepX = dx < 0 ? -1 : 1;
+        const std::ptrdiff_t stepY = dy < 0 ? -width : width;
+        const std::ptrdiff_t majorStride = xMajor ? stepX : stepY;
+        const std::ptrdiff_t minorStride = xMajor ? stepY : stepX;
+        COLORREF* pixel = pixels + from.y * width + from.x;
+        int error = (aMajor - 1) / 2 - aMajor;
+        int minorSteps = 0;
+        *pixel = colour;
+        for (int k = 1; k < aMajor; ++k) {
+            error += aMinor;
+            if (error >= 0) {
+                error -= aMajor;
+                pixel += minorStride;
+                ++minorSteps;
+            }
+            pixel += majorStride;
+            *pixel = colour;
+        }
+        // The last pixel set is step aMajor - 1 along the major axis.
+        const int majorLast = aMajor - 1;
+        const int lastX = from.x + (dx < 0 ? -1 : 1) * (xMajor ? majorLast : minorSteps);
+        const int lastY = from.y + (dy < 0 ? -1 : 1) * (xMajor ? minorSteps : majorLast);
+        insideLeft = std::min(insideLeft, std::min(from.x, lastX));
+        insideTop = std::min(insideTop, std::min(from.y, lastY));
+        insideRight = std::max(insideRight, std::max(from.x, lastX) + 1);
+        insideBottom = std::max(insideBottom, std::max(from.y, lastY) + 1);
+    }
+    if (insideLeft < insideRight)
+        touch(CRect(insideLeft, insideTop, insideRight, insideBottom));
+    return touched;
 }

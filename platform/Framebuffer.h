@@ -62,9 +62,13 @@ public:
         return DrawLine(x1, y1, x2, y2, colour, Bounds());
     }
     CRect DrawLine(int x1, int y1, int x2, int y2, COLORREF colour, const CRect& clip);
+    // DrawLine from each point to the next, in order; the bounding box of what was set.
+    CRect DrawPolyline(const CPoint* points, int count, COLORREF colour, const CRect& clip);
 
     // Row-major pixels, Width() * Height() of them.
     const COLORREF* Pixels() const { return m_pixels.data(); }
+    // For drawing loops of the platform layer that keep to the surface's edges themselves.
+    COLORREF* MutablePixels() { return m_pixels.data(); }
 
 private:
     int m_width = 0;

@@ -194,6 +194,20 @@ BOOL CDC::LineTo(int x, int y)
     return TRUE;
 }
 
+void CDC::Polyline(const CPoint* points, int count)
+{
+    if (count <= 0)
+        return;
+    if (m_record) {
+        MoveTo(points[0]);
+        for (int i = 1; i < count; ++i)
+            LineTo(points[i]);
+        return;
+    }
+    Touch(m_surface->DrawPolyline(points, count, m_pen->colour, m_clip));
+    m_position = points[count - 1];
+}
+
 COLORREF CDC::GetPixel(int x, int y) const
 {
     if (!InClip(x, y))
@@ -215,6 +229,35 @@ COLORREF CDC::SetPixel(int x, int y, COLORREF colour)
         Record(std::move(pixel));
     }
     return colour;
+}
+
+void CDC::SetPixels(const CPoint* points, int count, COLORREF colour)
+{
+    if (m_record) {
+        for (int i = 0; i < count; ++i)
+            SetPixel(points[i].x, points[i].y, colour);
+        return;
+    }
+    // The surface's edges and the clip in one rectangle, and the touched part as one box.
+    const CRect area = m_surface->ClipRect(m_clip);
+    if (area.IsRectEmpty())
+        return;
+    COLORREF* const pixels = m_surface->MutablePixels();
+    const std::ptrdiff_t width = m_surface->Width();
+    CRect touched(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (int i = 0; i < count; ++i) {
+        const int x = points[i].x;
+        const int y = points[i].y;
+        if (x < area.left || x >= area.right || y < area.top || y >= area.bottom)
+            continue;
+        pixels[y * width + x] = colour;
+        touched.left = std::min(touched.left, x);
+        touched.top = std::min(touched.top, y);
+        touched.right = std::max(touched.right, x + 1);
+        touched.bottom = std::max(touched.bottom, y + 1);
+    }
+    if (touched.left < touched.right)
+        Touch(touched);
 }
 
 BOOL CDC::FillRgn(CRgn* region, CBrush* brush)

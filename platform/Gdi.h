@@ -177,6 +177,9 @@ public:
     BOOL LineTo(int x, int y);
     BOOL LineTo(CPoint point) { return LineTo(point.x, point.y); }
     CPoint GetCurrentPosition() const { return m_position; }
+    // LineTo from each point to the next, starting at the first; the current position
+    // becomes the last point.
+    void Polyline(const CPoint* points, int count);
 
     // Narrows the clip rectangle to its part inside (left, top, right, bottom), right and
     // bottom exclusive. Every primitive of the context keeps to it: lines set exactly the
@@ -191,6 +194,8 @@ public:
 
     COLORREF GetPixel(int x, int y) const;
     COLORREF SetPixel(int x, int y, COLORREF colour);
+    // SetPixel for each point in turn, in one colour.
+    void SetPixels(const CPoint* points, int count, COLORREF colour);
     BOOL FillRgn(CRgn* region, CBrush* brush);
     void FillSolidRect(const CRect& rect, COLORREF colour);
     BOOL DrawIcon(int x, int y, HICON icon);

@@ -88,30 +88,77 @@ void CPlotView::DrawPlot()
     }
     // Without y values there are no points to draw.
     const int count = m_yValues ? m_count : 0;
-    if (curve && !m_linesOff) {
+    const bool drawsCurve = curve && !m_linesOff;
+    if (count > 0 && (drawsCurve || dots))
+        MapPoints(count);
+    if (drawsCurve) {
         m_penColour = m_curveColour;
-        if (count > 0) {
-            // A step back in x by more than half the extent starts a new sweep: the pen is
-            // lifted instead of drawing the return line.
-            const double threshold = (static_cast<double>(xLo) - xHi) * 0.5;
-            float previousX = PointX(0);
-            PlotTo(previousX, m_yValues[0], 0);
-            for (int i = 1; i < count; ++i) {
-                const float x = PointX(i);
-                const double d = static_cast<double>(x) - previousX;
-                PlotTo(x, m_yValues[i], d < threshold ? 0 : 1);
-                previousX = x;
-            }
-        }
+        if (count > 0)
+            DrawCurve(static_cast<double>(xLo) - xHi);
     }
     if (markers) {
         for (int i = 0; i < count; ++i)
             DrawMarker(PointX(i), m_yValues[i], markerSize);
     }
-    if (dots) {
+    if (dots && count > 0)
+        DrawDots();
+}
+
+// Each point's pixel, mapped once for the curve and the dots alike.
+void CPlotView::MapPoints(int count)
+{
+    const PixelMapping mapping = CurrentMapping();
+    m_mappedPoints.resize(static_cast<std::size_t>(count));
+    CPoint* mapped = m_mappedPoints.data();
+    const float* y = m_yValues;
+    if (m_xValues) {
+        const float* x = m_xValues;
         for (int i = 0; i < count; ++i)
-            PlotDot(PointX(i), m_yValues[i], m_dotColour);
+            mapped[i] = CPoint(mapping.Column(x[i]), mapping.Row(y[i]));
+    } else {
+        for (int i = 0; i < count; ++i)
+            mapped[i] = CPoint(mapping.Column(static_cast<float>(i)), mapping.Row(y[i]));
     }
+}
+
+// The curve is PlotTo from point to point, drawn through one context and one pen for the
+// whole sweep: the same lines in the same order, each from the pen's position to the next
+// point's pixel, without a context, a clip and a pen made and dropped for every segment.
+void CPlotView::DrawCurve(double extent)
+{
+    const int count = static_cast<int>(m_mappedPoints.size());
+    const CPoint* mapped = m_mappedPoints.data();
+    CClientDC dc(this);
+    ApplyPassClip(dc);
+    CPen pen(PS_SOLID, 1, m_penColour);
+    CPen* previousPen = dc.SelectObject(&pen);
+    // A step back in x by more than half the extent starts a new sweep: the pen is lifted
+    // instead of drawing the return line.
+    const double threshold = extent * 0.5;
+    int sweepStart = 0;
+    float previousX = PointX(0);
+    for (int i = 1; i < count; ++i) {
+        const float x = PointX(i);
+        const double d = static_cast<double>(x) - previousX;
+        if (d < threshold) {
+            dc.Polyline(mapped + sweepStart, i - sweepStart);
+            sweepStart = i;
+        }
+        previousX = x;
+    }
+    dc.Polyline(mapped + sweepStart, count - sweepStart);
+    m_penX = mapped[count - 1].x;
+    m_penY = mapped[count - 1].y;
+    dc.SelectObject(previousPen);
+    pen.DeleteObject();
+}
+
+// Every point's dot, as PlotDot sets it, through one context.
+void CPlotView::DrawDots()
+{
+    CClientDC dc(this);
+    ApplyPassClip(dc);
+    dc.SetPixels(m_mappedPoints.data(), static_cast<int>(m_mappedPoints.size()), m_dotColour);
 }
 
 void CPlotView::DrawMarker(float x, float y, int h)

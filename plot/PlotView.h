@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "plot/Surface.h"
 
@@ -89,6 +90,28 @@ public:
             pixel = high;
         return static_cast<int>(pixel);
     }
+    // DataToPixelX and DataToPixelY with the members read once, for a loop over many points
+    // that draws between the reads: the same arithmetic, so the same pixels.
+    struct PixelMapping {
+        double xMin, xScale, left;
+        double yMin, yScale, bottom, maxRow;
+        int Column(float x) const
+        {
+            return LimitAndTruncate((static_cast<double>(x) - xMin) * xScale + left,
+                                    kMinPixelColumn, kMaxPixelColumn);
+        }
+        int Row(float y) const
+        {
+            return LimitAndTruncate((static_cast<double>(y) - yMin) * yScale + bottom, kMinPixelRow,
+                                    maxRow);
+        }
+    };
+    PixelMapping CurrentMapping() const
+    {
+        return {m_xMin,       m_xScale, static_cast<double>(m_left),
+                m_yMin,       m_yScale, static_cast<double>(m_top + m_height),
+                MaxPixelRow()};
+    }
     void PlotTo(float x, float y, int draw);
     void StepPen(int dx, int dy, int draw);
     // Point i's x: m_xValues[i], or i itself without an x array.
@@ -130,6 +153,13 @@ public:
     CRect PlotStripRect() const;
     void ClearPlotArea();
     void DrawPlot();
+    // The joined curve over all points, with the pen lifted where x steps back by more than
+    // half of `extent` (the data's x range, low minus high); the pen ends on the last point.
+    void DrawCurve(double extent);
+    // The dots of the mapped points.
+    void DrawDots();
+    // Maps the first `count` points into m_mappedPoints, as DataToPixelX and DataToPixelY do.
+    void MapPoints(int count);
     void DrawMarker(float x, float y, int h);
     void PlotDot(float x, float y, COLORREF colour);
     void OnPaint();
@@ -211,4 +241,6 @@ public:
     // Set while DrawPlot runs: what the pass draws lands only where its clearing has just
     // wiped the earlier picture, never between the controls above the plot strip.
     std::optional<CRect> m_passClip;
+    // The pass's points in pixels, kept between passes so that a pass allocates nothing.
+    std::vector<CPoint> m_mappedPoints;
 };

@@ -822,6 +822,69 @@ TEST_F(HostedSurfaceTest, ClientContextShowsTheRectangleItTouchedWhenItGoes)
     EXPECT_EQ(host.updates[0], CRect(2, 1, 21, 6));
 }
 
+// The batch calls of a context draw what the single ones draw, one after the other, and show
+// the same rectangle: random runs of points near and across the surface and a clip, zero
+// length steps and points far outside included.
+TEST_F(HostedSurfaceTest, PolylineAndSetPixelsDrawAsLineToAndSetPixelOneByOne)
+{
+    const CRect clips[] = {CRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), CRect(7, 5, 31, 22),
+                           CRect(12, 12, 12, 20)};
+    std::mt19937_64 random(20261222);
+    std::uniform_int_distribution<int> near(-12, 52);
+    std::uniform_int_distribution<int> far(-3'000'000, 3'000'000);
+    std::uniform_int_distribution<int> lengths(0, 40);
+    Framebuffer single(40, 30, kPaper);
+    for (int run = 0; run < 3000; ++run) {
+        const CRect& clip = clips[run % 3];
+        std::vector<CPoint> points(static_cast<std::size_t>(lengths(random)));
+        for (CPoint& point : points) {
+            const bool outlier = random() % 16 == 0;
+            point = CPoint(outlier ? far(random) : near(random), near(random));
+            if (random() % 8 == 0 && &point != points.data())
+                point = *(&point - 1);  // a step of length zero
+        }
+        Clear();
+        host.updates.clear();
+        {
+            CClientDC dc(&window);
+            dc.IntersectClipRect(clip);
+            CPen pen(PS_SOLID, 1, kInk);
+            CPen* old = dc.SelectObject(&pen);
+            dc.Polyline(points.data(), static_cast<int>(points.size()));
+            if (!points.empty()) {
+                EXPECT_EQ(dc.GetCurrentPosition(), points.back());
+            }
+            dc.SetPixels(points.data(), static_cast<int>(points.size()), kLabelGreen);
+            dc.SelectObject(old);
+            pen.DeleteObject();
+        }
+        const std::vector<CRect> batchUpdates = host.updates;
+        single = Surface();
+
+        Clear();
+        host.updates.clear();
+        {
+            CClientDC dc(&window);
+            dc.IntersectClipRect(clip);
+            CPen pen(PS_SOLID, 1, kInk);
+            CPen* old = dc.SelectObject(&pen);
+            if (!points.empty())
+                dc.MoveTo(points.front());
+            for (std::size_t i = 1; i < points.size(); ++i)
+                dc.LineTo(points[i]);
+            for (const CPoint& point : points)
+                dc.SetPixel(point.x, point.y, kLabelGreen);
+            dc.SelectObject(old);
+            pen.DeleteObject();
+        }
+        SCOPED_TRACE(Describe(points));
+        ExpectSameSurface(single, Surface());
+        EXPECT_EQ(batchUpdates, host.updates);
+        if (HasFailure())
+            return;
+    }
+}
+
 TEST_F(HostedSurfaceTest, ContextThatDrewNothingShowsNothing)
 {
     {
