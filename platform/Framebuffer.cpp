@@ -313,6 +313,55 @@ CRect Framebuffer::DrawLine(int x1, int y1, int x2, int y2, COLORREF colour, con
                  std::max(py, endY) + 1);
 }
 
+namespace {
+
+// The walk of DrawLine from a line's first pixel when every pixel lies on the surface, in
+// ints: the same error term, so the same pixels. Returns the last pixel set.
+inline COLORREF* WalkInside(COLORREF* pixel, std::ptrdiff_t majorStride, std::ptrdiff_t minorStride,
+                            int aMajor, int aMinor, COLORREF colour)
+{
+    int error = (aMajor - 1) / 2 - aMajor;
+    *pixel = colour;
+    for (int k = 1; k < aMajor; ++k) {
+        error += aMinor;
+        if (error >= 0) {
+            error -= aMajor;
+            pixel += minorStride;
+        }
+        pixel += majorStride;
+        *pixel = colour;
+    }
+    return pixel;
+}
+
+// A bounding box grown point by point; empty (left > right) until the first.
+struct PixelBox {
+    int left = INT_MAX;
+    int top = INT_MAX;
+    int right = INT_MIN;  // inclusive here
+    int bottom = INT_MIN;
+    void Add(int x, int y)
+    {
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x);
+        bottom = std::max(bottom, y);
+    }
+    CRect Rect() const { return left > right ? CRect() : CRect(left, top, right + 1, bottom + 1); }
+};
+
+CRect Union(const CRect& a, const CRect& b)
+{
+    if (a.IsRectEmpty())
+        return b;
+    if (b.IsRectEmpty())
+        return a;
+    return CRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                 std::max(a.bottom, b.bottom));
+}
+
+}  // namespace
+
 CRect Framebuffer::DrawPolyline(const CPoint* points, int count, COLORREF colour, const CRect& clip)
 {
     const CRect area = ClipRect(clip);
@@ -321,72 +370,51 @@ CRect Framebuffer::DrawPolyline(const CPoint* points, int count, COLORREF colour
     const auto inside = [&area](const CPoint& p) {
         return p.x >= area.left && p.x < area.right && p.y >= area.top && p.y < area.bottom;
     };
-    CRect touched;
-    const auto touch = [&touched](const CRect& rect) {
-        if (rect.IsRectEmpty())
-            return;
-        if (touched.IsRectEmpty()) {
-            touched = rect;
-            return;
-        }
-        touched.left = std::min(touched.left, rect.left);
-        touched.top = std::min(touched.top, rect.top);
-        touched.right = std::max(touched.right, rect.right);
-        touched.bottom = std::max(touched.bottom, rect.bottom);
-    };
     COLORREF* const pixels = m_pixels.data();
     const std::ptrdiff_t width = m_width;
-    // The box of the pixels set by the walks below, kept apart from `touched` for speed.
-    int insideLeft = INT_MAX;
-    int insideTop = INT_MAX;
-    int insideRight = INT_MIN;
-    int insideBottom = INT_MIN;
+    // What the walks set: the first pixel of each walk, and the last pixel of a walk whose end
+    // point does not start the next walk (where it does, the next walk's first pixel and this
+    // one's bound its pixels, the walk being monotone). Lines beside the clip go to DrawLine.
+    PixelBox box;
+    CRect others;
+    bool pending = false;
+    CPoint pendingEnd;
+    std::ptrdiff_t pendingLast = 0;
+    const auto settle = [&] {
+        if (pending)
+            box.Add(static_cast<int>(pendingLast % width), static_cast<int>(pendingLast / width));
+        pending = false;
+    };
+    bool fromInside = inside(points[0]);
     for (int i = 1; i < count; ++i) {
         const CPoint from = points[i - 1];
         const CPoint to = points[i];
-        if (!(inside(from) && inside(to))) {
-            touch(DrawLine(from.x, from.y, to.x, to.y, colour, clip));
+        // Many points of a dense curve share a pixel; such a step draws nothing.
+        if (from == to)
+            continue;
+        const bool toInside = inside(to);
+        if (!(fromInside && toInside)) {
+            fromInside = toInside;
+            settle();
+            others = Union(others, DrawLine(from.x, from.y, to.x, to.y, colour, clip));
             continue;
         }
-        // Both ends inside: the walk of DrawLine from its first pixel, in ints, since every
-        // coordinate is on the surface.
         const int dx = to.x - from.x;
         const int dy = to.y - from.y;
         const int ax = dx < 0 ? -dx : dx;
         const int ay = dy < 0 ? -dy : dy;
-        if (ax == 0 && ay == 0)
-            continue;
-        const bool xMajor = ax >= ay;
-        const int aMajor = xMajor ? ax : ay;
-        const int aMinor = xMajor ? ay : ax;
         const std::ptrdiff_t stepX = dx < 0 ? -1 : 1;
         const std::ptrdiff_t stepY = dy < 0 ? -width : width;
-        const std::ptrdiff_t majorStride = xMajor ? stepX : stepY;
-        const std::ptrdiff_t minorStride = xMajor ? stepY : stepX;
-        COLORREF* pixel = pixels + from.y * width + from.x;
-        int error = (aMajor - 1) / 2 - aMajor;
-        int minorSteps = 0;
-        *pixel = colour;
-        for (int k = 1; k < aMajor; ++k) {
-            error += aMinor;
-            if (error >= 0) {
-                error -= aMajor;
-                pixel += minorStride;
-                ++minorSteps;
-            }
-            pixel += majorStride;
-            *pixel = colour;
-        }
-        // The last pixel set is step aMajor - 1 along the major axis.
-        const int majorLast = aMajor - 1;
-        const int lastX = from.x + (dx < 0 ? -1 : 1) * (xMajor ? majorLast : minorSteps);
-        const int lastY = from.y + (dy < 0 ? -1 : 1) * (xMajor ? minorSteps : majorLast);
-        insideLeft = std::min(insideLeft, std::min(from.x, lastX));
-        insideTop = std::min(insideTop, std::min(from.y, lastY));
-        insideRight = std::max(insideRight, std::max(from.x, lastX) + 1);
-        insideBottom = std::max(insideBottom, std::max(from.y, lastY) + 1);
+        COLORREF* const first = pixels + from.y * width + from.x;
+        COLORREF* const last = ax >= ay ? WalkInside(first, stepX, stepY, ax, ay, colour)
+                                        : WalkInside(first, stepY, stepX, ay, ax, colour);
+        if (pending && !(pendingEnd == from))
+            settle();
+        box.Add(from.x, from.y);
+        pending = true;
+        pendingEnd = to;
+        pendingLast = last - pixels;
     }
-    if (insideLeft < insideRight)
-        touch(CRect(insideLeft, insideTop, insideRight, insideBottom));
-    return touched;
+    settle();
+    return Union(others, box.Rect());
 }

@@ -245,9 +245,14 @@ void CDC::SetPixels(const CPoint* points, int count, COLORREF colour)
     COLORREF* const pixels = m_surface->MutablePixels();
     const std::ptrdiff_t width = m_surface->Width();
     CRect touched(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    // Many points of a dense curve share a pixel with the one before.
+    CPoint previous(INT_MIN, INT_MIN);
     for (int i = 0; i < count; ++i) {
         const int x = points[i].x;
         const int y = points[i].y;
+        if (points[i] == previous)
+            continue;
+        previous = points[i];
         if (x < area.left || x >= area.right || y < area.top || y >= area.bottom)
             continue;
         pixels[y * width + x] = colour;

@@ -7,6 +7,10 @@
 // below is deliberate: `roundedRange` and `floatStep` are the float-rounded range and step,
 // `range` and `step` the double ones.
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -203,16 +207,61 @@ void CPlotView::FindDataRange(const float* values, int count, float* min, float*
         *max = 1.0f;
         return;
     }
-    float low = values[i];
-    float high = values[i];
-    for (++i; i < count; ++i) {
-        const float value = values[i];
-        if (!IsFinite(value))
-            continue;
-        if (value < low)
-            low = value;
-        if (value > high)
-            high = value;
+    // Four running extremes side by side, so that no compare waits for the one before; a
+    // value that is not finite stands in as the first finite one, which changes nothing.
+    const float first = values[i];
+    float lows[4] = {first, first, first, first};
+    float highs[4] = {first, first, first, first};
+#if defined(__SSE2__)
+    {
+        // minps and maxps are exactly `value < low ? value : low` and its mirror, lane by lane.
+        const __m128 firsts = _mm_set1_ps(first);
+        const __m128i exponent = _mm_set1_epi32(0x7f800000);
+        __m128 low4 = firsts;
+        __m128 high4 = firsts;
+        for (++i; i + 4 <= count; i += 4) {
+            const __m128 raw = _mm_loadu_ps(values + i);
+            // Not finite: all exponent bits set (infinities and NaNs).
+            const __m128i bits = _mm_and_si128(_mm_castps_si128(raw), exponent);
+            const __m128 notFinite = _mm_castsi128_ps(_mm_cmpeq_epi32(bits, exponent));
+            const __m128 value =
+                _mm_or_ps(_mm_and_ps(notFinite, firsts), _mm_andnot_ps(notFinite, raw));
+            low4 = _mm_min_ps(value, low4);
+            high4 = _mm_max_ps(value, high4);
+        }
+        _mm_storeu_ps(lows, low4);
+        _mm_storeu_ps(highs, high4);
+    }
+#else
+    for (++i; i + 4 <= count; i += 4) {
+        for (int lane = 0; lane < 4; ++lane) {
+            const float raw = values[i + lane];
+            const float value = IsFinite(raw) ? raw : first;
+            lows[lane] = value < lows[lane] ? value : lows[lane];
+            highs[lane] = value > highs[lane] ? value : highs[lane];
+        }
+    }
+#endif
+    for (; i < count; ++i) {
+        const float raw = values[i];
+        const float value = IsFinite(raw) ? raw : first;
+        lows[0] = value < lows[0] ? value : lows[0];
+        highs[0] = value > highs[0] ? value : highs[0];
+    }
+    float low = lows[0];
+    float high = highs[0];
+    for (int lane = 1; lane < 4; ++lane) {
+        low = lows[lane] < low ? lows[lane] : low;
+        high = highs[lane] > high ? highs[lane] : high;
+    }
+    // Any extreme but zero has one spelling. A zero extreme is the first zero of the data, of
+    // whichever sign, as one running compare from the start keeps it.
+    if (low == 0.0f || high == 0.0f) {
+        const float* zero = std::find(values, values + count, 0.0f);
+        if (low == 0.0f)
+            low = *zero;
+        if (high == 0.0f)
+            high = *zero;
     }
     *min = low;
     *max = high;

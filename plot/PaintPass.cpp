@@ -136,15 +136,14 @@ void CPlotView::DrawCurve(double extent)
     // instead of drawing the return line.
     const double threshold = extent * 0.5;
     int sweepStart = 0;
-    float previousX = PointX(0);
-    for (int i = 1; i < count; ++i) {
-        const float x = PointX(i);
-        const double d = static_cast<double>(x) - previousX;
-        if (d < threshold) {
-            dc.Polyline(mapped + sweepStart, i - sweepStart);
-            sweepStart = i;
+    // Without an x array x is the index, which never steps back.
+    if (const float* xs = m_xValues) {
+        for (int i = 1; i < count; ++i) {
+            if (static_cast<double>(xs[i]) - xs[i - 1] < threshold) {
+                dc.Polyline(mapped + sweepStart, i - sweepStart);
+                sweepStart = i;
+            }
         }
-        previousX = x;
     }
     dc.Polyline(mapped + sweepStart, count - sweepStart);
     m_penX = mapped[count - 1].x;

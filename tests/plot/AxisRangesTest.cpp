@@ -340,4 +340,51 @@ TEST(FindDataRangeTest, ExtentOfTheFiniteValues)
     }
 }
 
+// The extremes bit for bit as one running compare from the start gives them, whatever the
+// order: zeros of both signs (the first one found wins), infinities and NaNs among the data,
+// and counts that are no multiple of the four lanes.
+TEST(FindDataRangeTest, ExtremesAreThoseOfOneRunningCompare)
+{
+    const auto running = [](const std::vector<float>& values, float& low, float& high) {
+        std::size_t i = 0;
+        while (i < values.size() && !std::isfinite(values[i]))
+            ++i;
+        if (i == values.size()) {
+            low = 0.0f;
+            high = 1.0f;
+            return;
+        }
+        low = high = values[i];
+        for (++i; i < values.size(); ++i) {
+            if (!std::isfinite(values[i]))
+                continue;
+            if (values[i] < low)
+                low = values[i];
+            if (values[i] > high)
+                high = values[i];
+        }
+    };
+    const float pool[] = {0.0f,  -0.0f, 0.0f,    -0.0f, 1.5f,  -2.25f, 3.0f,
+                          -3.0f, 1e30f, -1e-30f, kInf,  -kInf, kNaN};
+    std::mt19937 random(1222);
+    for (int run = 0; run < 20000; ++run) {
+        std::vector<float> values(random() % 13 + 1);
+        // Mostly zeros and one sign, so that zero is often an extreme.
+        const int spread = static_cast<int>(random() % 3) * 4 + 4;
+        for (float& value : values)
+            value = pool[random() % static_cast<unsigned>(std::min(spread, 13))];
+        float expectedLow = 0.0f;
+        float expectedHigh = 0.0f;
+        running(values, expectedLow, expectedHigh);
+        CountingPlotView view;
+        float low = -99.0f;
+        float high = -99.0f;
+        view.FindDataRange(values.data(), static_cast<int>(values.size()), &low, &high);
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(low), std::bit_cast<std::uint32_t>(expectedLow))
+            << "run " << run;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(high), std::bit_cast<std::uint32_t>(expectedHigh))
+            << "run " << run;
+    }
+}
+
 }  // namespace
