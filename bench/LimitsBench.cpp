@@ -260,3 +260,143 @@ BENCHMARK(BM_LimitDots)->Unit(benchmark::kMicrosecond);
 }  // namespace paint
 
 // [SECTION] The reader and its kernel
+//
+// The limit is the least a reader of such a file can do: open it, read it whole into a buffer
+// that is already there, and convert the two numbers of each line with std::from_chars, with
+// no header search, no block rule and no line cut. ReadDataFile does all of that on the same
+// file. Both run on 100, 1,000 and 10,000 lines, so that a fixed cost per call shows apart
+// from the cost per line.
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "data/DataFile.h"
+
+namespace {
+
+// The reader's files, one per line count, written on first use into a folder of their own and
+// removed at exit.
+class ReaderFiles {
+public:
+    ReaderFiles()
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern =
+            std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/trazel-limits-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::perror("mkdtemp");
+            std::exit(1);
+        }
+        m_folder = pattern;
+    }
+
+    ~ReaderFiles()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+
+    // A header line, then a sampled damped wave, written as a measuring program would (and as
+    // bench/ReadDataFileBench.cpp writes it).
+    const std::string& Path(int lines)
+    {
+        std::string& path = m_paths[lines];
+        if (!path.empty())
+            return path;
+        path = (m_folder / ("wave-" + std::to_string(lines) + ".dat")).string();
+        std::FILE* f = std::fopen(path.c_str(), "w");
+        if (f == nullptr) {
+            std::perror(path.c_str());
+            std::exit(1);
+        }
+        std::fprintf(f, "time voltage\n");
+        for (int i = 0; i < lines; ++i) {
+            const double t = i * 0.001;
+            std::fprintf(f, "%.4f %.6g\n", t, std::exp(-t) * std::sin(40.0 * t));
+        }
+        std::fclose(f);
+        return path;
+    }
+
+private:
+    std::filesystem::path m_folder;
+    std::map<int, std::string> m_paths;
+};
+
+ReaderFiles& TheReaderFiles()
+{
+    static ReaderFiles files;
+    return files;
+}
+
+void BM_ReadKernel(benchmark::State& state)
+{
+    const int lines = static_cast<int>(state.range(0));
+    const std::string& path = TheReaderFiles().Path(lines);
+    std::vector<float> xs(lines);
+    std::vector<float> ys(lines);
+    std::vector<char> buffer(std::filesystem::file_size(path) + 1);
+    for (auto _ : state) {
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            state.SkipWithError("the file cannot be opened");
+            break;
+        }
+        std::size_t size = 0;
+        for (;;) {
+            const ssize_t got = read(fd, buffer.data() + size, buffer.size() - size);
+            if (got <= 0)
+                break;
+            size += static_cast<std::size_t>(got);
+        }
+        close(fd);
+        const char* p = buffer.data();
+        const char* const end = p + size;
+        while (p != end && *p++ != '\n') {
+        }
+        int count = 0;
+        while (p != end && count < lines) {
+            std::from_chars_result r = std::from_chars(p, end, xs[count]);
+            p = r.ptr + 1;  // the space
+            r = std::from_chars(p, end, ys[count]);
+            p = r.ptr + 1;  // the newline
+            ++count;
+        }
+        if (count != lines)
+            state.SkipWithError("the kernel did not read every line");
+        benchmark::DoNotOptimize(xs.data());
+        benchmark::DoNotOptimize(ys.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(BM_ReadKernel)->Arg(100)->Arg(1000)->Arg(10000);
+
+void BM_ReadDataFile(benchmark::State& state)
+{
+    const int lines = static_cast<int>(state.range(0));
+    const std::string& path = TheReaderFiles().Path(lines);
+    std::vector<float> xs(lines);
+    std::vector<float> ys(lines);
+    for (auto _ : state) {
+        const int count = ReadDataFile(path.c_str(), 0, xs.data(), ys.data(), lines);
+        if (count != lines)
+            state.SkipWithError("the reader did not read every line");
+        benchmark::DoNotOptimize(xs.data());
+        benchmark::DoNotOptimize(ys.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(BM_ReadDataFile)->Arg(100)->Arg(1000)->Arg(10000);
+
+}  // namespace
