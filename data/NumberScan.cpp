@@ -1,6 +1,10 @@
 #include "data/NumberScan.h"
 
+#include <bit>
 #include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -51,6 +55,17 @@ long ReadExponent(const char* p, const char* end, bool negative)
     return negative ? -e : e;
 }
 
+// A decimal is worked out in one float operation, exactly rounded as IEEE arithmetic rounds
+// every operation, when both of its operands are floats as they stand: its digits as an integer
+// below 2^24, and a power of ten up to 10^10 (5^10 is below 2^24 too).
+constexpr std::uint32_t kExactDigitsLimit = std::uint32_t{1} << 24;
+constexpr long kExactPowerLimit = 10;
+constexpr float kExactPowersOfTen[kExactPowerLimit + 1] = {
+    1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f,
+};
+// An exponent beyond this is far outside the float range whatever the digits before it are.
+constexpr long kExponentLimit = 100000;
+
 }  // namespace
 
 const char* SkipScanSpace(const char* p, const char* end)
@@ -60,7 +75,7 @@ const char* SkipScanSpace(const char* p, const char* end)
     return p;
 }
 
-const char* ScanFloat(const char* p, const char* end, float& value)
+const char* ScanFloatReference(const char* p, const char* end, float& value)
 {
     bool negative = false;
     if (p != end && (*p == '+' || *p == '-')) {
@@ -112,6 +127,171 @@ const char* ScanFloat(const char* p, const char* end, float& value)
     }
     value = negative ? -magnitude : magnitude;
     return p;
+}
+
+namespace {
+
+// The part after the mantissa, for a mantissa whose digits make `digits` x 10^exponent: the
+// exponent, then the value in one float operation when both operands are exact, or else the
+// reference scan of the whole number from start. p is just after the mantissa.
+inline const char* FinishShortDecimal(const char* start, const char* p, const char* end,
+                                      std::uint32_t digits, long exponent, bool negative,
+                                      float& value)
+{
+    // An exponent letter or sign without digits is taken and adds nothing, as in the reference.
+    if (p != end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        bool negativeExponent = false;
+        if (p != end && (*p == '+' || *p == '-')) {
+            negativeExponent = *p == '-';
+            ++p;
+        }
+        long written = 0;
+        for (; p != end && IsDigit(*p); ++p) {
+            written = written * 10 + (*p - '0');
+            if (written > kExponentLimit)
+                return ScanFloatReference(start, end, value);
+        }
+        exponent += negativeExponent ? -written : written;
+    }
+    if (exponent < -kExactPowerLimit || exponent > kExactPowerLimit)
+        return ScanFloatReference(start, end, value);
+
+    const float exact = static_cast<float>(digits);
+    const float magnitude =
+        exponent < 0 ? exact / kExactPowersOfTen[-exponent] : exact * kExactPowersOfTen[exponent];
+    // Negated afterwards, as in the reference, so that "-0" is -0.
+    value = negative ? -magnitude : magnitude;
+    return p;
+}
+
+// The short-decimal scan a character at a time, for a number too near the end of what may be
+// read for a word at a time, and for a run of eight digits or more.
+const char* ScanShortDecimalBytes(const char* p, const char* end, float& value)
+{
+    const char* const start = p;
+    bool negative = false;
+    if (p != end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    // The mantissa's digits as one integer, the point aside; leading zeros add nothing to it.
+    // At the first digit that takes it to the limit, the number is the reference scan's.
+    std::uint32_t digits = 0;
+    const char* const mantissa = p;
+    for (; p != end && IsDigit(*p); ++p) {
+        digits = digits * 10 + static_cast<std::uint32_t>(*p - '0');
+        if (digits >= kExactDigitsLimit)
+            return ScanFloatReference(start, end, value);
+    }
+    bool anyDigit = p != mantissa;
+    long exponent = 0;  // of ten, for the integer `digits`
+    if (p != end && *p == '.') {
+        const char* const fraction = ++p;
+        for (; p != end && IsDigit(*p); ++p) {
+            digits = digits * 10 + static_cast<std::uint32_t>(*p - '0');
+            if (digits >= kExactDigitsLimit)
+                return ScanFloatReference(start, end, value);
+        }
+        anyDigit = anyDigit || p != fraction;
+        exponent = -static_cast<long>(p - fraction);
+    }
+    if (!anyDigit)
+        return nullptr;
+    return FinishShortDecimal(start, p, end, digits, exponent, negative, value);
+}
+
+// A run of up to eight digits read as one word: how many digits start at p, and their value.
+// The eight bytes from p may be read; only the first `room` of them are text.
+struct DigitRun {
+    int length;
+    std::uint32_t value;
+};
+
+constexpr std::uint64_t kEachByte = 0x0101010101010101;
+
+DigitRun ReadDigitRun(const char* p, std::ptrdiff_t room)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    // A byte's top bit is set in one of the two when it is no digit. A borrow or a carry only
+    // leaves a byte that is no digit, so the lowest flagged byte is the first that is not one.
+    const std::uint64_t offDigits = word - '0' * kEachByte;
+    std::uint64_t notDigit = ((word + 0x46 * kEachByte) | offDigits) & (0x80 * kEachByte);
+    if (room < 8)
+        notDigit |= (0x80 * kEachByte) << (8 * room);
+    const int length = notDigit == 0 ? 8 : std::countr_zero(notDigit) / 8;
+    // The digits moved to the top of the word, zeros below them, make an eight-digit number
+    // with leading zeros, which three multiplications read. Two shifts, for a shift of 64.
+    const unsigned shift = 8 * static_cast<unsigned>(8 - length);
+    std::uint64_t v = (offDigits << (shift / 2)) << (shift - shift / 2);
+    v = v * 10 + (v >> 8);
+    v = (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+         (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+        32;
+    return {length, static_cast<std::uint32_t>(v)};
+}
+
+constexpr std::uint64_t kPowersOfTen[9] = {1,      10,      100,      1000,     10000,
+                                           100000, 1000000, 10000000, 100000000};
+
+// Adds the run of digits at p to `digits`, a word at a time, and returns the end of the run;
+// returns nullptr when the digits reach the limit, or the run comes too near `readable` for a
+// word to be read.
+const char* AddDigitRun(const char* p, const char* end, const char* readable, std::uint64_t& digits)
+{
+    for (;;) {
+        if (readable - p < 8)
+            return nullptr;
+        const DigitRun run = ReadDigitRun(p, end - p);
+        digits = digits * kPowersOfTen[run.length] + run.value;
+        p += run.length;
+        if (digits >= kExactDigitsLimit)
+            return nullptr;
+        if (run.length < 8)
+            return p;
+    }
+}
+
+}  // namespace
+
+const char* ScanFloat(const char* p, const char* end, const char* readable, float& value)
+{
+    if (readable - p < 1)
+        return ScanShortDecimalBytes(p, end, value);
+    const char* const start = p;
+    // Without a branch: the sign of numbers in a column comes and goes with no pattern.
+    const char c = *p;
+    const bool sign = (p != end) & ((c == '+') | (c == '-'));
+    const bool negative = sign & (c == '-');
+    p += sign;
+
+    // Where the word scan cannot go on, the character scan starts the number afresh; it hands
+    // the reference scan what it cannot take either.
+    std::uint64_t digits = 0;
+    const char* const mantissa = p;
+    p = AddDigitRun(p, end, readable, digits);
+    if (p == nullptr)
+        return ScanShortDecimalBytes(start, end, value);
+    bool anyDigit = p != mantissa;
+    long exponent = 0;
+    if (p != end && *p == '.') {
+        const char* const fraction = ++p;
+        p = AddDigitRun(p, end, readable, digits);
+        if (p == nullptr)
+            return ScanShortDecimalBytes(start, end, value);
+        anyDigit = anyDigit || p != fraction;
+        exponent = -static_cast<long>(p - fraction);
+    }
+    if (!anyDigit)
+        return nullptr;
+    return FinishShortDecimal(start, p, end, static_cast<std::uint32_t>(digits), exponent, negative,
+                              value);
+}
+
+const char* ScanFloat(const char* p, const char* end, float& value)
+{
+    return ScanFloat(p, end, end, value);
 }
 
 }  // namespace numberscan

@@ -21,6 +21,18 @@ const char* SkipScanSpace(const char* p, const char* end);
 // Returns the end of the number and stores its value, correctly rounded to a float, with
 // ±inf beyond the float range and a denormal or a signed 0 below it, as strtof gives them.
 // Returns nullptr and leaves value alone when no number starts at p.
+//
+// Short decimals, the numbers that data files are made of, are worked out here at once: the
+// others go to ScanFloatReference, whose rules are the rules, and the two agree bit for bit.
 const char* ScanFloat(const char* p, const char* end, float& value);
+
+// The same, where the bytes from end up to readable may be read too, though they are no part
+// of the text: with room to read a word at a time past the number, the scan goes faster.
+const char* ScanFloat(const char* p, const char* end, const char* readable, float& value);
+
+// ScanFloat's rules in their plain form: the syntax scan, then std::from_chars for the value.
+// ScanFloat hands it every number it does not take itself, and the tests and the fuzzer hold
+// ScanFloat to it.
+const char* ScanFloatReference(const char* p, const char* end, float& value);
 
 }  // namespace numberscan
