@@ -69,32 +69,47 @@ Separator ChooseSeparator(std::string_view firstDataLine)
 // Reads a line as scanf reads it with " %f %f" (whitespace) or " %f , %f" (comma): leading
 // white space, x, then y, with a comma between them in the second form. The parse stops at
 // the first thing that does not fit, and whatever it has not reached keeps its old value.
-void ParsePair(const char* p, const char* end, bool commaBetween, float& x, float& y)
+// A tab line is read as the same line with its tabs made commas (TabsToCommas), which is the
+// comma form with a tab taken as a comma and not as white space; that the replacement stops at
+// a NUL makes no difference, since the parse stops at one too. The bytes from end up to
+// readable may be looked at, never taken.
+template <Separator separator>
+void ParsePair(const char* p, const char* end, const char* readable, float& x, float& y)
 {
-    p = numberscan::ScanFloat(numberscan::SkipScanSpace(p, end), end, x);
+    constexpr bool tab = separator == Separator::Tab;
+    auto skipSpace = [end](const char* q) {
+        while (q != end && numberscan::IsScanSpace(*q) && !(tab && *q == '\t'))
+            ++q;
+        return q;
+    };
+    p = numberscan::ScanFloat(skipSpace(p), end, readable, x);
     if (p == nullptr)
         return;
-    p = numberscan::SkipScanSpace(p, end);
-    if (commaBetween) {
-        if (p == end || *p != ',')
+    p = skipSpace(p);
+    if constexpr (separator != Separator::Whitespace) {
+        if (p == end || !(*p == ',' || (tab && *p == '\t')))
             return;
-        p = numberscan::SkipScanSpace(p + 1, end);
+        p = skipSpace(p + 1);
     }
-    numberscan::ScanFloat(p, end, y);
+    numberscan::ScanFloat(p, end, readable, y);
 }
 
-void ParseDataLine(std::string_view line, Separator separator, float& x, float& y)
+void ParseDataLine(std::string_view line, const char* readable, Separator separator, float& x,
+                   float& y)
 {
-    if (separator != Separator::Tab) {
-        ParsePair(line.data(), line.data() + line.size(), separator == Separator::Comma, x, y);
-        return;
+    const char* const begin = line.data();
+    const char* const end = begin + line.size();
+    switch (separator) {
+    case Separator::Whitespace:
+        ParsePair<Separator::Whitespace>(begin, end, readable, x, y);
+        break;
+    case Separator::Comma:
+        ParsePair<Separator::Comma>(begin, end, readable, x, y);
+        break;
+    case Separator::Tab:
+        ParsePair<Separator::Tab>(begin, end, readable, x, y);
+        break;
     }
-    char text[CLineReader::kMaxLine + 1];
-    std::memcpy(text, line.data(), line.size());
-    text[line.size()] = '\0';
-    // A NUL inside the line stops the replacement there, but the parse stops at a NUL too.
-    TabsToCommas(text);
-    ParsePair(text, text + line.size(), true, x, y);
 }
 
 // Opens path for reading when it names a plain file, and only then; otherwise says why in
@@ -180,7 +195,7 @@ DataFileRead ReadPoints(const char* path, int skipLines, float* xValues, float* 
     float y = 0.0f;
     int count = 0;
     for (;;) {
-        ParseDataLine(line, separator, x, y);
+        ParseDataLine(line, reader.ReadableEnd(), separator, x, y);
         xValues[count] = x;
         yValues[count] = y;
         ++count;

@@ -11,7 +11,7 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 }  // namespace
 
 CLineReader::CLineReader(std::FILE* file)
-    : m_source(file), m_buffer(std::make_unique_for_overwrite<char[]>(kBufferSize))
+    : m_source(file), m_buffer(std::make_unique_for_overwrite<char[]>(kBufferSize + kReadableSlack))
 {}
 
 void CLineReader::Refill()
@@ -28,9 +28,11 @@ void CLineReader::Refill()
         if (got == 0) {
             // The end of the file and a read error both end the reading.
             m_atEnd = true;
-            return;
+            break;
         }
     }
+    // What may be read beyond the text is zeros, never bytes left from an earlier fill.
+    std::memset(m_buffer.get() + m_end, 0, kReadableSlack);
 }
 
 bool CLineReader::ReadLine(std::string_view& line)

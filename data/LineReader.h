@@ -29,7 +29,13 @@ public:
     // which ends the reading in the same way.
     bool ReadLine(std::string_view& line);
 
+    // The end of what may be read beyond the last line given: bytes that are no part of it,
+    // there for a scan that reads a word at a time. Valid as long as that line.
+    const char* ReadableEnd() const { return m_buffer.get() + m_end + kReadableSlack; }
+
 private:
+    static constexpr std::size_t kReadableSlack = 16;
+
     // Makes sure that at least kMaxLine + 1 unread bytes are buffered, or all that is left of
     // the file: one line plus a look at the byte after a carriage return.
     void Refill();
