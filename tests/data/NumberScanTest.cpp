@@ -1,0 +1,132 @@
+// The number scan's quick way with short decimals against its reference scan, at the edges of
+// that way: where the digits stop fitting a float, where the power of ten stops being exact,
+// signs and zeros, and the numbers that must go the long way.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "data/NumberScan.h"
+
+namespace {
+
+constexpr std::uint32_t kSentinelBits = 0x7fc0dead;  // a NaN that no scan produces
+
+struct Scan {
+    std::ptrdiff_t end;  // -1 for no number
+    std::uint32_t bits;
+};
+
+template <typename Function>
+Scan ScanText(const std::string& text, Function scan)
+{
+    float value = std::bit_cast<float>(kSentinelBits);
+    const char* const end = scan(text.data(), text.data() + text.size(), value);
+    return {end == nullptr ? -1 : end - text.data(), std::bit_cast<std::uint32_t>(value)};
+}
+
+// The text, then the value the reference gives it (the row says it, so that a wrong reference
+// shows too), where the number ends.
+struct Row {
+    std::string text;
+    float value;
+    std::ptrdiff_t end;
+};
+
+TEST(NumberScanTest, ShortDecimalsAreTheReferenceScansBitForBit)
+{
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const Row rows[] = {
+        // The digits' integer on either side of 2^24, with and without a point among them.
+        {"16777215", 16777215.0f, 8},
+        {"16777216", 16777216.0f, 8},
+        {"16777217", 16777216.0f, 8},
+        {"1677721.5", 1677721.5f, 9},
+        {"1677721.7", 1677721.75f, 9},
+        {"0.16777217", 0.16777217f, 10},
+        {"99999999", 1e8f, 8},
+        // Leading zeros add no digits; trailing ones do.
+        {"0000000000000000000001.25", 1.25f, 25},
+        {"0.000000001", 1e-9f, 11},
+        {"1.00000000000000000000", 1.0f, 22},
+        // Fractions that no float holds, rounded once.
+        {"0.1", 0.1f, 3},
+        {"123.456e-3", 0.123456f, 10},
+        {"-0.00272249", -0.00272249f, 11},
+        {"9.9990", 9.999f, 6},
+        // Signs and zeros.
+        {"+1.5", 1.5f, 4},
+        {"-1.5", -1.5f, 4},
+        {"-0.0", -0.0f, 4},
+        {"-0", -0.0f, 2},
+        {"+0.", 0.0f, 3},
+        {"-.0e5", -0.0f, 5},
+        // Powers of ten up to 10^10 are exact floats, 10^11 is not.
+        {"1e10", 1e10f, 4},
+        {"1e11", 1e11f, 4},
+        {"16777215e10", 16777215e10f, 11},
+        {"16777215e-10", 16777215e-10f, 12},
+        {"16777215e11", 16777215e11f, 11},
+        {"1.2345678e-3", 1.2345678e-3f, 12},
+        {"0.00000000001", 1e-11f, 13},
+        {"5e-0000000011", 5e-11f, 13},
+        {"1e+0010", 1e10f, 7},
+        // The long way: ends of the float range, and exponents of any length.
+        {"3.4028235e38", std::numeric_limits<float>::max(), 12},
+        {"1e39", kInf, 4},
+        {"-1e39", -kInf, 5},
+        {"1e-46", 0.0f, 5},
+        {"-1e-50", -0.0f, 6},
+        {"1.4e-45", std::numeric_limits<float>::denorm_min(), 7},
+        {"1e99999999999999999999", kInf, 22},
+        {"0e99999999999999999999", 0.0f, 22},
+        // An exponent letter or sign without digits is taken and adds nothing.
+        {"1e", 1.0f, 2},
+        {"2.5E+", 2.5f, 5},
+        {"3e-x", 3.0f, 3},
+        // Where the number stops.
+        {"12,5", 12.0f, 2},
+        {"7 8", 7.0f, 1},
+        {"0x1p3", 0.0f, 1},
+        {"1.5.5", 1.5f, 3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        const Scan reference = ScanText(row.text, numberscan::ScanFloatReference);
+        EXPECT_EQ(reference.bits, std::bit_cast<std::uint32_t>(row.value));
+        EXPECT_EQ(reference.end, row.end);
+        const Scan quick = ScanText(row.text, [](const char* p, const char* end, float& value) {
+            return numberscan::ScanFloat(p, end, value);
+        });
+        EXPECT_EQ(quick.end, reference.end);
+        EXPECT_EQ(quick.bits, reference.bits);
+        // With room to read past the text: digits there belong to nothing.
+        const std::string padded = row.text + "99999999999999999999999999999999";
+        float value = std::bit_cast<float>(kSentinelBits);
+        const char* const begin = padded.data();
+        const char* const end =
+            numberscan::ScanFloat(begin, begin + row.text.size(), begin + padded.size(), value);
+        EXPECT_EQ(end == nullptr ? -1 : end - begin, reference.end);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(value), reference.bits);
+    }
+}
+
+TEST(NumberScanTest, NoNumberLeavesTheValueAlone)
+{
+    for (const std::string text : {"", "+", "-", ".", "-.", "e5", "+e", " 1", "inf", "nan"}) {
+        SCOPED_TRACE(text);
+        const std::string padded = text + "12345678901234567890";
+        for (const char* readable : {padded.data() + text.size(), padded.data() + padded.size()}) {
+            float value = std::bit_cast<float>(kSentinelBits);
+            EXPECT_EQ(
+                numberscan::ScanFloat(padded.data(), padded.data() + text.size(), readable, value),
+                nullptr);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(value), kSentinelBits);
+        }
+    }
+}
+
+}  // namespace
