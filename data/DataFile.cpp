@@ -66,50 +66,21 @@ Separator ChooseSeparator(std::string_view firstDataLine)
     return Separator::Whitespace;
 }
 
-// Reads a line as scanf reads it with " %f %f" (whitespace) or " %f , %f" (comma): leading
-// white space, x, then y, with a comma between them in the second form. The parse stops at
-// the first thing that does not fit, and whatever it has not reached keeps its old value.
-// A tab line is read as the same line with its tabs made commas (TabsToCommas), which is the
-// comma form with a tab taken as a comma and not as white space; that the replacement stops at
-// a NUL makes no difference, since the parse stops at one too. The bytes from end up to
-// readable may be looked at, never taken.
-template <Separator separator>
-void ParsePair(const char* p, const char* end, const char* readable, float& x, float& y)
+// Each line is read as scanf reads it with " %f %f" (white space) or " %f , %f" (comma). A
+// tab line is read as the same line with its tabs made commas (TabsToCommas), which is the
+// comma form with a tab taken as the comma and not as white space; that the replacement stops
+// at a NUL makes no difference, since the parse stops at one too.
+numberscan::PairForm FormOf(Separator separator)
 {
-    constexpr bool tab = separator == Separator::Tab;
-    auto skipSpace = [end](const char* q) {
-        while (q != end && numberscan::IsScanSpace(*q) && !(tab && *q == '\t'))
-            ++q;
-        return q;
-    };
-    p = numberscan::ScanFloat(skipSpace(p), end, readable, x);
-    if (p == nullptr)
-        return;
-    p = skipSpace(p);
-    if constexpr (separator != Separator::Whitespace) {
-        if (p == end || !(*p == ',' || (tab && *p == '\t')))
-            return;
-        p = skipSpace(p + 1);
-    }
-    numberscan::ScanFloat(p, end, readable, y);
-}
-
-void ParseDataLine(std::string_view line, const char* readable, Separator separator, float& x,
-                   float& y)
-{
-    const char* const begin = line.data();
-    const char* const end = begin + line.size();
     switch (separator) {
-    case Separator::Whitespace:
-        ParsePair<Separator::Whitespace>(begin, end, readable, x, y);
-        break;
     case Separator::Comma:
-        ParsePair<Separator::Comma>(begin, end, readable, x, y);
-        break;
+        return numberscan::PairForm::Comma;
     case Separator::Tab:
-        ParsePair<Separator::Tab>(begin, end, readable, x, y);
+        return numberscan::PairForm::TabAsComma;
+    case Separator::Whitespace:
         break;
     }
+    return numberscan::PairForm::Blanks;
 }
 
 // Opens path for reading when it names a plain file, and only then; otherwise says why in
@@ -188,14 +159,15 @@ DataFileRead ReadPoints(const char* path, int skipLines, float* xValues, float* 
             return result;
     } while (!IsFirstDataLine(line));
 
-    const Separator separator = ChooseSeparator(line);
+    const numberscan::PairForm form = FormOf(ChooseSeparator(line));
     // The parse values carry over from point to point; what the first data line leaves
     // unsupplied is 0.
     float x = 0.0f;
     float y = 0.0f;
     int count = 0;
     for (;;) {
-        ParseDataLine(line, reader.ReadableEnd(), separator, x, y);
+        numberscan::ScanPair(line.data(), line.data() + line.size(), reader.ReadableEnd(), form, x,
+                             y);
         xValues[count] = x;
         yValues[count] = y;
         ++count;

@@ -34,7 +34,7 @@ public:
     const char* ReadableEnd() const { return m_buffer.get() + m_end + kReadableSlack; }
 
 private:
-    static constexpr std::size_t kReadableSlack = 16;
+    static constexpr std::size_t kReadableSlack = 64;
 
     // Makes sure that at least kMaxLine + 1 unread bytes are buffered, or all that is left of
     // the file: one line plus a look at the byte after a carriage return.

@@ -35,4 +35,18 @@ const char* ScanFloat(const char* p, const char* end, const char* readable, floa
 // ScanFloat to it.
 const char* ScanFloatReference(const char* p, const char* end, float& value);
 
+// How a line's two numbers are separated: scanf's " %f %f" (Blanks) or " %f , %f" (Comma),
+// or the comma form on the line with its tabs made commas (TabAsComma: a tab is then the comma
+// and no white space).
+enum class PairForm { Blanks, Comma, TabAsComma };
+
+// Reads a line's x and then y as scanf does with that form: the parse stops at the first thing
+// that does not fit, and whatever it has not reached keeps its value. The bytes from end up to
+// readable may be read, never taken; with room for it, a short line is looked at whole at once.
+void ScanPair(const char* p, const char* end, const char* readable, PairForm form, float& x,
+              float& y);
+
+// The same, a character at a time with ScanFloatReference, for the tests and the fuzzer.
+void ScanPairReference(const char* p, const char* end, PairForm form, float& x, float& y);
+
 }  // namespace numberscan

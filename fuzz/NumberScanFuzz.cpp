@@ -4,8 +4,10 @@
 //
 // Checked on every input, from each of the first few positions of the text: both give the same
 // end, nullptr included, and the same float bit for bit (the sign of a zero too); where there
-// is no number, the value is left alone. The bytes live in an allocation of their own size, so
-// that a read beyond what may be read is AddressSanitizer's to see.
+// is no number, the value is left alone. The text as a line of two numbers, in each form, must
+// give numberscan::ScanPair's x and y as numberscan::ScanPairReference gives them. The bytes live
+// in an allocation of their own size, so that a read beyond what may be read is AddressSanitizer's
+// to see.
 //
 // The first byte of the input says how many of the bytes after it, at their end, are no part
 // of the text but may be read (0 to 31); the rest is the text.
@@ -77,6 +79,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         got = Sentinel();
         Compare("ScanFloat with room past the text", text, p,
                 numberscan::ScanFloat(p, end, readable, got), got, wantEnd, want);
+    }
+    // The line at once against the pair a character at a time, in each form, from values that
+    // the line leaves alone or not.
+    const numberscan::PairForm forms[] = {numberscan::PairForm::Blanks, numberscan::PairForm::Comma,
+                                          numberscan::PairForm::TabAsComma};
+    for (const numberscan::PairForm form : forms) {
+        float x = Sentinel();
+        float y = -0.0f;
+        float wantX = x;
+        float wantY = y;
+        numberscan::ScanPair(text, end, readable, form, x, y);
+        numberscan::ScanPairReference(text, end, form, wantX, wantY);
+        Compare("ScanPair x", text, text, end, x, end, wantX);
+        Compare("ScanPair y", text, text, end, y, end, wantY);
     }
     return 0;
 }

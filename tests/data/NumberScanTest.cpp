@@ -129,4 +129,52 @@ TEST(NumberScanTest, NoNumberLeavesTheValueAlone)
     }
 }
 
+// A short line is read whole at once; it must give what the pair a character at a time gives,
+// wherever it hands a number back to the character scan and wherever the parse stops.
+TEST(NumberScanTest, ALineReadAtOnceIsThePairInSteps)
+{
+    using namespace std::string_literals;  // for the rows that hold a NUL
+    const std::string lines[] = {
+        "9.9990 -0.00272249\n",
+        "  +1.5\t-0.0e1\r\n",
+        "0.000123457 1.23457e-05\n",
+        "123456789 0.12345678901\n",
+        "16777216.5 -7\n",
+        "1,2\n",
+        "1 , 2\n",
+        "1\t2\n",
+        "1 \t ,2\n",
+        "\t1\t2\n",
+        ",5 6\n",
+        "3\n",
+        "-\n",
+        ".5 .\n",
+        "1e 2\n",
+        "7 8e+\n",
+        "3\0 9\n"s,
+        "1 2\0"s,
+        "1.5 2.5",
+        "0000000000000000000000000001 2\n",
+        "1 2" + std::string(40, ' ') + "3\n",
+    };
+    const numberscan::PairForm forms[] = {numberscan::PairForm::Blanks, numberscan::PairForm::Comma,
+                                          numberscan::PairForm::TabAsComma};
+    for (const std::string& line : lines) {
+        const std::string padded = line + std::string(64, '7');
+        const char* const begin = padded.data();
+        for (const numberscan::PairForm form : forms) {
+            SCOPED_TRACE(::testing::Message()
+                         << ::testing::PrintToString(line) << ", form " << static_cast<int>(form));
+            float x = 11.0f;
+            float y = -0.0f;
+            float wantX = x;
+            float wantY = y;
+            numberscan::ScanPair(begin, begin + line.size(), begin + padded.size(), form, x, y);
+            numberscan::ScanPairReference(begin, begin + line.size(), form, wantX, wantY);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(x), std::bit_cast<std::uint32_t>(wantX));
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(y), std::bit_cast<std::uint32_t>(wantY));
+        }
+    }
+}
+
 }  // namespace
