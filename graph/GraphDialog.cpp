@@ -25,14 +25,17 @@ BEGIN_MESSAGE_MAP(CGraphDialog, CPlotView)
     ON_BN_CLICKED(IDC_LOCK, &CGraphDialog::OnLockToCurve)
     ON_WM_DROPFILES()
     ON_WM_SYSCOMMAND()
+    ON_COMMAND(IDM_TOGGLE_GRID, &CGraphDialog::OnToggleGrid)
     ON_COMMAND(IDM_COPY_PICTURE, &CGraphDialog::OnCopyPicture)
     ON_COMMAND(IDM_SAVE_PICTURE, &CGraphDialog::OnSavePicture)
 END_MESSAGE_MAP()
 
 CGraphDialog::CGraphDialog(CWnd* parent) : CPlotView(IDD_GRAPH, parent)
 {
-    // The keys desktop menus show beside the same commands.
+    // The keys desktop menus show beside the same commands, and the key of the window's own
+    // grid.
     SetAccelerators({
+        {FCONTROL, 'G', IDM_TOGGLE_GRID},
         {FCONTROL, 'C', IDM_COPY_PICTURE},
         {FCONTROL, 'S', IDM_SAVE_PICTURE},
     });

@@ -119,6 +119,8 @@ public:
     // Save Picture As (Ctrl+S): a save dialog for PNG or SVG, then the picture writer; a file
     // that cannot be written gets a message box with the writer's reason.
     void OnSavePicture();
+    // Ctrl+G: the grid under the plot on or off, and the plot drawn anew.
+    void OnToggleGrid();
     // Draws the paint pass anew, recorded, and writes it to `path` as PNG or SVG, as its
     // extension says; false with a one-line reason in `error`, and then no file at `path`.
     bool DrawPictureTo(const std::string& path, std::string& error);

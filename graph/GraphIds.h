@@ -29,3 +29,7 @@ inline constexpr UINT IDM_SAVE_PICTURE = 0x0030;
 // Their texts are string resources of the application.
 inline constexpr UINT IDS_COPY_PICTURE = 140;
 inline constexpr UINT IDS_SAVE_PICTURE = 141;
+
+// Commands of keys alone, in no menu: the grid (Ctrl+G). Above the system-menu range's low
+// ids, so that they never meet an entry of the right-button menu.
+inline constexpr UINT IDM_TOGGLE_GRID = 0x8100;

@@ -1,6 +1,8 @@
 // The axes: the frame with the two zero lines, and the tick marks with their labels on the
-// bottom and left edges and mirror marks on the top and right edges.
+// bottom and left edges and mirror marks on the top and right edges; and the optional grid,
+// dotted lines across the plot area at the labelled ticks.
 
+#include <algorithm>
 #include <cmath>
 
 #include "plot/PlotView.h"
@@ -20,6 +22,43 @@ constexpr int kYLabelDx = -12;
 constexpr int kYLabelDy = -7;
 // A tick this close to zero, in steps, is the tick at zero with a rounding residue.
 constexpr double kZeroSnap = 0.001;
+// The grid's lines set every other pixel.
+constexpr int kGridDotSpacing = 2;
+
+// Every how many ticks one carries a label.
+int LabelPeriod(const CPlotView& view, bool isX)
+{
+    if (isX)
+        return kXLabelPeriod;
+    return view.m_height <= kShortPlotHeight ? kShortYLabelPeriod : kTallYLabelPeriod;
+}
+
+// The ticks of one axis as the axes draw them: ComputeTicks on the range shown, then
+// visit(t, k) for the k-th tick t, from the first at or above the low end while the ticks
+// stay at or below the last one. The number of ticks visited.
+template <typename Visit>
+int WalkTicks(CPlotView& view, bool isX, Visit&& visit)
+{
+    const float low = isX ? view.m_xMin : view.m_yMin;
+    float t = isX ? view.ComputeTicks(view.m_xMin, view.m_xMax)
+                  : view.ComputeTicks(view.m_yMin, view.m_yMax);
+    if (t < low)
+        t = static_cast<float>(static_cast<double>(t) + view.m_tickStep);
+    int k = 0;
+    for (;;) {
+        visit(t, k);
+        const float nextTick = CPlotView::NextTick(t, view.m_tickStep);
+        ++k;
+        // Where the step no longer moves a float tick (a range narrow for its distance from
+        // zero) the loop would never end.
+        if (!(nextTick > t) || k >= kMaxTicks)
+            break;
+        t = nextTick;
+        if (!(t <= view.m_lastTick))
+            break;
+    }
+    return k;
+}
 
 }  // namespace
 
@@ -56,18 +95,11 @@ int CPlotView::DrawTicks(TickAxis axis)
 {
     const bool isX = axis == TickAxis::X;
     m_penColour = m_axisColour;
-    const float low = isX ? m_xMin : m_yMin;
-    float t = isX ? ComputeTicks(m_xMin, m_xMax) : ComputeTicks(m_yMin, m_yMax);
-    if (t < low)
-        t = static_cast<float>(static_cast<double>(t) + m_tickStep);
-
-    const int yLabelPeriod = m_height <= kShortPlotHeight ? kShortYLabelPeriod : kTallYLabelPeriod;
-    const int labelPeriod = isX ? kXLabelPeriod : yLabelPeriod;
+    const int labelPeriod = LabelPeriod(*this, isX);
     // Strokes go into the plot area: up from the bottom edge, right from the left edge.
     const int strokeDx = isX ? 0 : kTickMark;
     const int strokeDy = isX ? -kTickMark : 0;
-    int k = 0;
-    for (;;) {
+    return WalkTicks(*this, isX, [&](float t, int k) {
         if (isX)
             PlotTo(t, m_yMin, 0);
         else
@@ -86,16 +118,53 @@ int CPlotView::DrawTicks(TickAxis axis)
         else
             PlotTo(m_xMax, t, 0);
         StepPen(-strokeDx, -strokeDy, 1);
+    });
+}
 
-        const float nextTick = NextTick(t, m_tickStep);
-        ++k;
-        // Where the step no longer moves a float tick (a range narrow for its distance from
-        // zero) the loop would never end.
-        if (!(nextTick > t) || k >= kMaxTicks)
-            break;
-        t = nextTick;
-        if (!(t <= m_lastTick))
-            break;
+void CPlotView::DrawGrid()
+{
+    // The walk below leaves its own tick state behind; the axes after it must start from the
+    // state they would have found without the grid, or a both-zero range would tick on.
+    const float savedStep = m_tickStep;
+    const float savedFirst = m_firstTick;
+    const float savedLast = m_lastTick;
+    const int savedDigits = m_labelDigits;
+
+    // Inside the frame, as the frame's own pixels lie, and never beyond what the pass clears;
+    // the frame drawn afterwards covers the grid's ends on its edges.
+    const CRect strip = PlotStripRect();
+    const int frameLeft = std::max(DataToPixelX(m_xMin), static_cast<int>(strip.left));
+    const int frameRight = std::min(DataToPixelX(m_xMax), static_cast<int>(strip.right) - 1);
+    const int frameTop = std::max(DataToPixelY(m_yMax), static_cast<int>(strip.top));
+    const int frameBottom = std::min(DataToPixelY(m_yMin), static_cast<int>(strip.bottom) - 1);
+    m_gridPoints.clear();
+    if (frameLeft <= frameRight && frameTop <= frameBottom) {
+        // Every other pixel, counted from the frame's top-left corner on both axes, so
+        // that crossing lines share their dots.
+        WalkTicks(*this, true, [&](float t, int k) {
+            const int column = DataToPixelX(t);
+            if (k % LabelPeriod(*this, true) != 0 || column < frameLeft || column > frameRight)
+                return;
+            for (int row = frameTop; row <= frameBottom; row += kGridDotSpacing)
+                m_gridPoints.emplace_back(column, row);
+        });
+        WalkTicks(*this, false, [&](float t, int k) {
+            const int row = DataToPixelY(t);
+            if (k % LabelPeriod(*this, false) != 0 || row < frameTop || row > frameBottom)
+                return;
+            for (int column = frameLeft; column <= frameRight; column += kGridDotSpacing)
+                m_gridPoints.emplace_back(column, row);
+        });
     }
-    return k;
+    m_tickStep = savedStep;
+    m_firstTick = savedFirst;
+    m_lastTick = savedLast;
+    m_labelDigits = savedDigits;
+
+    if (m_gridPoints.empty())
+        return;
+    // Dots, as the data's dots are drawn: a recorded pass keeps them for the vector picture.
+    CClientDC dc(this);
+    ApplyPassClip(dc);
+    dc.SetPixels(m_gridPoints.data(), static_cast<int>(m_gridPoints.size()), m_gridColour);
 }

@@ -1,5 +1,6 @@
 // The paint pass: clearing the plot strip, ranging the axes from the data, and drawing the
-// axes, the joined curve, the markers and the dots as the plot options ask.
+// grid when it is on, the axes, the joined curve, the markers and the dots as the plot
+// options ask.
 
 #include <algorithm>
 
@@ -81,6 +82,10 @@ void CPlotView::DrawPlot()
     if (!keepRanges)
         SetAxisRanges(xLo, xHi, yLo, yHi);
 
+    // Under everything else, the axes included: the frame and every mark keep their colour
+    // where a grid line meets them, and so do the curve, the markers and the dots.
+    if (m_showGrid && HasOption('a'))
+        DrawGrid();
     if (HasOption('a')) {
         DrawFrame();
         DrawXTicks();

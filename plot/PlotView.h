@@ -25,6 +25,8 @@ inline constexpr COLORREF kAxisColour = RGB(0, 200, 0);
 inline constexpr COLORREF kCurveColour = RGB(255, 255, 0);
 inline constexpr COLORREF kDotColour = RGB(255, 255, 255);
 inline constexpr COLORREF kLabelColour = RGB(0, 255, 0);
+// Dim, so that the grid stays behind everything the plot says.
+inline constexpr COLORREF kGridColour = RGB(60, 60, 60);
 
 inline constexpr int kOptionsSize = 20;  // m_options with its NUL
 
@@ -146,6 +148,9 @@ public:
     // The tick after t: added in double, rounded to float, and exactly 0 where it lies
     // within a thousandth of a step of zero.
     static float NextTick(float t, float step);
+    // The grid: dotted lines across the plot area at the labelled ticks of both axes, in
+    // m_gridColour. The tick state is as it was before.
+    void DrawGrid();
 
     // Curve and paint pass.
     // What ClearPlotArea fills: the plot strip from column 1 to the client area's right and
@@ -205,6 +210,7 @@ public:
     COLORREF m_axisColour = kAxisColour;
     COLORREF m_curveColour = kCurveColour;
     COLORREF m_dotColour = kDotColour;
+    COLORREF m_gridColour = kGridColour;
 
     // Label text settings: the font height, right alignment at the pen, the raise above it.
     int m_fontHeight = 16;
@@ -229,6 +235,8 @@ public:
     int m_includeOrigin = 0;
     int m_lockToCurve = 0;
     int m_linesOff = 0;
+    // The grid under the plot; off, so that the picture is the plain one unless asked for.
+    int m_showGrid = 0;
     int m_needsPaint = 1;
 
     // Ranges shown, exchanged with the four range boxes.
@@ -243,4 +251,6 @@ public:
     std::optional<CRect> m_passClip;
     // The pass's points in pixels, kept between passes so that a pass allocates nothing.
     std::vector<CPoint> m_mappedPoints;
+    // The grid's dots, kept for the same reason.
+    std::vector<CPoint> m_gridPoints;
 };
