@@ -26,16 +26,18 @@ BEGIN_MESSAGE_MAP(CGraphDialog, CPlotView)
     ON_WM_DROPFILES()
     ON_WM_SYSCOMMAND()
     ON_COMMAND(IDM_TOGGLE_GRID, &CGraphDialog::OnToggleGrid)
+    ON_COMMAND(ID_HELP, &CGraphDialog::OnHelp)
     ON_COMMAND(IDM_COPY_PICTURE, &CGraphDialog::OnCopyPicture)
     ON_COMMAND(IDM_SAVE_PICTURE, &CGraphDialog::OnSavePicture)
 END_MESSAGE_MAP()
 
 CGraphDialog::CGraphDialog(CWnd* parent) : CPlotView(IDD_GRAPH, parent)
 {
-    // The keys desktop menus show beside the same commands, and the key of the window's own
-    // grid.
+    // The keys desktop menus show beside the same commands, and the keys of the window's
+    // own aids (the grid, the key list).
     SetAccelerators({
         {FCONTROL, 'G', IDM_TOGGLE_GRID},
+        {FVIRTKEY, static_cast<char>(VK_F1), ID_HELP},
         {FCONTROL, 'C', IDM_COPY_PICTURE},
         {FCONTROL, 'S', IDM_SAVE_PICTURE},
     });

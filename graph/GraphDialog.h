@@ -67,6 +67,17 @@ inline const GraphMenuGroup kPictureGroup = {
     {IDM_SAVE_PICTURE, IDS_SAVE_PICTURE},
 };
 
+// A row of the graph window's key list: the key or mouse action and what it does.
+struct KeyListRow {
+    const char* keys;
+    const char* action;
+};
+// Every key and mouse action of the graph window, in the order the list shows them.
+extern const std::vector<KeyListRow> kGraphKeyList;
+// The key list as the F1 window shows it: one "keys: action" line a row.
+std::string KeyListText();
+inline constexpr const char* kKeyListCaption = "Keys and Mouse";
+
 class CGraphDialog : public CPlotView {
 public:
     explicit CGraphDialog(CWnd* parent = nullptr);
@@ -121,6 +132,8 @@ public:
     void OnSavePicture();
     // Ctrl+G: the grid under the plot on or off, and the plot drawn anew.
     void OnToggleGrid();
+    // F1 (ID_HELP): a message box with the window's keys and mouse actions, KeyListText().
+    void OnHelp();
     // Draws the paint pass anew, recorded, and writes it to `path` as PNG or SVG, as its
     // extension says; false with a one-line reason in `error`, and then no file at `path`.
     bool DrawPictureTo(const std::string& path, std::string& error);

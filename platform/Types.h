@@ -163,6 +163,12 @@ inline constexpr UINT MF_SEPARATOR = 0x00000800;
 inline constexpr BYTE FSHIFT = 0x04;
 inline constexpr BYTE FCONTROL = 0x08;
 inline constexpr BYTE FALT = 0x10;
+// Not a modifier: the accelerator's key is a virtual-key code (VK_ values) rather than a
+// character.
+inline constexpr BYTE FVIRTKEY = 0x01;
+// Virtual-key codes of the function keys: VK_F1 + n is F(n+1), up to F12.
+inline constexpr BYTE VK_F1 = 0x70;
+inline constexpr BYTE VK_F12 = 0x7B;
 
 // Drawing attributes.
 inline constexpr int TRANSPARENT = 1;

@@ -54,10 +54,10 @@ struct DroppedFiles {
 using HDROP = const DroppedFiles*;
 
 // A key that sends a command: while the window is active, `key` (an upper-case letter or a
-// digit) held with exactly the modifiers in `fVirt` (FCONTROL, FSHIFT, FALT) becomes
-// WM_COMMAND with BN_CLICKED and `cmd`, as a menu item's command would. A text box keeps the
-// keys it edits with: its copy and cut while it has selected text, its paste, undo, redo and
-// select-all always.
+// digit; with FVIRTKEY in `fVirt`, a function key VK_F1 ... VK_F12) held with exactly the
+// modifiers in `fVirt` (FCONTROL, FSHIFT, FALT) becomes WM_COMMAND with BN_CLICKED and `cmd`,
+// as a menu item's command would. A text box keeps the keys it edits with: its copy and cut
+// while it has selected text, its paste, undo, redo and select-all always.
 struct ACCEL {
     BYTE fVirt;
     char key;

@@ -138,6 +138,19 @@ BYTE AcceleratorModifiers(Qt::KeyboardModifiers modifiers)
     return flags;
 }
 
+// The Qt key an accelerator names: its character for letters and digits (Qt's codes for them
+// are their upper-case characters), the function key for a virtual-key code; -1, which no
+// key event carries, for a code we do not map.
+int QtKeyOfAccelerator(const ACCEL& accelerator)
+{
+    const auto key = static_cast<unsigned char>(accelerator.key);
+    if (!(accelerator.fVirt & FVIRTKEY))
+        return key;
+    if (key >= VK_F1 && key <= VK_F12)
+        return Qt::Key_F1 + (key - VK_F1);
+    return -1;
+}
+
 // Whether a text box with the focus uses the key itself. Copy and cut act only on a
 // selection, so without one the key is free for the window; the other editing keys always
 // belong to the box.
@@ -376,11 +389,11 @@ bool QtDialogWindow::SendAccelerator(QWidget* receiver, const QKeyEvent& event)
 {
     if (!m_owner || TextBoxEditKey(receiver, event))
         return false;
-    // Qt's codes for letters and digits are their upper-case characters.
     const int key = event.key();
     const BYTE modifiers = AcceleratorModifiers(event.modifiers());
     for (const ACCEL& accelerator : m_owner->Accelerators()) {
-        if (static_cast<unsigned char>(accelerator.key) == key && accelerator.fVirt == modifiers) {
+        const BYTE wanted = accelerator.fVirt & static_cast<BYTE>(~FVIRTKEY);
+        if (QtKeyOfAccelerator(accelerator) == key && wanted == modifiers) {
             // Copied: the handler may change the owner's table.
             const int command = static_cast<int>(accelerator.cmd);
             SendCommand(command);

@@ -1,4 +1,6 @@
-// The window's reading aids through real input: Ctrl+G's grid.
+// The window's reading aids through real input: Ctrl+G's grid and F1's key list.
+
+#include <string>
 
 #include "tests/graph/GraphWindow.h"
 
@@ -34,6 +36,30 @@ TEST_F(ViewAidsTest, CtrlGDrawsTheGridAndAgainTakesItAway)
     PressCtrlKey(m_graph, 'G');
     EXPECT_EQ(m_graph.m_showGrid, 0);
     EXPECT_TRUE(Shot() == plain);
+}
+
+TEST_F(ViewAidsTest, F1ListsEveryKeyAndMouseActionOfTheWindow)
+{
+    ModalRecord record;
+    AnswerNextModal("", &record);
+    PressFunctionKey(m_graph, 1);
+    EXPECT_TRUE(AllAnswered());
+    EXPECT_EQ(record.kind, ModalWindow::Kind::MessageBox);
+    EXPECT_EQ(record.title, kKeyListCaption);
+    EXPECT_EQ(record.text, KeyListText());
+    // One line a row, and the keys of every command the window has.
+    std::size_t lines = 1;
+    for (const char c : record.text)
+        lines += c == '\n';
+    EXPECT_EQ(lines, kGraphKeyList.size());
+    for (const char* keys :
+         {"Ctrl+G", "Ctrl+C", "Ctrl+S", "F1", "Escape", "Mouse wheel", "Ctrl+wheel", "Shift+wheel",
+          "Middle-button drag", "Arrow keys", "Alt+Left, Backspace", "Alt+Right",
+          "Left-button drag", "Right button"}) {
+        EXPECT_NE(record.text.find(std::string(keys) + ": "), std::string::npos) << keys;
+    }
+    // The window is as it was.
+    EXPECT_TRUE(IsShown(m_graph));
 }
 
 }  // namespace

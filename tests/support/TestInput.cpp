@@ -244,6 +244,14 @@ void PressCtrlKey(CWnd& dialog, char letter)
         SendKey(FocusTarget(window), KeyFor(QChar(letter)), Qt::ControlModifier, QString());
 }
 
+void PressFunctionKey(CWnd& dialog, int number)
+{
+    if (number < 1 || number > 12)
+        return;
+    if (QtDialogWindow* window = WindowOf(dialog))
+        SendKey(FocusTarget(window), Qt::Key_F1 + (number - 1), Qt::NoModifier, QString());
+}
+
 void SelectText(CWnd& dialog, int controlId)
 {
     auto* edit = qobject_cast<QLineEdit*>(ControlWidgetOf(dialog, controlId));

@@ -23,6 +23,8 @@ enum class Key { Enter, Escape, Tab };
 void PressKey(CWnd& dialog, Key key);
 // Ctrl with a letter ('C', 'S'), to whatever has the focus in the window.
 void PressCtrlKey(CWnd& dialog, char letter);
+// A function key, F1 to F12, without modifiers, to whatever has the focus in the window.
+void PressFunctionKey(CWnd& dialog, int number);
 // Focuses an edit box and selects all of its text, as a drag over it does.
 void SelectText(CWnd& dialog, int controlId);
 // Mouse input on the client area, in client pixels.
