@@ -171,4 +171,10 @@ void CGraphDialog::OnDots()
 }
 
 // The next mouse move uses the new state; nothing is redrawn now.
-void CGraphDialog::OnLockToCurve() { m_lockToCurve = !m_lockToCurve; }
+void CGraphDialog::OnLockToCurve()
+{
+    m_lockToCurve = !m_lockToCurve;
+    // The locked point's values go with the lock.
+    if (!m_lockToCurve)
+        HideToolTip();
+}

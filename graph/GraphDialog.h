@@ -67,6 +67,12 @@ inline const GraphMenuGroup kPictureGroup = {
     {IDM_SAVE_PICTURE, IDS_SAVE_PICTURE},
 };
 
+// The locked point's tooltip: its index, and x and y as the arrays hold them, each in the
+// shortest text that reads back to the same float; a log axis's value (a log10) is followed
+// by ten to that power in brackets, in the same form. "point 12: x = 0.512, y = 3.25e-05",
+// "point 3: x = -0.29 (0.5128614), y = 2".
+std::string LockedPointText(int index, float x, float y, bool logX, bool logY);
+
 // A row of the graph window's key list: the key or mouse action and what it does.
 struct KeyListRow {
     const char* keys;
@@ -147,6 +153,10 @@ public:
     void OnMouseMove(UINT flags, CPoint point);
     void OnLButtonDown(UINT flags, CPoint point);
     void OnLButtonUp(UINT flags, CPoint point);
+
+    // With Lock to curve, point `index`'s values in a tooltip beside the crosshair while the
+    // pointer is over the plot area; otherwise (an index below 0) no tooltip.
+    void ShowLockedPoint(CPoint pointer, int index);
 
     // Helpers of the handlers above.
     struct AxisRanges {

@@ -87,9 +87,11 @@ void CGraphDialog::OnMouseMove(UINT, CPoint point)
 {
     m_cursorX = point.x;
     m_cursorY = point.y;
+    int locked = -1;
     if (m_lockToCurve && m_xValues != nullptr && m_yValues != nullptr && m_count >= 1) {
         const float t = static_cast<float>(PixelToDataX(point.x));
         const int k = NearestPointIndex(m_xValues, m_count, t);
+        locked = k;
         // Where the plot shows point k, with the mapping's limits on row and column.
         m_cursorX = DataToPixelX(m_xValues[k]);
         m_cursorY = DataToPixelY(m_yValues[k]);
@@ -112,6 +114,7 @@ void CGraphDialog::OnMouseMove(UINT, CPoint point)
         m_crossX = m_cursorX;
         m_crossY = m_cursorY;
     }
+    ShowLockedPoint(point, locked);
     Default();
 }
 

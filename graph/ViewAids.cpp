@@ -1,9 +1,47 @@
-// What helps to read the plot beside the controls: the grid (Ctrl+G) and the list of the
-// window's keys and mouse actions (F1).
+// What helps to read the plot beside the controls: the grid (Ctrl+G), the locked point's exact
+// values in a tooltip, and the list of the window's keys and mouse actions (F1).
 
+#include <charconv>
+#include <cmath>
 #include <string>
+#include <system_error>
 
 #include "graph/GraphDialog.h"
+
+namespace {
+
+// The tooltip sits this far right of and below the crosshair's centre, clear of its lines'
+// meeting point.
+constexpr int kToolTipOffset = 12;
+
+// The shortest text that reads back to the same float: to_chars without a precision.
+std::string ShortestText(float value)
+{
+    char text[64];
+    const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
+    if (result.ec != std::errc())
+        return {};
+    return std::string(text, result.ptr);
+}
+
+// A value as the arrays hold it; on a log axis ten to that power follows in brackets.
+std::string AxisValueText(float value, bool log)
+{
+    std::string text = ShortestText(value);
+    if (log) {
+        const auto power = static_cast<float>(std::pow(10.0, static_cast<double>(value)));
+        text += " (" + ShortestText(power) + ")";
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string LockedPointText(int index, float x, float y, bool logX, bool logY)
+{
+    return "point " + std::to_string(index) + ": x = " + AxisValueText(x, logX) +
+           ", y = " + AxisValueText(y, logY);
+}
 
 const std::vector<KeyListRow> kGraphKeyList = {
     {"Mouse over the plot", "crosshair; the box at the top left shows its x and y"},
@@ -48,4 +86,17 @@ void CGraphDialog::OnToggleGrid()
 void CGraphDialog::OnHelp()
 {
     MessageBox(KeyListText().c_str(), kKeyListCaption, MB_OK | MB_ICONINFORMATION);
+}
+
+void CGraphDialog::ShowLockedPoint(CPoint pointer, int index)
+{
+    const bool overPlot = m_left <= pointer.x && pointer.x <= m_left + m_width &&
+                          m_top <= pointer.y && pointer.y <= m_top + m_height;
+    if (index < 0 || !overPlot) {
+        HideToolTip();
+        return;
+    }
+    ShowToolTip(
+        LockedPointText(index, m_xValues[index], m_yValues[index], m_logX != 0, m_logY != 0),
+        CPoint(m_cursorX + kToolTipOffset, m_cursorY + kToolTipOffset));
 }

@@ -360,4 +360,16 @@ int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type)
                          type);
 }
 
+void CWnd::ShowToolTip(const std::string& text, CPoint clientPos)
+{
+    if (m_hWnd)
+        m_hWnd->ShowToolTip(text, clientPos);
+}
+
+void CWnd::HideToolTip()
+{
+    if (m_hWnd)
+        m_hWnd->HideToolTip();
+}
+
 void CWnd::DoDataExchange(CDataExchange*) {}

@@ -116,6 +116,11 @@ public:
     // there is no window. revert TRUE restores the standard items and returns null.
     CMenu* GetSystemMenu(BOOL revert);
     int MessageBox(LPCTSTR text, LPCTSTR caption = nullptr, UINT type = MB_OK);
+    // A tooltip: one line of text with its top-left corner at a client point, shown until
+    // HideToolTip, the next ShowToolTip, the pointer leaving the window or the window going.
+    // Nothing while there is no window.
+    void ShowToolTip(const std::string& text, CPoint clientPos);
+    void HideToolTip();
     // The window's keyboard shortcuts (see ACCEL); the desktop reads them at each key press,
     // so a change takes effect at once. None until set.
     void SetAccelerators(std::vector<ACCEL> table) { m_accelerators = std::move(table); }

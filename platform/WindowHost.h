@@ -41,6 +41,13 @@ public:
     // sends WM_SIZE when the size changed, as for a user's resize. A host without a desktop
     // ignores it.
     virtual void SetClientSize(int /*cx*/, int /*cy*/) {}
+    // A one-line note beside a client point, over everything in the window, until hidden or
+    // shown elsewhere with other text; the desktop takes it away when the pointer leaves the
+    // window or the window goes. A host without a desktop shows nothing.
+    virtual void ShowToolTip(const std::string& /*text*/, CPoint /*clientPos*/) {}
+    virtual void HideToolTip() {}
+    // The note shown now, "" when none: for tests.
+    virtual std::string ToolTipText() const { return {}; }
 
     // Both kinds.
     virtual void SetText(const std::string& text) = 0;  // caption or control text

@@ -135,6 +135,23 @@ void QtDialogHost::SetClientSize(int cx, int cy)
         m_window->SetClientSize(cx, cy);
 }
 
+void QtDialogHost::ShowToolTip(const std::string& text, CPoint clientPos)
+{
+    if (m_window)
+        m_window->ShowToolTip(QString::fromStdString(text), QPoint(clientPos.x, clientPos.y));
+}
+
+void QtDialogHost::HideToolTip()
+{
+    if (m_window)
+        m_window->HideToolTip();
+}
+
+std::string QtDialogHost::ToolTipText() const
+{
+    return m_window ? m_window->ToolTipText().toStdString() : std::string();
+}
+
 CSize QtDialogHost::ClientSize() const { return m_window ? m_window->ReportedSize() : CSize(); }
 
 void QtDialogHost::SetIcon(const IconResource* icon, bool big)

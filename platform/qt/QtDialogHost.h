@@ -38,6 +38,9 @@ public:
     void ExitModalLoop() override;
     void AcceptDroppedFiles(bool accept) override;
     void SetClientSize(int cx, int cy) override;
+    void ShowToolTip(const std::string& text, CPoint clientPos) override;
+    void HideToolTip() override;
+    std::string ToolTipText() const override;
     void SetText(const std::string& text) override;
     std::string GetText() const override;
     void SetFocus() override;

@@ -6,6 +6,7 @@
 // [SECTION] Size and state
 // [SECTION] Keys, close box and system menu
 // [SECTION] Mouse
+// [SECTION] Tooltip
 // [SECTION] Dropped files
 
 #include "platform/qt/QtDialogWindow.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -514,6 +516,58 @@ void QtDialogWindow::mouseReleaseEvent(QMouseEvent* event)
         SendMouse(WM_LBUTTONUP, *event);
     else if (event->button() == Qt::RightButton)
         SendMouse(WM_RBUTTONUP, *event);
+}
+
+// [SECTION] Tooltip
+
+void QtDialogWindow::ShowToolTip(const QString& text, const QPoint& clientPos)
+{
+    if (!m_toolTip) {
+        // A top-level of its own, so that it may reach past the window's edge; the desktop's
+        // tooltip colours and frame. It takes no input: under the pointer it must not become
+        // the widget the pointer is over, or the window would hear of a leave.
+        m_toolTip =
+            new QLabel(this, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
+                                 Qt::WindowDoesNotAcceptFocus);
+        m_toolTip->setAttribute(Qt::WA_ShowWithoutActivating);
+        m_toolTip->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_toolTip->setForegroundRole(QPalette::ToolTipText);
+        m_toolTip->setBackgroundRole(QPalette::ToolTipBase);
+        m_toolTip->setAutoFillBackground(true);
+        m_toolTip->setFrameStyle(QFrame::Box | QFrame::Plain);
+        m_toolTip->setMargin(2);
+        m_toolTip->setTextFormat(Qt::PlainText);
+    }
+    if (m_toolTip->text() != text) {
+        m_toolTip->setText(text);
+        m_toolTip->adjustSize();
+    }
+    m_toolTip->move(mapToGlobal(clientPos));
+    if (isVisible())
+        m_toolTip->show();
+}
+
+void QtDialogWindow::HideToolTip()
+{
+    if (m_toolTip)
+        m_toolTip->hide();
+}
+
+QString QtDialogWindow::ToolTipText() const
+{
+    return m_toolTip && m_toolTip->isVisible() ? m_toolTip->text() : QString();
+}
+
+void QtDialogWindow::hideEvent(QHideEvent* event)
+{
+    HideToolTip();
+    QWidget::hideEvent(event);
+}
+
+void QtDialogWindow::leaveEvent(QEvent* event)
+{
+    HideToolTip();
+    QWidget::leaveEvent(event);
 }
 
 // [SECTION] Dropped files

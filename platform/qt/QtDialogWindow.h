@@ -6,11 +6,13 @@
 // widget coordinates are client pixels. Like Qt's scribble example, painting only copies the
 // dirty part of the surface; drawing happens elsewhere, through the program's device contexts.
 
+#include <QPointer>
 #include <QWidget>
 
 #include "platform/Types.h"
 
 class CWnd;
+class QLabel;
 class QtDialogHost;
 struct DialogTemplate;
 
@@ -51,6 +53,13 @@ public:
     void ShowSystemMenu(const QPoint& globalPos);
     // Whether drags of local files are taken, over the client area and every control alike.
     void AcceptFiles(bool accept);
+    // The owner's tooltip: a small frameless label with its top-left corner at a client point,
+    // which takes no input, so the pointer under it still moves over the window. Hidden when
+    // the pointer leaves the window and when the window hides; it goes with the window.
+    void ShowToolTip(const QString& text, const QPoint& clientPos);
+    void HideToolTip();
+    // The text shown now, empty when hidden.
+    QString ToolTipText() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -59,6 +68,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -112,4 +123,5 @@ private:
     bool m_shownBefore = false;
     SizeReport m_reported;
     int m_dispatchDepth = 0;
+    QPointer<QLabel> m_toolTip;  // made when first shown
 };

@@ -1,7 +1,11 @@
-// The window's reading aids through real input: Ctrl+G's grid and F1's key list.
+// The window's reading aids: Ctrl+G's grid, the locked point's tooltip and F1's key list,
+// through real input; and the tooltip's text as a function of the point.
 
+#include <cmath>
+#include <limits>
 #include <string>
 
+#include "platform/WindowHost.h"
 #include "tests/graph/GraphWindow.h"
 
 namespace graphtest {
@@ -9,8 +13,35 @@ namespace {
 
 using namespace testinput;
 
+TEST(LockedPointTextTest, IndexAndShortestFloatTextsWithTheLogAxesPowers)
+{
+    const struct {
+        int index;
+        float x, y;
+        bool logX, logY;
+        const char* text;
+    } rows[] = {
+        {1234, 0.512f, 3.25e-05f, false, false, "point 1234: x = 0.512, y = 3.25e-05"},
+        // Every digit a float needs and no more: 0.1f is not 0.1, yet reads back from "0.1".
+        {0, 0.1f, 16777216.0f, false, false, "point 0: x = 0.1, y = 16777216"},
+        {7, 1.0f / 3.0f, -0.0f, false, false, "point 7: x = 0.33333334, y = -0"},
+        {9999, 1e-45f, std::numeric_limits<float>::max(), false, false,
+         "point 9999: x = 1e-45, y = 3.4028235e+38"},
+        // A log axis holds log10 of the value; ten to that power follows it.
+        {3, -0.29f, 2.0f, true, false, "point 3: x = -0.29 (0.5128614), y = 2"},
+        {3, 2.0f, -3.0f, false, true, "point 3: x = 2, y = -3 (0.001)"},
+        {12, 0.0f, 1.0f, true, true, "point 12: x = 0 (1), y = 1 (10)"},
+        // What the log of zero is stored as, shown as what it stands for.
+        {5, -10.0f, 2.0f, true, false, "point 5: x = -10 (1e-10), y = 2"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(LockedPointText(row.index, row.x, row.y, row.logX, row.logY), row.text);
+    }
+}
+
 class ViewAidsTest : public GraphWindowTest {
 protected:
+    std::string ToolTip() const { return m_graph.GetSafeHwnd()->ToolTipText(); }
     int CountPixels(COLORREF colour) const
     {
         int count = 0;
@@ -36,6 +67,51 @@ TEST_F(ViewAidsTest, CtrlGDrawsTheGridAndAgainTakesItAway)
     PressCtrlKey(m_graph, 'G');
     EXPECT_EQ(m_graph.m_showGrid, 0);
     EXPECT_TRUE(Shot() == plain);
+}
+
+TEST_F(ViewAidsTest, TheLockedPointsValuesFollowThePointerAndGoWithTheLock)
+{
+    // Over point 3 (x 5, y 35), without the lock: the crosshair only.
+    const int px = m_graph.DataToPixelX(5.0f);
+    MouseMove(m_graph, px, 250);
+    EXPECT_EQ(ToolTip(), "");
+
+    Click(IDC_LOCK);
+    MouseMove(m_graph, px, 250);
+    EXPECT_EQ(ToolTip(), "point 3: x = 5, y = 35");
+    // The readout keeps its own text.
+    CString readout;
+    readout.Format(kReadoutFormat, m_graph.PixelToDataX(m_graph.m_cursorX),
+                   m_graph.PixelToDataY(m_graph.m_cursorY));
+    EXPECT_EQ(std::string(m_graph.m_readout), readout.str());
+    MouseMove(m_graph, m_graph.DataToPixelX(8.0f), 250);
+    EXPECT_EQ(ToolTip(), "point 6: x = 8, y = 40");
+
+    // Off the plot area (the left margin), and back.
+    MouseMove(m_graph, 40, 250);
+    EXPECT_EQ(ToolTip(), "");
+    MouseMove(m_graph, px, 250);
+    EXPECT_EQ(ToolTip(), "point 3: x = 5, y = 35");
+
+    // log y: the array holds log10(35), and the tooltip gives both.
+    Click(IDC_LOGY);
+    MouseMove(m_graph, px, 250);
+    EXPECT_EQ(ToolTip(), LockedPointText(3, 5.0f, m_data.y()[3], false, true));
+    EXPECT_NE(ToolTip().find(" (35"), std::string::npos) << ToolTip();
+
+    Click(IDC_LOCK);
+    EXPECT_EQ(ToolTip(), "");
+    MouseMove(m_graph, px, 250);
+    EXPECT_EQ(ToolTip(), "");
+}
+
+TEST_F(ViewAidsTest, TheToolTipGoesWithTheWindow)
+{
+    Click(IDC_LOCK);
+    MouseMove(m_graph, m_graph.DataToPixelX(5.0f), 250);
+    ASSERT_NE(ToolTip(), "");
+    m_graph.ShowWindow(SW_HIDE);
+    EXPECT_EQ(ToolTip(), "");
 }
 
 TEST_F(ViewAidsTest, F1ListsEveryKeyAndMouseActionOfTheWindow)
