@@ -25,6 +25,7 @@ enum class HandlerKind {
     QueryIcon,   // const IconResource* ()          WM_QUERYDRAGICON
     InitDialog,  // BOOL ()                         WM_INITDIALOG
     DropFiles,   // void (const DroppedFiles*)      WM_DROPFILES
+    MouseWheel,  // BOOL (UINT, short, CPoint)      WM_MOUSEWHEEL: key flags, delta, client point
 };
 
 union MessageHandler {
@@ -35,6 +36,7 @@ union MessageHandler {
     const IconResource* (CCmdTarget::*queryIcon)();
     BOOL (CCmdTarget::*initDialog)();
     void (CCmdTarget::*dropFiles)(const DroppedFiles*);
+    BOOL (CCmdTarget::*mouseWheel)(UINT, short, CPoint);
 };
 
 struct MessageMapEntry {
@@ -93,6 +95,12 @@ public:                                               \
 #define ON_WM_MOUSEMOVE() TRAZEL_ON_MOUSE(WM_MOUSEMOVE, OnMouseMove)
 #define ON_WM_LBUTTONDOWN() TRAZEL_ON_MOUSE(WM_LBUTTONDOWN, OnLButtonDown)
 #define ON_WM_LBUTTONUP() TRAZEL_ON_MOUSE(WM_LBUTTONUP, OnLButtonUp)
+#define ON_WM_MBUTTONDOWN() TRAZEL_ON_MOUSE(WM_MBUTTONDOWN, OnMButtonDown)
+#define ON_WM_MBUTTONUP() TRAZEL_ON_MOUSE(WM_MBUTTONUP, OnMButtonUp)
+#define ON_WM_MOUSEWHEEL()                                                      \
+    {WM_MOUSEWHEEL, 0, 0, HandlerKind::MouseWheel,                              \
+     {.mouseWheel = static_cast<BOOL (CCmdTarget::*)(UINT, short, CPoint)>(     \
+          static_cast<BOOL (ThisClass::*)(UINT, short, CPoint)>(&ThisClass::OnMouseWheel))}},
 #define ON_WM_SYSCOMMAND()                                                      \
     {WM_SYSCOMMAND, 0, 0, HandlerKind::SysCommand,                              \
      {.sysCommand = static_cast<void (CCmdTarget::*)(UINT, LPARAM)>(            \

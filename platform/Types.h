@@ -44,6 +44,9 @@ constexpr LPARAM MAKELPARAM(int low, int high)
 // Mouse positions travel as two signed 16-bit halves of lParam.
 constexpr int GET_X_LPARAM(LPARAM l) { return static_cast<std::int16_t>(l & 0xFFFF); }
 constexpr int GET_Y_LPARAM(LPARAM l) { return static_cast<std::int16_t>((l >> 16) & 0xFFFF); }
+// WM_MOUSEWHEEL's wParam: the key flags in the low half, the signed wheel turn in the high.
+constexpr int GET_KEYSTATE_WPARAM(WPARAM w) { return LOWORD(w); }
+constexpr int GET_WHEEL_DELTA_WPARAM(WPARAM w) { return static_cast<std::int16_t>(HIWORD(w)); }
 
 struct CPoint {
     int x = 0;
@@ -97,6 +100,9 @@ inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
 inline constexpr UINT WM_LBUTTONUP = 0x0202;
 inline constexpr UINT WM_RBUTTONDOWN = 0x0204;
 inline constexpr UINT WM_RBUTTONUP = 0x0205;
+inline constexpr UINT WM_MBUTTONDOWN = 0x0207;
+inline constexpr UINT WM_MBUTTONUP = 0x0208;
+inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
 // Files dropped on a window that takes them (CWnd::DragAcceptFiles); wParam is an HDROP.
 inline constexpr UINT WM_DROPFILES = 0x0233;
 
@@ -127,6 +133,9 @@ inline constexpr UINT MK_LBUTTON = 0x0001;
 inline constexpr UINT MK_RBUTTON = 0x0002;
 inline constexpr UINT MK_SHIFT = 0x0004;
 inline constexpr UINT MK_CONTROL = 0x0008;
+inline constexpr UINT MK_MBUTTON = 0x0010;
+// One notch of a wheel, in WM_MOUSEWHEEL's delta; finer wheels send parts of it.
+inline constexpr int WHEEL_DELTA = 120;
 
 // ShowWindow commands.
 inline constexpr int SW_HIDE = 0;
@@ -169,6 +178,12 @@ inline constexpr BYTE FVIRTKEY = 0x01;
 // Virtual-key codes of the function keys: VK_F1 + n is F(n+1), up to F12.
 inline constexpr BYTE VK_F1 = 0x70;
 inline constexpr BYTE VK_F12 = 0x7B;
+// Keys without a character of their own, as an accelerator names them (ACCEL::key).
+inline constexpr char VK_BACK = 0x08;
+inline constexpr char VK_LEFT = 0x25;
+inline constexpr char VK_UP = 0x26;
+inline constexpr char VK_RIGHT = 0x27;
+inline constexpr char VK_DOWN = 0x28;
 
 // Drawing attributes.
 inline constexpr int TRANSPARENT = 1;

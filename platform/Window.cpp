@@ -109,6 +109,11 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     case HandlerKind::DropFiles:
         (this->*handler.dropFiles)(reinterpret_cast<HDROP>(wParam));
         break;
+    case HandlerKind::MouseWheel:
+        *result = (this->*handler.mouseWheel)(static_cast<UINT>(GET_KEYSTATE_WPARAM(wParam)),
+                                              static_cast<short>(GET_WHEEL_DELTA_WPARAM(wParam)),
+                                              CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        break;
     case HandlerKind::Command:
     case HandlerKind::End:
         return FALSE;

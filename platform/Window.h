@@ -6,7 +6,9 @@
 // DestroyWindow it has a host (m_hWnd), the backend's window, which turns desktop events into
 // messages: show or expose of a window that is not validated -> WM_PAINT; resize -> WM_SIZE
 // with the client size (0 x 0 when minimised); mouse -> WM_MOUSEMOVE, WM_LBUTTONDOWN,
-// WM_LBUTTONUP in client pixels, moves tracked without a button; button and check-box clicks
+// WM_LBUTTONUP, WM_MBUTTONDOWN, WM_MBUTTONUP in client pixels, moves tracked without a button;
+// the wheel -> WM_MOUSEWHEEL with the turn as it comes (WHEEL_DELTA a notch, finer wheels
+// less) and the pointer in client pixels; button and check-box clicks
 // -> WM_COMMAND with BN_CLICKED and the control id; Enter -> IDOK; Escape and the close box ->
 // IDCANCEL; a key of the window's accelerator table -> WM_COMMAND; the system menu (shown as the
 // window's context menu) -> WM_SYSCOMMAND; files dropped on a window that takes them ->
@@ -53,11 +55,13 @@ struct DroppedFiles {
 };
 using HDROP = const DroppedFiles*;
 
-// A key that sends a command: while the window is active, `key` (an upper-case letter or a
-// digit; with FVIRTKEY in `fVirt`, a function key VK_F1 ... VK_F12) held with exactly the
-// modifiers in `fVirt` (FCONTROL, FSHIFT, FALT) becomes WM_COMMAND with BN_CLICKED and `cmd`,
-// as a menu item's command would. A text box keeps the keys it edits with: its copy and cut
-// while it has selected text, its paste, undo, redo and select-all always.
+// A key that sends a command: while the window is active, `key` (an upper-case letter, a
+// digit, one of the named VK_ keys of platform/Types.h or a function key VK_F1 ... VK_F12,
+// which may carry FVIRTKEY in `fVirt`) held with exactly the modifiers in `fVirt` (FCONTROL,
+// FSHIFT, FALT) becomes WM_COMMAND with BN_CLICKED and `cmd`, as a menu item's command would.
+// A text box keeps the keys it edits with: every key without Ctrl or Alt but the function
+// keys (so that typing and moving in it never runs a command), its copy and cut while it has
+// selected text, its paste, undo, redo and select-all always.
 struct ACCEL {
     BYTE fVirt;
     char key;

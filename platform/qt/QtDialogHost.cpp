@@ -259,10 +259,13 @@ void QtDialogHost::SetText(const std::string& text)
 
 std::string QtDialogHost::GetText() const { return m_caption; }
 
+// The window itself takes the keys, from whichever of its controls had them.
 void QtDialogHost::SetFocus()
 {
-    if (m_window)
-        m_window->activateWindow();
+    if (!m_window)
+        return;
+    m_window->activateWindow();
+    m_window->setFocus(Qt::OtherFocusReason);
 }
 
 bool QtDialogHost::HasFocus() const { return m_window && m_window->isActiveWindow(); }

@@ -30,6 +30,7 @@
 #include <QRegion>
 #include <QScreen>
 #include <QUrl>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include <algorithm>
@@ -119,6 +120,8 @@ WPARAM MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
         flags |= MK_LBUTTON;
     if (buttons & Qt::RightButton)
         flags |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        flags |= MK_MBUTTON;
     if (modifiers & Qt::ShiftModifier)
         flags |= MK_SHIFT;
     if (modifiers & Qt::ControlModifier)
@@ -140,16 +143,25 @@ BYTE AcceleratorModifiers(Qt::KeyboardModifiers modifiers)
     return flags;
 }
 
-// The Qt key an accelerator names: its character for letters and digits (Qt's codes for them
-// are their upper-case characters), the function key for a virtual-key code; -1, which no
-// key event carries, for a code we do not map.
-int QtKeyOfAccelerator(const ACCEL& accelerator)
+// The accelerator key of a Qt key: letters and digits are their own codes in both; the named
+// keys and the function keys a table can hold have VK_ codes; any other key matches no entry.
+int AcceleratorKeyOf(int qtKey)
 {
-    const auto key = static_cast<unsigned char>(accelerator.key);
-    if (!(accelerator.fVirt & FVIRTKEY))
-        return key;
-    if (key >= VK_F1 && key <= VK_F12)
-        return Qt::Key_F1 + (key - VK_F1);
+    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
+        return qtKey;
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F1 + (VK_F12 - VK_F1))
+        return VK_F1 + (qtKey - Qt::Key_F1);
+    static constexpr struct {
+        int qtKey;
+        char key;
+    } kNamedKeys[] = {
+        {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Left, VK_LEFT}, {Qt::Key_Up, VK_UP},
+        {Qt::Key_Right, VK_RIGHT},    {Qt::Key_Down, VK_DOWN},
+    };
+    for (const auto& named : kNamedKeys) {
+        if (named.qtKey == qtKey)
+            return static_cast<unsigned char>(named.key);
+    }
     return -1;
 }
 
@@ -391,11 +403,18 @@ bool QtDialogWindow::SendAccelerator(QWidget* receiver, const QKeyEvent& event)
 {
     if (!m_owner || TextBoxEditKey(receiver, event))
         return false;
-    const int key = event.key();
+    // Qt's codes for letters and digits are their upper-case characters.
+    const int key = AcceleratorKeyOf(event.key());
     const BYTE modifiers = AcceleratorModifiers(event.modifiers());
+    // Without Ctrl or Alt a key is typing or moving in a text box, never a command; a
+    // function key types nothing, so it acts from anywhere.
+    const bool functionKey = key >= VK_F1 && key <= VK_F12;
+    if (!functionKey && !(modifiers & (FCONTROL | FALT)) &&
+        qobject_cast<const QLineEdit*>(receiver))
+        return false;
     for (const ACCEL& accelerator : m_owner->Accelerators()) {
         const BYTE wanted = accelerator.fVirt & static_cast<BYTE>(~FVIRTKEY);
-        if (QtKeyOfAccelerator(accelerator) == key && wanted == modifiers) {
+        if (static_cast<unsigned char>(accelerator.key) == key && wanted == modifiers) {
             // Copied: the handler may change the owner's table.
             const int command = static_cast<int>(accelerator.cmd);
             SendCommand(command);
@@ -421,7 +440,10 @@ bool QtDialogWindow::eventFilter(QObject* watched, QEvent* event)
 
 void QtDialogWindow::keyPressEvent(QKeyEvent* event)
 {
-    if (!HandleDialogKey(this, event))
+    // A key a text box left unused (Up and Down, say) comes up to the window; it is still
+    // the box's key, and no command.
+    QWidget* focus = focusWidget();
+    if (!HandleDialogKey(focus ? focus : this, event))
         QWidget::keyPressEvent(event);
 }
 
@@ -508,6 +530,8 @@ void QtDialogWindow::mousePressEvent(QMouseEvent* event)
         SendMouse(WM_LBUTTONDOWN, *event);
     else if (event->button() == Qt::RightButton)
         SendMouse(WM_RBUTTONDOWN, *event);
+    else if (event->button() == Qt::MiddleButton)
+        SendMouse(WM_MBUTTONDOWN, *event);
 }
 
 void QtDialogWindow::mouseReleaseEvent(QMouseEvent* event)
@@ -516,6 +540,28 @@ void QtDialogWindow::mouseReleaseEvent(QMouseEvent* event)
         SendMouse(WM_LBUTTONUP, *event);
     else if (event->button() == Qt::RightButton)
         SendMouse(WM_RBUTTONUP, *event);
+    else if (event->button() == Qt::MiddleButton)
+        SendMouse(WM_MBUTTONUP, *event);
+}
+
+// The vertical turn as Qt gives it, in eighths of a degree: 120 a notch, less from a wheel
+// or touchpad that reports finer steps. The owner adds the parts up into notches, so nothing
+// is rounded away here. A turn the owner leaves unanswered goes on to Qt's own handling.
+void QtDialogWindow::wheelEvent(QWheelEvent* event)
+{
+    const int delta = event->angleDelta().y();
+    const QPointF position = event->position();
+    const int px = static_cast<int>(std::floor(position.x()));
+    const int py = static_cast<int>(std::floor(position.y()));
+    if (delta == 0 || !m_owner) {
+        event->ignore();
+        return;
+    }
+    const WPARAM keys = MouseKeyFlags(event->buttons(), event->modifiers());
+    const LRESULT taken =
+        Send(WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(keys), ClampToShort(delta)),
+             MAKELPARAM(ClampToShort(px), ClampToShort(py)));
+    event->setAccepted(taken != 0);
 }
 
 // [SECTION] Tooltip

@@ -31,6 +31,12 @@ public:
         calls.push_back("move " + std::to_string(flags) + " " + std::to_string(point.x) + " " +
                         std::to_string(point.y));
     }
+    BOOL OnMouseWheel(UINT flags, short delta, CPoint point)
+    {
+        calls.push_back("wheel " + std::to_string(flags) + " " + std::to_string(delta) + " " +
+                        std::to_string(point.x) + " " + std::to_string(point.y));
+        return delta > 0;
+    }
     void OnPaint()
     {
         calls.push_back("paint");
@@ -70,6 +76,7 @@ BEGIN_MESSAGE_MAP(CBaseWindow, CDialog)
     ON_WM_PAINT()
     ON_WM_SYSCOMMAND()
     ON_WM_QUERYDRAGICON()
+    ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
 
 class CDerivedWindow : public CBaseWindow {
@@ -139,6 +146,28 @@ TEST(MessageMapTest, HandlersGetTheirArgumentsFromTheMessage)
         SCOPED_TRACE(row.name);
         CDerivedWindow window;
         EXPECT_EQ(window.SendMessage(row.message, row.wParam, row.lParam), 0);
+        EXPECT_EQ(window.calls, std::vector<std::string>{row.call});
+    }
+}
+
+// The key flags in wParam's low half, the turn as a signed high half (towards the user is
+// negative), the point as the other mouse messages carry it; the handler's answer comes back.
+TEST(MessageMapTest, TheWheelsTurnIsSignedAndItsAnswerIsTheResult)
+{
+    const struct {
+        WPARAM wParam;
+        LPARAM lParam;
+        LRESULT result;
+        const char* call;
+    } rows[] = {
+        {MAKEWPARAM(MK_CONTROL, WHEEL_DELTA), MAKELPARAM(300, 200), 1, "wheel 8 120 300 200"},
+        {MAKEWPARAM(MK_SHIFT | MK_MBUTTON, -40), MAKELPARAM(-3, 7), 0, "wheel 20 -40 -3 7"},
+        {MAKEWPARAM(0, -32768), MAKELPARAM(0, 0), 0, "wheel 0 -32768 0 0"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.call);
+        CDerivedWindow window;
+        EXPECT_EQ(window.SendMessage(WM_MOUSEWHEEL, row.wParam, row.lParam), row.result);
         EXPECT_EQ(window.calls, std::vector<std::string>{row.call});
     }
 }

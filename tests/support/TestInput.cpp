@@ -39,6 +39,7 @@
 #include <QStyleOptionButton>
 #include <QTimer>
 #include <QUrl>
+#include <QWheelEvent>
 #include <QWindow>
 #include <QXmlStreamReader>
 
@@ -116,6 +117,18 @@ QPushButton* FindButton(QWidget* parent, const std::string& text)
 
 // [SECTION] Raw input
 
+Qt::KeyboardModifiers ModifiersOf(BYTE modifiers)
+{
+    Qt::KeyboardModifiers held = Qt::NoModifier;
+    if (modifiers & FCONTROL)
+        held |= Qt::ControlModifier;
+    if (modifiers & FSHIFT)
+        held |= Qt::ShiftModifier;
+    if (modifiers & FALT)
+        held |= Qt::AltModifier;
+    return held;
+}
+
 void SendMouseEvent(QWidget* target, QEvent::Type type, const QPoint& local, Qt::MouseButton button,
                     Qt::MouseButtons buttons)
 {
@@ -164,8 +177,17 @@ int KeyFor(QChar character)
 // The widget that a press went to gets the moves and the release, as under the desktop's
 // implicit pointer grab.
 QPointer<QWidget> g_pressedWidget;
+Qt::MouseButton g_pressedButton = Qt::NoButton;
 
-void SendClientMouse(const CWnd& dialog, QEvent::Type type, int px, int py)
+// The widget under a client point, as the desktop picks it for the pointer.
+QWidget* WidgetAt(QtDialogWindow* window, const QPoint& client)
+{
+    QWidget* child = window->childAt(client);
+    return child ? child : window;
+}
+
+void SendClientMouse(const CWnd& dialog, QEvent::Type type, int px, int py,
+                     Qt::MouseButton pressed = Qt::LeftButton)
 {
     QtDialogWindow* window = WindowOf(dialog);
     if (!window)
@@ -174,21 +196,21 @@ void SendClientMouse(const CWnd& dialog, QEvent::Type type, int px, int py)
     QWidget* target = nullptr;
     if (g_pressedWidget && g_pressedWidget->window() == window)
         target = g_pressedWidget;
-    else if (QWidget* child = window->childAt(client))
-        target = child;
     else
-        target = window;
+        target = WidgetAt(window, client);
 
     Qt::MouseButton button = Qt::NoButton;
-    Qt::MouseButtons buttons = g_pressedWidget ? Qt::LeftButton : Qt::NoButton;
+    Qt::MouseButtons buttons = g_pressedWidget ? g_pressedButton : Qt::NoButton;
     if (type == QEvent::MouseButtonPress) {
         g_pressedWidget = target;
+        g_pressedButton = pressed;
         FocusLikeAPress(target);
-        button = Qt::LeftButton;
-        buttons = Qt::LeftButton;
+        button = pressed;
+        buttons = pressed;
     } else if (type == QEvent::MouseButtonRelease) {
         g_pressedWidget = nullptr;
-        button = Qt::LeftButton;
+        g_pressedButton = Qt::NoButton;
+        button = pressed;
         buttons = Qt::NoButton;
     }
     SendMouseEvent(target, type, target->mapFrom(window, client), button, buttons);
@@ -219,21 +241,37 @@ void TypeInto(CWnd& dialog, int controlId, const std::string& text)
     }
 }
 
-void PressKey(CWnd& dialog, Key key)
+void PressKey(CWnd& dialog, Key key, BYTE modifiers)
 {
     QtDialogWindow* window = WindowOf(dialog);
     if (!window)
         return;
     QWidget* target = FocusTarget(window);
+    const Qt::KeyboardModifiers held = ModifiersOf(modifiers);
     switch (key) {
     case Key::Enter:
-        SendKey(target, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        SendKey(target, Qt::Key_Return, held, QStringLiteral("\r"));
         break;
     case Key::Escape:
-        SendKey(target, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+        SendKey(target, Qt::Key_Escape, held, QStringLiteral("\x1b"));
         break;
     case Key::Tab:
-        SendKey(target, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+        SendKey(target, Qt::Key_Tab, held, QStringLiteral("\t"));
+        break;
+    case Key::Left:
+        SendKey(target, Qt::Key_Left, held, QString());
+        break;
+    case Key::Right:
+        SendKey(target, Qt::Key_Right, held, QString());
+        break;
+    case Key::Up:
+        SendKey(target, Qt::Key_Up, held, QString());
+        break;
+    case Key::Down:
+        SendKey(target, Qt::Key_Down, held, QString());
+        break;
+    case Key::Backspace:
+        SendKey(target, Qt::Key_Backspace, held, QStringLiteral("\b"));
         break;
     }
 }
@@ -263,21 +301,41 @@ void SelectText(CWnd& dialog, int controlId)
 
 void MouseMove(CWnd& dialog, int px, int py) { SendClientMouse(dialog, QEvent::MouseMove, px, py); }
 
-void MousePress(CWnd& dialog, int px, int py)
+Qt::MouseButton QtButtonOf(Button button)
 {
-    SendClientMouse(dialog, QEvent::MouseButtonPress, px, py);
+    return button == Button::Middle ? Qt::MiddleButton : Qt::LeftButton;
 }
 
-void MouseRelease(CWnd& dialog, int px, int py)
+void MousePress(CWnd& dialog, int px, int py, Button button)
 {
-    SendClientMouse(dialog, QEvent::MouseButtonRelease, px, py);
+    SendClientMouse(dialog, QEvent::MouseButtonPress, px, py, QtButtonOf(button));
 }
 
-void MouseDrag(CWnd& dialog, int fromX, int fromY, int toX, int toY)
+void MouseRelease(CWnd& dialog, int px, int py, Button button)
 {
-    MousePress(dialog, fromX, fromY);
+    SendClientMouse(dialog, QEvent::MouseButtonRelease, px, py, QtButtonOf(button));
+}
+
+void MouseDrag(CWnd& dialog, int fromX, int fromY, int toX, int toY, Button button)
+{
+    MousePress(dialog, fromX, fromY, button);
     MouseMove(dialog, toX, toY);
-    MouseRelease(dialog, toX, toY);
+    MouseRelease(dialog, toX, toY, button);
+}
+
+void Wheel(CWnd& dialog, int px, int py, int angleDelta, BYTE modifiers)
+{
+    QtDialogWindow* window = WindowOf(dialog);
+    if (!window)
+        return;
+    const QPoint client(px, py);
+    QWidget* target = WidgetAt(window, client);
+    const QPoint local = target->mapFrom(window, client);
+    // A turn a widget leaves goes on to its parents, as the desktop's do.
+    QWheelEvent event(QPointF(local), QPointF(target->mapToGlobal(local)), QPoint(),
+                      QPoint(0, angleDelta), Qt::NoButton, ModifiersOf(modifiers),
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(target, &event);
 }
 
 void CloseWindow(CWnd& dialog)

@@ -18,21 +18,27 @@ namespace testinput {
 void ClickControl(CWnd& dialog, int controlId);
 // Focuses an edit box, selects its text and types `text` key by key, replacing it.
 void TypeInto(CWnd& dialog, int controlId, const std::string& text);
-enum class Key { Enter, Escape, Tab };
-// A key press to whatever has the focus in the window.
-void PressKey(CWnd& dialog, Key key);
+enum class Key { Enter, Escape, Tab, Left, Right, Up, Down, Backspace };
+// A key press to whatever has the focus in the window, with the modifiers (FCONTROL, FSHIFT,
+// FALT) held.
+void PressKey(CWnd& dialog, Key key, BYTE modifiers = 0);
 // Ctrl with a letter ('C', 'S'), to whatever has the focus in the window.
 void PressCtrlKey(CWnd& dialog, char letter);
 // A function key, F1 to F12, without modifiers, to whatever has the focus in the window.
 void PressFunctionKey(CWnd& dialog, int number);
 // Focuses an edit box and selects all of its text, as a drag over it does.
 void SelectText(CWnd& dialog, int controlId);
-// Mouse input on the client area, in client pixels.
+// Mouse input on the client area, in client pixels. A move while a button is down carries
+// that button, as the desktop's moves do.
+enum class Button { Left, Middle };
 void MouseMove(CWnd& dialog, int px, int py);
-void MousePress(CWnd& dialog, int px, int py);
-void MouseRelease(CWnd& dialog, int px, int py);
+void MousePress(CWnd& dialog, int px, int py, Button button = Button::Left);
+void MouseRelease(CWnd& dialog, int px, int py, Button button = Button::Left);
 // A press at one point, moves to the other and the release there.
-void MouseDrag(CWnd& dialog, int fromX, int fromY, int toX, int toY);
+void MouseDrag(CWnd& dialog, int fromX, int fromY, int toX, int toY, Button button = Button::Left);
+// A turn of the wheel over a client point, in Qt's angle units (120 a notch; a positive turn
+// is away from the user), with the modifiers (FCONTROL, FSHIFT, FALT) held.
+void Wheel(CWnd& dialog, int px, int py, int angleDelta, BYTE modifiers = 0);
 // The close box of the window's caption.
 void CloseWindow(CWnd& dialog);
 // Picks a system-menu item as a user does from the window's menu.
