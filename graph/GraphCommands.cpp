@@ -60,6 +60,7 @@ void ToggleLogarithms(int& flag, float* values, int count)
 
 void CGraphDialog::ZoomAboutCentre(double factor)
 {
+    ViewChange change(*this);
     const AxisRanges shown = CurrentRanges();
     ZoomRange(m_xMin, m_xMax, factor);
     ZoomRange(m_yMin, m_yMax, factor);
@@ -142,6 +143,7 @@ void CGraphDialog::NoteRead(const DataFileRead& read)
 
 void CGraphDialog::OnLogY()
 {
+    ViewChange change(*this);
     ToggleLogarithms(m_logY, m_yValues, m_count);
     OnReplot();
 }
@@ -154,12 +156,14 @@ void CGraphDialog::OnLogX()
         CheckDlgButton(IDC_LOGX, m_logX);
         return;
     }
+    ViewChange change(*this);
     ToggleLogarithms(m_logX, m_xValues, m_count);
     OnReplot();
 }
 
 void CGraphDialog::OnIncludeOrigin()
 {
+    ViewChange change(*this);
     m_includeOrigin = !m_includeOrigin;
     OnReplot();
 }
@@ -177,4 +181,25 @@ void CGraphDialog::OnLockToCurve()
     // The locked point's values go with the lock.
     if (!m_lockToCurve)
         HideToolTip();
+}
+
+// A view of the history back on the screen: the log axes and Include Origin as they were, with
+// their check boxes, then its ranges exactly as they were shown.
+void CGraphDialog::ShowView(const GraphView& view)
+{
+    if (view.logX != (m_logX != 0) && m_xValues != nullptr)
+        ToggleLogarithms(m_logX, m_xValues, m_count);
+    if (view.logY != (m_logY != 0) && m_yValues != nullptr)
+        ToggleLogarithms(m_logY, m_yValues, m_count);
+    m_includeOrigin = view.includeOrigin ? 1 : 0;
+    CheckDlgButton(IDC_LOGX, m_logX);
+    CheckDlgButton(IDC_LOGY, m_logY);
+    CheckDlgButton(IDC_ORIGIN, m_includeOrigin);
+    if (!ShowRanges({view.xMin, view.xMax, view.yMin, view.yMax})) {
+        // Ranges the plot area cannot show now (it has shrunk to nothing, say): the states
+        // change all the same, on the ranges shown.
+        UpdateData(FALSE);
+        m_needsPaint = 1;
+        OnPaint();
+    }
 }

@@ -29,6 +29,15 @@ BEGIN_MESSAGE_MAP(CGraphDialog, CPlotView)
     ON_COMMAND(ID_HELP, &CGraphDialog::OnHelp)
     ON_COMMAND(IDM_COPY_PICTURE, &CGraphDialog::OnCopyPicture)
     ON_COMMAND(IDM_SAVE_PICTURE, &CGraphDialog::OnSavePicture)
+    ON_WM_MOUSEWHEEL()
+    ON_WM_MBUTTONDOWN()
+    ON_WM_MBUTTONUP()
+    ON_COMMAND(ID_PAN_LEFT, &CGraphDialog::OnPanLeft)
+    ON_COMMAND(ID_PAN_RIGHT, &CGraphDialog::OnPanRight)
+    ON_COMMAND(ID_PAN_UP, &CGraphDialog::OnPanUp)
+    ON_COMMAND(ID_PAN_DOWN, &CGraphDialog::OnPanDown)
+    ON_COMMAND(ID_VIEW_BACK, &CGraphDialog::OnViewBack)
+    ON_COMMAND(ID_VIEW_FORWARD, &CGraphDialog::OnViewForward)
 END_MESSAGE_MAP()
 
 CGraphDialog::CGraphDialog(CWnd* parent) : CPlotView(IDD_GRAPH, parent)
@@ -40,6 +49,15 @@ CGraphDialog::CGraphDialog(CWnd* parent) : CPlotView(IDD_GRAPH, parent)
         {FVIRTKEY, static_cast<char>(VK_F1), ID_HELP},
         {FCONTROL, 'C', IDM_COPY_PICTURE},
         {FCONTROL, 'S', IDM_SAVE_PICTURE},
+        // Moving the view, and back and forward through the views, as a browser goes through
+        // its pages. The keys without Alt stay with a range box that has the focus.
+        {0, VK_LEFT, ID_PAN_LEFT},
+        {0, VK_RIGHT, ID_PAN_RIGHT},
+        {0, VK_UP, ID_PAN_UP},
+        {0, VK_DOWN, ID_PAN_DOWN},
+        {FALT, VK_LEFT, ID_VIEW_BACK},
+        {0, VK_BACK, ID_VIEW_BACK},
+        {FALT, VK_RIGHT, ID_VIEW_FORWARD},
     });
 }
 
@@ -77,6 +95,9 @@ void CGraphDialog::PrepareNewWindow()
     m_hoverShown = 0;
     m_downX = 0;
     m_downY = 0;
+    m_history.Clear();
+    m_wheelRemainder = 0;
+    m_panning = false;
 }
 
 BOOL CGraphDialog::OnInitDialog()
@@ -86,6 +107,8 @@ BOOL CGraphDialog::OnInitDialog()
     AppendMenuGroups();
     if (m_onInitDialog)
         m_onInitDialog(*this);
+    // The start state is where the window opens; there is nothing before it to go back to.
+    m_history.Clear();
     return result;
 }
 
@@ -122,12 +145,15 @@ void CGraphDialog::OnSize(UINT, int cx, int cy)
     Default();
     m_width = cx - (kPlotLeft + kPlotRightMargin);
     m_height = cy - m_top - kPlotBottomMargin;
+    // The view is the one the user chose, only fitted to the new size: no step in the history.
+    ViewChange unrecorded(*this, false);
     if (!m_beforeFirstPaint)
         OnReplot();
 }
 
 void CGraphDialog::OnReplot()
 {
+    ViewChange change(*this);
     const AxisRanges shown = CurrentRanges();
     // A box that does not hold a finite float has said so and focused itself; it and the
     // boxes after it keep their members, which are always finite floats.
@@ -146,6 +172,7 @@ void CGraphDialog::OnReplot()
 
 void CGraphDialog::OnFull()
 {
+    ViewChange change(*this);
     RangeFromData();
     m_needsPaint = 1;
     OnPaint();

@@ -9,11 +9,13 @@
 // everything that ends in it, and the drag zoom, add the "&"; Full takes it out.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "data/DataFile.h"
 #include "graph/GraphIds.h"
+#include "graph/ViewHistory.h"
 #include "platform/Dialog.h"
 #include "platform/String.h"
 #include "plot/PlotView.h"
@@ -51,6 +53,12 @@ inline constexpr int kCrossOverhang = 10;
 inline constexpr int kDotSpacing = 3;
 // Inverting flips the upper four bits of red, so drawing twice restores the pixel.
 inline constexpr COLORREF kInvertMask = 0xF0;
+
+// A wheel notch away from the user divides the span under the pointer by this; towards the
+// user multiplies it.
+inline constexpr double kWheelZoomFactor = 1.25;
+// An arrow key moves the view by this share of its span.
+inline constexpr double kArrowPanShare = 0.1;
 
 // An entry of the window's right-button menu beyond the desktop's own items: the command it
 // sends as WM_SYSCOMMAND and the string resource of its text.
@@ -193,6 +201,50 @@ public:
     void XorCross(int px, int py);
     bool InPlotStrip(int py) const { return py > m_top - kPlotStripOffset; }
 
+    // Navigation (graph/Navigation.cpp): the wheel zooms about the point under the pointer
+    // (Ctrl: x only, Shift: y only), the middle button drags the view, the arrows move it by a
+    // tenth, and Alt+Left/Backspace and Alt+Right go back and forward through the views shown.
+    BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+    void OnMButtonDown(UINT flags, CPoint point);
+    void OnMButtonUp(UINT flags, CPoint point);
+    void OnPanLeft();
+    void OnPanRight();
+    void OnPanUp();
+    void OnPanDown();
+    void OnViewBack();
+    void OnViewForward();
+    // While the middle button drags: the view moved so that the grabbed point is under `point`.
+    void PanTo(CPoint point);
+    // The end of a drag: the view it started from goes into the history, once.
+    void EndPan();
+    // Moves both ends of the ranges by these amounts of data units.
+    void ShiftRanges(double dx, double dy);
+    // Takes the ranges as they are (no rounding to ticks) and shows them, as the drag zoom
+    // does; false, and nothing changed, when no plot could be drawn on them.
+    bool ShowRanges(const AxisRanges& ranges);
+    bool InPlotArea(CPoint point) const;
+    // The view as the history keeps it, and putting one back: its log and Include Origin
+    // states, then its ranges exactly, kept as a typed Replot keeps them.
+    GraphView CurrentView() const;
+    void ShowView(const GraphView& view);
+
+    // Every change of the view runs inside one of these. The outermost one notes the view
+    // before it and, when the view it leaves behind differs, records that in m_history, so a
+    // command built from others (zoom ends in Replot) makes one entry. `record` false only
+    // holds the nested ones off (a resize keeps the view the user chose). Nothing is recorded
+    // before the first picture: the ranges then are no view anyone has seen.
+    class ViewChange {
+    public:
+        explicit ViewChange(CGraphDialog& graph, bool record = true);
+        ~ViewChange();
+        ViewChange(const ViewChange&) = delete;
+        ViewChange& operator=(const ViewChange&) = delete;
+
+    private:
+        CGraphDialog& m_graph;
+        std::optional<GraphView> m_before;
+    };
+
     char m_filePath[kFilePathSize] = {};
     CButton m_dataButton;
     CString m_readout;
@@ -203,4 +255,18 @@ public:
     // command line's start state, say); run at the end of OnInitDialog.
     std::function<void(CGraphDialog&)> m_onInitDialog;
     CString m_readNote;  // the last note NoteRead put into the readout
+
+    // Navigation state.
+    ViewHistory m_history;
+    int m_viewChangeDepth = 0;
+    // A wheel's turn not yet a whole notch, in WM_MOUSEWHEEL units.
+    int m_wheelRemainder = 0;
+    // The middle-button drag: on while it lasts, the pointer where it began and the ranges and
+    // scales then, and the view it left.
+    bool m_panning = false;
+    CPoint m_panGrab;
+    AxisRanges m_panFrom{};
+    float m_panXScale = 1.0f;
+    float m_panYScale = 1.0f;
+    GraphView m_panStartView;
 };

@@ -30,6 +30,15 @@ inline constexpr UINT IDM_SAVE_PICTURE = 0x0030;
 inline constexpr UINT IDS_COPY_PICTURE = 140;
 inline constexpr UINT IDS_SAVE_PICTURE = 141;
 
+// Commands that only keys send (the window's accelerators), past every id of the template and
+// of the menu: moving the view and going back and forward through the views it has shown.
+inline constexpr UINT ID_VIEW_BACK = 0x8001;
+inline constexpr UINT ID_VIEW_FORWARD = 0x8002;
+inline constexpr UINT ID_PAN_LEFT = 0x8003;
+inline constexpr UINT ID_PAN_RIGHT = 0x8004;
+inline constexpr UINT ID_PAN_UP = 0x8005;
+inline constexpr UINT ID_PAN_DOWN = 0x8006;
+
 // Commands of keys alone, in no menu: the grid (Ctrl+G). Above the system-menu range's low
 // ids, so that they never meet an entry of the right-button menu.
 inline constexpr UINT IDM_TOGGLE_GRID = 0x8100;

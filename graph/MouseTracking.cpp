@@ -83,8 +83,16 @@ void CGraphDialog::XorCross(int px, int py)
     XorDottedLine(px, m_top - kCrossOverhang, px, m_top + m_height + kCrossOverhang);
 }
 
-void CGraphDialog::OnMouseMove(UINT, CPoint point)
+void CGraphDialog::OnMouseMove(UINT flags, CPoint point)
 {
+    // A middle-button drag moves the view first; the crosshair then goes on the new picture.
+    // A move without the button means its release happened outside the window.
+    if (m_panning) {
+        if (flags & MK_MBUTTON)
+            PanTo(point);
+        else
+            EndPan();
+    }
     m_cursorX = point.x;
     m_cursorY = point.y;
     int locked = -1;
@@ -123,6 +131,8 @@ void CGraphDialog::OnMouseMove(UINT, CPoint point)
 void CGraphDialog::OnLButtonDown(UINT, CPoint point)
 {
     if (InPlotStrip(point.y)) {
+        // The keys go to the plot from here on, not to a range box.
+        SetFocus();
         m_downX = point.x;
         m_downY = point.y;
         XorCross(point.x, point.y);
@@ -147,12 +157,8 @@ void CGraphDialog::OnLButtonUp(UINT, CPoint point)
             static_cast<float>(PixelToDataX(leftPx)), static_cast<float>(PixelToDataX(rightPx)),
             static_cast<float>(PixelToDataY(bottomPx)), static_cast<float>(PixelToDataY(topPx))};
         // Columns (or rows) that fall on the same float give an empty range: no zoom.
-        if (TakeRanges(dragged)) {
-            UpdateData(FALSE);
-            KeepRanges();
-            m_needsPaint = 1;
-            OnPaint();
-        }
+        ViewChange change(*this);
+        ShowRanges(dragged);
     }
     Default();
 }

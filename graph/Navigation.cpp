@@ -1,0 +1,197 @@
+// Moving about the plot: the wheel zooms about the point under the pointer, the middle button
+// drags the view along, the arrow keys move it by a tenth, and the window keeps the views it
+// has left so that Alt+Left (or Backspace) and Alt+Right go back and forward through them.
+//
+// These change the ranges without rounding them to ticks, as the drag zoom does: a point
+// under the pointer must stay there, and a rounded range would jump away from it.
+
+#include <cmath>
+
+#include "graph/GraphDialog.h"
+
+CGraphDialog::ViewChange::ViewChange(CGraphDialog& graph, bool record) : m_graph(graph)
+{
+    if (m_graph.m_viewChangeDepth++ != 0)
+        return;
+    // A drag still on is over: its own entry goes first, in the order things happened.
+    m_graph.EndPan();
+    if (record && !m_graph.m_beforeFirstPaint)
+        m_before = m_graph.CurrentView();
+}
+
+CGraphDialog::ViewChange::~ViewChange()
+{
+    if (--m_graph.m_viewChangeDepth != 0)
+        return;
+    // A command that left everything as it was (Full on the full view) adds no step back.
+    if (m_before && *m_before != m_graph.CurrentView())
+        m_graph.m_history.Record(*m_before);
+}
+
+GraphView CGraphDialog::CurrentView() const
+{
+    return {m_xMin, m_xMax, m_yMin, m_yMax, m_logX != 0, m_logY != 0, m_includeOrigin != 0};
+}
+
+bool CGraphDialog::ShowRanges(const AxisRanges& ranges)
+{
+    if (!TakeRanges(ranges))
+        return false;
+    UpdateData(FALSE);
+    KeepRanges();
+    m_needsPaint = 1;
+    OnPaint();
+    return true;
+}
+
+// Edges included: the frame's own lines belong to the plot area.
+bool CGraphDialog::InPlotArea(CPoint point) const
+{
+    return m_width > 0 && m_height > 0 && point.x >= m_left && point.x <= m_left + m_width &&
+           point.y >= m_top && point.y <= m_top + m_height;
+}
+
+BOOL CGraphDialog::OnMouseWheel(UINT flags, short delta, CPoint point)
+{
+    if (!InPlotStrip(point.y))
+        return FALSE;
+    // The keys go to the plot from here on, not to a range box.
+    SetFocus();
+    if (!InPlotArea(point) || m_beforeFirstPaint)
+        return TRUE;
+    // Parts of a notch add up; a turn back the other way starts again from nothing, as the
+    // user feels it.
+    if ((m_wheelRemainder > 0 && delta < 0) || (m_wheelRemainder < 0 && delta > 0))
+        m_wheelRemainder = 0;
+    m_wheelRemainder += delta;
+    const int notches = m_wheelRemainder / WHEEL_DELTA;
+    m_wheelRemainder -= notches * WHEEL_DELTA;
+    if (notches == 0)
+        return TRUE;
+
+    const bool control = (flags & MK_CONTROL) != 0;
+    const bool shift = (flags & MK_SHIFT) != 0;
+    const bool zoomX = control || !shift;
+    const bool zoomY = shift || !control;
+    // Away from the user (a positive delta) zooms in. The spans on either side of the point
+    // under the pointer scale alike, so the point keeps its pixel.
+    const double factor = std::pow(kWheelZoomFactor, -notches);
+    AxisRanges ranges = CurrentRanges();
+    if (zoomX) {
+        const double x = PixelToDataX(point.x);
+        ranges.xMin = static_cast<float>(x - (x - ranges.xMin) * factor);
+        ranges.xMax = static_cast<float>(x + (ranges.xMax - x) * factor);
+    }
+    if (zoomY) {
+        const double y = PixelToDataY(point.y);
+        ranges.yMin = static_cast<float>(y - (y - ranges.yMin) * factor);
+        ranges.yMax = static_cast<float>(y + (ranges.yMax - y) * factor);
+    }
+    // Beyond the floats or down to a span no scale can show, the view stays.
+    ViewChange change(*this);
+    ShowRanges(ranges);
+    return TRUE;
+}
+
+void CGraphDialog::OnMButtonDown(UINT, CPoint point)
+{
+    EndPan();
+    if (InPlotStrip(point.y)) {
+        SetFocus();
+        if (m_width > 0 && m_height > 0 && !m_beforeFirstPaint) {
+            m_panning = true;
+            m_panGrab = point;
+            m_panFrom = CurrentRanges();
+            m_panXScale = m_xScale;
+            m_panYScale = m_yScale;
+            m_panStartView = CurrentView();
+        }
+    }
+    Default();
+}
+
+void CGraphDialog::OnMButtonUp(UINT, CPoint point)
+{
+    if (m_panning) {
+        PanTo(point);
+        EndPan();
+    }
+    Default();
+}
+
+// From the ranges and scales at the press, never from the last move's: the moves add no
+// rounding to each other, and the grabbed point stays under the pointer however long the drag.
+void CGraphDialog::PanTo(CPoint point)
+{
+    const double dx = static_cast<double>(point.x) - m_panGrab.x;
+    const double dy = static_cast<double>(point.y) - m_panGrab.y;
+    const double shiftX = -dx / m_panXScale;
+    const double shiftY = -dy / m_panYScale;
+    const AxisRanges moved = {
+        static_cast<float>(m_panFrom.xMin + shiftX), static_cast<float>(m_panFrom.xMax + shiftX),
+        static_cast<float>(m_panFrom.yMin + shiftY), static_cast<float>(m_panFrom.yMax + shiftY)};
+    const AxisRanges shown = CurrentRanges();
+    if (moved.xMin == shown.xMin && moved.xMax == shown.xMax && moved.yMin == shown.yMin &&
+        moved.yMax == shown.yMax)
+        return;
+    ShowRanges(moved);
+}
+
+void CGraphDialog::EndPan()
+{
+    if (!m_panning)
+        return;
+    m_panning = false;
+    if (CurrentView() != m_panStartView)
+        m_history.Record(m_panStartView);
+}
+
+void CGraphDialog::ShiftRanges(double dx, double dy)
+{
+    ViewChange change(*this);
+    if (m_beforeFirstPaint)
+        return;
+    const AxisRanges shown = CurrentRanges();
+    ShowRanges({static_cast<float>(shown.xMin + dx), static_cast<float>(shown.xMax + dx),
+                static_cast<float>(shown.yMin + dy), static_cast<float>(shown.yMax + dy)});
+}
+
+// Left moves the view to the left, towards smaller x; Up moves it up, towards larger y.
+void CGraphDialog::OnPanLeft()
+{
+    ShiftRanges(-(static_cast<double>(m_xMax) - m_xMin) * kArrowPanShare, 0.0);
+}
+
+void CGraphDialog::OnPanRight()
+{
+    ShiftRanges((static_cast<double>(m_xMax) - m_xMin) * kArrowPanShare, 0.0);
+}
+
+void CGraphDialog::OnPanUp()
+{
+    ShiftRanges(0.0, (static_cast<double>(m_yMax) - m_yMin) * kArrowPanShare);
+}
+
+void CGraphDialog::OnPanDown()
+{
+    ShiftRanges(0.0, -(static_cast<double>(m_yMax) - m_yMin) * kArrowPanShare);
+}
+
+// The steps move views between the two lists themselves; they record nothing.
+void CGraphDialog::OnViewBack()
+{
+    ViewChange change(*this, false);
+    if (m_beforeFirstPaint)
+        return;
+    if (const std::optional<GraphView> view = m_history.Back(CurrentView()))
+        ShowView(*view);
+}
+
+void CGraphDialog::OnViewForward()
+{
+    ViewChange change(*this, false);
+    if (m_beforeFirstPaint)
+        return;
+    if (const std::optional<GraphView> view = m_history.Forward(CurrentView()))
+        ShowView(*view);
+}
