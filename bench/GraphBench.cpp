@@ -1,6 +1,8 @@
 // The graph window's hot paths on 10,000 points: a mouse move over the plot (readout text,
 // the five boxes, crosshair off and on, and with Lock to curve the nearest-point search), and
-// a Replot (boxes read, ranges rounded, the plot area cleared and the whole plot drawn).
+// a Replot (boxes read, ranges rounded, the plot area cleared and the whole plot drawn), and
+// beside it the navigation that redraws as often: a wheel notch (zoom about the pointer, one
+// step recorded in the history) and a move of a middle-button drag.
 //
 // Each call goes through the message dispatch; the window's pending events are handled after
 // every call, outside the timing for the program's own figures and inside it for the
@@ -114,5 +116,40 @@ BENCHMARK(BM_Replot)->Unit(benchmark::kMillisecond);
 
 void BM_ReplotAndRepaint(benchmark::State& state) { Replots(state, true); }
 BENCHMARK(BM_ReplotAndRepaint)->Unit(benchmark::kMillisecond);
+
+// Notches in and out in turn, so the view stays the same size however long the run; every
+// notch records a step, so the history runs full and drops its oldest.
+void BM_WheelNotch(benchmark::State& state)
+{
+    BenchWindow window;
+    CGraphDialog& graph = window.Graph();
+    int k = 0;
+    for (auto _ : state) {
+        const int delta = (k % 2 == 0) ? WHEEL_DELTA : -WHEEL_DELTA;
+        graph.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, delta), MAKELPARAM(300 + k % 7, 250));
+        HandleEvents(state, false);
+        ++k;
+    }
+    benchmark::DoNotOptimize(graph.ClientSurface().Pixels()[0]);
+}
+BENCHMARK(BM_WheelNotch)->Unit(benchmark::kMillisecond);
+
+// One drag, its moves back and forth over 40 pixels.
+void BM_PanMove(benchmark::State& state)
+{
+    BenchWindow window;
+    CGraphDialog& graph = window.Graph();
+    graph.SendMessage(WM_MBUTTONDOWN, MK_MBUTTON, MAKELPARAM(300, 250));
+    int k = 0;
+    for (auto _ : state) {
+        const int offset = (k % 2 == 0) ? 40 : 0;
+        graph.SendMessage(WM_MOUSEMOVE, MK_MBUTTON, MAKELPARAM(300 + offset, 250 + offset));
+        HandleEvents(state, false);
+        ++k;
+    }
+    graph.SendMessage(WM_MBUTTONUP, 0, MAKELPARAM(300, 250));
+    benchmark::DoNotOptimize(graph.ClientSurface().Pixels()[0]);
+}
+BENCHMARK(BM_PanMove)->Unit(benchmark::kMillisecond);
 
 }  // namespace
