@@ -136,6 +136,14 @@ TEST_F(ViewAidsTest, F1ListsEveryKeyAndMouseActionOfTheWindow)
     }
     // The window is as it was.
     EXPECT_TRUE(IsShown(m_graph));
+
+    // A function key types nothing, so F1 acts from a range box with the focus as well.
+    m_graph.GetDlgItem(IDC_XMAX)->SetFocus();
+    ModalRecord fromBox;
+    AnswerNextModal("", &fromBox);
+    PressFunctionKey(m_graph, 1);
+    EXPECT_TRUE(AllAnswered());
+    EXPECT_EQ(fromBox.text, KeyListText());
 }
 
 }  // namespace
