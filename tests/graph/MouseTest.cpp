@@ -278,6 +278,28 @@ TEST_F(MouseTest, ADragOverColumnsThatShareOneFloatDoesNotZoom)
     EXPECT_FALSE(KeepsRanges());
 }
 
+// What reaches the screen, not a fresh rendering: the parts each change shows must leave the
+// desktop's picture equal to the surface, crosshair, outline, readout and replot alike.
+TEST_F(MouseTest, TheScreenShowsTheSurfaceAfterEveryChange)
+{
+    ASSERT_EQ(ScreenMismatches(m_graph), 0) << "after the first paint";
+    m_graph.m_hoverRect = CRect(600, 10, 721, 46);
+    const struct {
+        int px, py;
+    } moves[] = {{301, 250}, {350, 300}, {71, 453}, {696, 61}, {715, 40}, {400, 200}};
+    for (const auto& move : moves) {
+        MouseMove(m_graph, move.px, move.py);
+        ProcessEvents();
+        EXPECT_EQ(ScreenMismatches(m_graph), 0) << "after a move to " << move.px << ", " << move.py;
+    }
+    Click(IDC_REPLOT);
+    ProcessEvents();
+    EXPECT_EQ(ScreenMismatches(m_graph), 0) << "after a replot";
+    MouseMove(m_graph, 500, 100);
+    RepaintWindow(m_graph);
+    EXPECT_EQ(ScreenMismatches(m_graph), 0) << "after a repaint of the whole window";
+}
+
 TEST_F(MouseTest, ThePressMarksTheCornerUntilTheNextRepaint)
 {
     const Screen plot = Shot();

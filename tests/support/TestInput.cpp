@@ -35,6 +35,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegion>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTimer>
@@ -49,6 +51,7 @@
 #include <utility>
 
 #include "platform/DialogTemplate.h"
+#include "platform/Framebuffer.h"
 #include "platform/Window.h"
 #include "platform/qt/PlatformSession.h"
 #include "platform/qt/QtDialogHost.h"
@@ -476,6 +479,48 @@ COLORREF ShownPixel(const CWnd& dialog, int px, int py)
         return CLR_INVALID;
     const QRgb shown = window->grab(QRect(px, py, 1, 1)).toImage().pixel(0, 0);
     return RGB(qRed(shown), qGreen(shown), qBlue(shown));
+}
+
+long ScreenMismatches(const CWnd& dialog)
+{
+    QtDialogWindow* window = WindowOf(dialog);
+    if (!window || !window->isVisible())
+        return -1;
+    // A window shown a moment ago has painted its surface, but the desktop may not have
+    // exposed it yet; until then nothing of it is on the screen.
+    const QDeadlineTimer deadline(5000);
+    while (!window->windowHandle()->isExposed() && !deadline.hasExpired())
+        ProcessEvents(10);
+    ProcessEvents();
+    const QImage shown = window->screen()
+                             ->grabWindow(window->winId())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    if (shown.size() != window->size())
+        return -1;
+    QRegion controls;
+    for (const QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible())
+            controls += child->geometry();
+    }
+    const Framebuffer& surface = dialog.ClientSurface();
+    long mismatches = 0;
+    for (int py = 0; py < std::min(surface.Height(), shown.height()); ++py) {
+        const auto* row = reinterpret_cast<const QRgb*>(shown.constScanLine(py));
+        for (int px = 0; px < std::min(surface.Width(), shown.width()); ++px) {
+            const COLORREF colour = RGB(qRed(row[px]), qGreen(row[px]), qBlue(row[px]));
+            if (colour != surface.GetPixel(px, py) && !controls.contains(QPoint(px, py)))
+                ++mismatches;
+        }
+    }
+    return mismatches;
+}
+
+void RepaintWindow(CWnd& dialog)
+{
+    if (QtDialogWindow* window = WindowOf(dialog))
+        window->update();
+    ProcessEvents();
 }
 
 bool IsChecked(const CWnd& dialog, int controlId)

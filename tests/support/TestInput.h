@@ -67,6 +67,13 @@ std::string ControlText(const CWnd& dialog, int controlId);
 // The pixel the window shows at a client position, as the toolkit renders it (controls
 // included); CLR_INVALID outside the window or when it has none.
 COLORREF ShownPixel(const CWnd& dialog, int px, int py);
+// How many client pixels the desktop shows differently from the window's surface, outside its
+// controls: what has reached the screen (the window's backing store, read back as the desktop
+// grabs it), not a fresh rendering as ShownPixel's. -1 when the desktop shows no picture of
+// the window (hidden, or a platform that cannot grab one).
+long ScreenMismatches(const CWnd& dialog);
+// Has the desktop repaint the whole window, as when it is uncovered, and handles the events.
+void RepaintWindow(CWnd& dialog);
 bool IsChecked(const CWnd& dialog, int controlId);
 
 // The desktop's clipboard. An image on it, row by row, or empty pixels when it holds none.
