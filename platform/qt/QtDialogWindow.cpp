@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -36,6 +37,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -95,18 +97,57 @@ QRgb ToQRgb(COLORREF colour)
     return qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
 }
 
-// The pixels of `part` (inside the surface) as an image of that size.
-QImage SurfacePart(const Framebuffer& surface, const QRect& part)
+// Writes the surface's pixels of `part` (on the surface) as Qt's into the image whose pixel
+// (0, 0) is `target`, `offset` pixels to the right of and below the surface's. COLORREF is
+// 0x00BBGGRR and an opaque QRgb 0xFFRRGGBB (ARGB32 premultiplied alike): swapping the outer
+// bytes and setting the alpha is a loop the compiler turns into vector shuffles.
+void ConvertSurfacePart(const Framebuffer& surface, const QRect& part, uchar* target,
+                        qsizetype bytesPerLine, QPoint offset)
 {
-    QImage image(part.width(), part.height(), QImage::Format_RGB32);
-    for (int row = 0; row < part.height(); ++row) {
-        const COLORREF* source = surface.Pixels() +
-                                 static_cast<std::size_t>(part.y() + row) * surface.Width() +
-                                 part.x();
-        auto* target = reinterpret_cast<QRgb*>(image.scanLine(row));
-        for (int column = 0; column < part.width(); ++column)
-            target[column] = ToQRgb(source[column]);
+    const std::size_t stride = static_cast<std::size_t>(surface.Width());
+    const int width = part.width();
+    const COLORREF* source =
+        surface.Pixels() + static_cast<std::size_t>(part.y()) * stride + part.x();
+    uchar* line = target + (part.y() + offset.y()) * bytesPerLine +
+                  (part.x() + offset.x()) * qsizetype{sizeof(QRgb)};
+    for (int row = 0; row < part.height(); ++row, source += stride, line += bytesPerLine) {
+        // The surface and the image never share memory; saying so spares a check per row,
+        // which counts on the one-pixel columns of a crosshair.
+        const COLORREF* __restrict from = source;
+        auto* __restrict to = reinterpret_cast<QRgb*>(line);
+        for (int column = 0; column < width; ++column) {
+            const std::uint32_t colour = from[column];
+            to[column] = 0xFF000000u | ((colour & 0xFFu) << 16) | (colour & 0xFF00u) |
+                         ((colour >> 16) & 0xFFu);
+        }
     }
+}
+
+// The image the painter paints into, when our pixels can go into it straight: a 32-bit
+// opaque-compatible image, unscaled, with the widget at a whole-pixel offset (in `offset`).
+// That is the backing store of a window on an unscaled screen, and it spares a copy through
+// QPainter per part. Null otherwise (a grab into a pixmap, a scaled screen, another format):
+// the pixels then go through QPainter.
+QImage* StraightTarget(QPainter& painter, QPoint& offset)
+{
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+         format != QImage::Format_ARGB32_Premultiplied) ||
+        image->devicePixelRatio() != 1.0)
+        return nullptr;
+    const QTransform& transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxTranslate)
+        return nullptr;
+    const double dx = transform.dx();
+    const double dy = transform.dy();
+    if (dx != std::floor(dx) || dy != std::floor(dy))
+        return nullptr;
+    offset = QPoint(static_cast<int>(dx), static_cast<int>(dy));
     return image;
 }
 
@@ -270,20 +311,42 @@ void QtDialogWindow::paintEvent(QPaintEvent* event)
 {
     AnswerPaintRequest();
     QPainter painter(this);
-    // Only the parts asked for are converted: a crosshair's region is four thin lines, its
-    // bounding box nearly the whole plot.
+    // Every pixel painted here is opaque and replaces what was there: no blending to do.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QRegion dirty = event->region();
     QRegion shown;
     if (m_owner) {
         const Framebuffer& surface = m_owner->ClientSurface();
         shown = dirty & QRect(0, 0, surface.Width(), surface.Height());
-        for (const QRect& part : shown)
-            painter.drawImage(part.topLeft(), SurfacePart(surface, part));
+        // Only the parts asked for are converted: a crosshair's region is a few thin lines,
+        // its bounding box nearly the whole plot. The painter's clip is the event's region,
+        // and the parts are its rectangles, so writing them straight keeps to it.
+        QPoint offset;
+        if (QImage* target = StraightTarget(painter, offset)) {
+            // The painter has begun on the image, so it is not shared: bits() does not copy.
+            const QRect bounds = target->rect().translated(-offset);
+            uchar* bits = target->bits();
+            for (const QRect& part : shown)
+                ConvertSurfacePart(surface, part & bounds, bits, target->bytesPerLine(), offset);
+        } else {
+            if (m_shown.width() != surface.Width() || m_shown.height() != surface.Height())
+                m_shown = QImage(surface.Width(), surface.Height(), QImage::Format_RGB32);
+            // Each part is drawn clipped to itself alone: under a clip of several rectangles
+            // Qt's raster engine walks the image span by span (handing long runs to its thread
+            // pool) instead of copying rows.
+            for (const QRect& part : shown) {
+                ConvertSurfacePart(surface, part, m_shown.bits(), m_shown.bytesPerLine(), QPoint());
+                painter.setClipRect(part);
+                painter.drawImage(part.topLeft(), m_shown, part);
+            }
+        }
     }
     // Only while the surface lags behind the widget (or the owner has gone).
     const QRegion uncovered = dirty - shown;
-    for (const QRect& part : uncovered)
+    for (const QRect& part : uncovered) {
+        painter.setClipRect(part);
         painter.fillRect(part, QColor(ToQRgb(CWnd::kFaceColour)));
+    }
 }
 
 // [SECTION] Size and state

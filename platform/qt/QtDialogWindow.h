@@ -6,6 +6,7 @@
 // widget coordinates are client pixels. Like Qt's scribble example, painting only copies the
 // dirty part of the surface; drawing happens elsewhere, through the program's device contexts.
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -125,4 +126,7 @@ private:
     SizeReport m_reported;
     int m_dispatchDepth = 0;
     QPointer<QLabel> m_toolTip;  // made when first shown
+    // The surface as Qt's pixels, where a paint cannot write into its target straight: it
+    // converts into this only the parts it shows, and draws them from it.
+    QImage m_shown;
 };
