@@ -32,14 +32,17 @@ protected:
     {
         QLineEdit::paintEvent(event);
         QPainter painter(this);
-        const int right = width() - 1;  // last column, as QPainter draws lines on pixels
-        const int bottom = height() - 1;
-        painter.setPen(palette().color(QPalette::Dark));
-        painter.drawLine(0, 0, right, 0);
-        painter.drawLine(0, 0, 0, bottom);
-        painter.setPen(palette().color(QPalette::Light));
-        painter.drawLine(0, bottom, right, bottom);
-        painter.drawLine(right, 0, right, bottom);
+        // The edges as one-pixel fills: the same pixels as lines in a one-pixel pen, where a
+        // line goes through the raster engine's stroker, at a cost beside the box's text. The
+        // readout repaints at every mouse move.
+        const int w = width();
+        const int h = height();
+        const QColor dark = palette().color(QPalette::Dark);
+        const QColor light = palette().color(QPalette::Light);
+        painter.fillRect(QRect(0, 0, w, 1), dark);
+        painter.fillRect(QRect(0, 0, 1, h), dark);
+        painter.fillRect(QRect(0, h - 1, w, 1), light);
+        painter.fillRect(QRect(w - 1, 0, 1, h), light);
     }
 
 private:
