@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QEventLoop>
 
+#include <algorithm>
+
 #include "platform/Window.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "platform/qt/QtIcons.h"
@@ -163,20 +165,34 @@ void QtDialogHost::SetIcon(const IconResource* icon, bool big)
 
 void QtDialogHost::Update(const CRect& rect)
 {
-    if (!m_window || rect.IsRectEmpty())
+    if (!m_window)
         return;
-    // Half-open to Qt's position and size; QRect::right() is never involved.
-    const QRect part = QRect(rect.left, rect.top, rect.Width(), rect.Height()) & m_window->rect();
-    if (part.isEmpty())
+    // This runs once for every device context, thousands of times in a paint pass, so the
+    // bookkeeping is plain ints until the flush hands Qt one region.
+    const QSize size = m_window->size();
+    const CRect part(std::max(rect.left, 0), std::max(rect.top, 0),
+                     std::min(rect.right, size.width()), std::min(rect.bottom, size.height()));
+    if (part.IsRectEmpty())
         return;
+    // A part inside one already pending adds nothing: a paint pass clears the plot strip
+    // first and draws inside it after, so most of its parts end here.
+    for (const CRect& pending : m_pendingParts) {
+        if (pending.left <= part.left && pending.top <= part.top && part.right <= pending.right &&
+            part.bottom <= pending.bottom)
+            return;
+    }
     // Few separate parts stay separate (a crosshair is four thin lines); past that their
     // bounding box stands for all of them.
     if (m_pendingParts.size() < kMaxPendingParts) {
         m_pendingParts.push_back(part);
     } else {
-        QRect bounds = part;
-        for (const QRect& pending : m_pendingParts)
-            bounds |= pending;
+        CRect bounds = part;
+        for (const CRect& pending : m_pendingParts) {
+            bounds.left = std::min(bounds.left, pending.left);
+            bounds.top = std::min(bounds.top, pending.top);
+            bounds.right = std::max(bounds.right, pending.right);
+            bounds.bottom = std::max(bounds.bottom, pending.bottom);
+        }
         m_pendingParts.assign(1, bounds);
     }
     if (m_flushPosted)
@@ -195,9 +211,10 @@ void QtDialogHost::Update(const CRect& rect)
 void QtDialogHost::FlushUpdates()
 {
     m_flushPosted = false;
+    // Half-open to Qt's position and size; QRect::right() is never involved.
     QRegion region;
-    for (const QRect& part : m_pendingParts)
-        region += part;
+    for (const CRect& part : m_pendingParts)
+        region += QRect(part.left, part.top, part.Width(), part.Height());
     m_pendingParts.clear();
     if (m_window && !region.isEmpty())
         m_window->update(region);

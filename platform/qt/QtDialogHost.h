@@ -71,7 +71,7 @@ private:
     // parts are collected and handed over once, when the event loop next runs.
     void FlushUpdates();
     static constexpr std::size_t kMaxPendingParts = 16;
-    std::vector<QRect> m_pendingParts;
+    std::vector<CRect> m_pendingParts;  // on the client area, none empty
     bool m_flushPosted = false;
     QEventLoop* m_loop = nullptr;
     bool m_exitPending = false;
