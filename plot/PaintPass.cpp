@@ -62,12 +62,26 @@ void CPlotView::DrawPlot()
     const BOOL origin = HasOption('0') || m_includeOrigin;
     const BOOL keepRanges = HasOption('&');
 
+    // Without y values there are no points to draw.
+    const int count = m_yValues ? m_count : 0;
+    // Many points are drawn from the pass's summary, and their extents found once; a recorded
+    // pass draws every primitive.
+    const bool summarised = count > 0 && count >= m_summaryFrom && !ActiveRecording();
     float xLo = 0.0f;
     float xHi = 0.0f;
     float yLo = 0.0f;
     float yHi = 0.0f;
-    FindDataRange(m_xValues, m_count, &xLo, &xHi);
-    FindDataRange(m_yValues, m_count, &yLo, &yHi);
+    if (summarised && m_extent.found && m_extent.data == CurrentData()) {
+        xLo = m_extent.xLo;
+        xHi = m_extent.xHi;
+        yLo = m_extent.yLo;
+        yHi = m_extent.yHi;
+    } else {
+        FindDataRange(m_xValues, m_count, &xLo, &xHi);
+        FindDataRange(m_yValues, m_count, &yLo, &yHi);
+        if (summarised)
+            m_extent = {true, CurrentData(), xLo, xHi, yLo, yHi};
+    }
     if (origin) {
         if (xLo > 0)
             xLo = 0.0f;
@@ -91,9 +105,24 @@ void CPlotView::DrawPlot()
         DrawXTicks();
         DrawYTicks();
     }
-    // Without y values there are no points to draw.
-    const int count = m_yValues ? m_count : 0;
     const bool drawsCurve = curve && !m_linesOff;
+    if (summarised && (drawsCurve || dots || markers)) {
+        const PassSummary& summary = Summary(static_cast<double>(xLo) - xHi);
+        if (drawsCurve) {
+            m_penColour = m_curveColour;
+            if (summary.curveReduced) {
+                DrawSummaryCurve(summary);
+            } else {
+                MapPoints(count);
+                DrawCurve(static_cast<double>(xLo) - xHi);
+            }
+        }
+        if (markers)
+            DrawSummaryMarkers(summary, markerSize);
+        if (dots)
+            DrawSummaryDots(summary);
+        return;
+    }
     if (count > 0 && (drawsCurve || dots))
         MapPoints(count);
     if (drawsCurve) {
@@ -163,6 +192,121 @@ void CPlotView::DrawDots()
     CClientDC dc(this);
     ApplyPassClip(dc);
     dc.SetPixels(m_mappedPoints.data(), static_cast<int>(m_mappedPoints.size()), m_dotColour);
+}
+
+const CPlotView::PassSummary& CPlotView::Summary(double extent)
+{
+    const PixelMapping mapping = CurrentMapping();
+    const CRect strip = ClientSurface().ClipRect(PlotStripRect());
+    const double threshold = extent * 0.5;
+    PassSummary& s = m_summary;
+    const auto sameMapping = [&mapping](const PixelMapping& m) {
+        return m.xMin == mapping.xMin && m.xScale == mapping.xScale && m.left == mapping.left &&
+               m.yMin == mapping.yMin && m.yScale == mapping.yScale && m.bottom == mapping.bottom &&
+               m.maxRow == mapping.maxRow;
+    };
+    if (s.built && s.data == CurrentData() && sameMapping(s.mapping) && s.strip == strip &&
+        s.threshold == threshold)
+        return s;
+
+    s.built = true;
+    s.data = CurrentData();
+    s.mapping = mapping;
+    s.strip = strip;
+    s.threshold = threshold;
+    s.curve.clear();
+    s.sweepStarts.assign(1, 0);
+    s.pixels.clear();
+    // A marker reaches kLargeMarker pixels from its point, so points farther from the strip
+    // than that leave it as it is.
+    PixelSet pixels;
+    if (!strip.IsRectEmpty())
+        pixels.Reset(CRect(strip.left - kLargeMarker, strip.top - kLargeMarker,
+                           strip.right + kLargeMarker, strip.bottom + kLargeMarker));
+    SweepReducer reducer(s.curve);
+    const int count = m_count;
+    const float* y = m_yValues;
+    // The same mapping and the same pen-up test as MapPoints and DrawCurve, point by point.
+    if (const float* x = m_xValues) {
+        for (int i = 0; i < count; ++i) {
+            if (i > 0 && static_cast<double>(x[i]) - x[i - 1] < threshold) {
+                reducer.Finish();
+                s.sweepStarts.push_back(s.curve.size());
+            }
+            const CPoint p(mapping.Column(x[i]), mapping.Row(y[i]));
+            reducer.Add(p);
+            pixels.Add(p);
+        }
+    } else {
+        for (int i = 0; i < count; ++i) {
+            const CPoint p(mapping.Column(static_cast<float>(i)), mapping.Row(y[i]));
+            reducer.Add(p);
+            pixels.Add(p);
+        }
+    }
+    reducer.Finish();
+    pixels.AppendTo(s.pixels);
+    // Points that mostly change column on every step reduce to about as many: the curve is
+    // then drawn from all of them, as a pass over few points draws it.
+    s.curveReduced = s.curve.size() <= static_cast<std::size_t>(count) / 2;
+    if (!s.curveReduced) {
+        s.curve.clear();
+        s.curve.shrink_to_fit();
+    }
+    return s;
+}
+
+// The reduced sweeps, each its own polyline as in DrawCurve; the pen ends on the last point.
+void CPlotView::DrawSummaryCurve(const PassSummary& summary)
+{
+    CClientDC dc(this);
+    ApplyPassClip(dc);
+    CPen pen(PS_SOLID, 1, m_penColour);
+    CPen* previousPen = dc.SelectObject(&pen);
+    const std::size_t sweeps = summary.sweepStarts.size();
+    for (std::size_t k = 0; k < sweeps; ++k) {
+        const std::size_t from = summary.sweepStarts[k];
+        const std::size_t to = k + 1 < sweeps ? summary.sweepStarts[k + 1] : summary.curve.size();
+        dc.Polyline(summary.curve.data() + from, static_cast<int>(to - from));
+    }
+    const int last = m_count - 1;
+    m_penX = DataToPixelX(PointX(last));
+    m_penY = DataToPixelY(m_yValues[last]);
+    dc.SelectObject(previousPen);
+    pen.DeleteObject();
+}
+
+// DrawMarker's two lines at each distinct position, in one colour, so the order of the
+// points does not matter; the pen is then left where the last point's marker leaves it.
+void CPlotView::DrawSummaryMarkers(const PassSummary& summary, int h)
+{
+    {
+        CClientDC dc(this);
+        ApplyPassClip(dc);
+        CPen pen(PS_SOLID, 1, m_penColour);
+        CPen* previousPen = dc.SelectObject(&pen);
+        for (const CPoint& p : summary.pixels) {
+            dc.MoveTo(p.x - h, p.y);
+            dc.LineTo(p.x + h, p.y);
+            dc.MoveTo(p.x, p.y - h);
+            dc.LineTo(p.x, p.y + h);
+        }
+        dc.SelectObject(previousPen);
+        pen.DeleteObject();
+    }
+    const int last = m_count - 1;
+    PlotTo(PointX(last), m_yValues[last], 0);
+    StepPen(-h, 0, 0);
+    StepPen(2 * h, 0, 0);
+    StepPen(-h, -h, 0);
+    StepPen(0, 2 * h, 0);
+}
+
+void CPlotView::DrawSummaryDots(const PassSummary& summary)
+{
+    CClientDC dc(this);
+    ApplyPassClip(dc);
+    dc.SetPixels(summary.pixels.data(), static_cast<int>(summary.pixels.size()), m_dotColour);
 }
 
 void CPlotView::DrawMarker(float x, float y, int h)

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "plot/PixelSummary.h"
 #include "plot/Surface.h"
 
 // Layout of the client area, in pixels.
@@ -44,6 +45,10 @@ inline constexpr double kMaxPixelColumn = 1.0e9;
 // A tick loop stops after this many ticks, which no sane plot reaches, or sooner where adding
 // the step no longer moves a float tick.
 inline constexpr int kMaxTicks = 10000;
+
+// From this many points on, a pass that is not being recorded draws from its summary (see
+// PassSummary): below it the summary would cost more than it saves.
+inline constexpr int kSummaryFromPoints = 1 << 16;
 
 class CPlotView : public CDialog {
 public:
@@ -163,6 +168,46 @@ public:
     void DrawCurve(double extent);
     // The dots of the mapped points.
     void DrawDots();
+    // What a pass over many points draws from, built once for the data, the mapping and the
+    // plot strip that it is keyed by: the curve's sweeps reduced to the points that set the
+    // same pixels (SweepReducer), and the distinct pixel positions near the strip, which are
+    // all the dots and markers need. A recorded pass draws every segment and dot instead, so
+    // that a picture made from the record holds each of them.
+    struct DataKey {
+        const float* x = nullptr;
+        const float* y = nullptr;
+        int count = 0;
+        std::uint64_t generation = 0;
+        bool operator==(const DataKey&) const = default;
+    };
+    struct PassSummary {
+        bool built = false;
+        DataKey data;
+        PixelMapping mapping{};
+        CRect strip;
+        double threshold = 0.0;
+        // Whether the reduced curve pays; where it does not, the pass maps and draws all.
+        bool curveReduced = false;
+        std::vector<CPoint> curve;
+        std::vector<std::size_t> sweepStarts;  // into curve, one per sweep
+        std::vector<CPoint> pixels;            // distinct, within the strip and a marker of it
+    };
+    // The data's extents as FindDataRange gives them, kept for the data they were found on.
+    struct DataExtent {
+        bool found = false;
+        DataKey data;
+        float xLo = 0.0f, xHi = 0.0f, yLo = 0.0f, yHi = 0.0f;
+    };
+    DataKey CurrentData() const { return {m_xValues, m_yValues, m_count, m_dataGeneration}; }
+    // The summary for the data shown, the current mapping and the pass clip, built if the one
+    // kept is for anything else; `extent` as for DrawCurve.
+    const PassSummary& Summary(double extent);
+    void DrawSummaryCurve(const PassSummary& summary);
+    void DrawSummaryMarkers(const PassSummary& summary, int h);
+    void DrawSummaryDots(const PassSummary& summary);
+    // The places that write the arrays in place (a file read into them, the log switches)
+    // call this, so that what was kept for the old values is not used for the new ones.
+    void NoteDataChanged() { ++m_dataGeneration; }
     // Maps the first `count` points into m_mappedPoints, as DataToPixelX and DataToPixelY do.
     void MapPoints(int count);
     void DrawMarker(float x, float y, int h);
@@ -253,4 +298,10 @@ public:
     std::vector<CPoint> m_mappedPoints;
     // The grid's dots, kept for the same reason.
     std::vector<CPoint> m_gridPoints;
+    // From this many points on a pass draws from its summary; the tests move it to compare
+    // the two ways of drawing.
+    int m_summaryFrom = kSummaryFromPoints;
+    std::uint64_t m_dataGeneration = 0;
+    PassSummary m_summary;
+    DataExtent m_extent;
 };

@@ -1,0 +1,141 @@
+#pragma once
+// Big data drawn in time proportional to the pixels: the mapped points of a curve reduced to
+// those whose polyline sets the same pixels, and the set of distinct pixel positions that the
+// dots and markers are drawn from. Both are built in one pass over the points and kept by the
+// plot view until the data, the ranges or the client size change.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Types.h"
+
+// Reduces one sweep (one polyline) point by point. Within a run of consecutive points that
+// share a column every segment is vertical, and together they set the rows from the run's
+// lowest to its highest point, except the row of its last point when nothing left that row
+// before; the segment that leaves the run starts on that last point and so sets it. The run
+// is therefore replaced by its first point, its lowest and highest points in the order they
+// came, and its last point: the segments that enter and leave the run stay exactly as they
+// were, and the vertical ones set the same rows. Only the sweep's last run has no leaving
+// segment; there, where the full run sets its last row and the reduced one would not, one
+// more point steps off that row to the run's other extreme, inside the rows already set.
+class SweepReducer {
+public:
+    explicit SweepReducer(std::vector<CPoint>& out) : m_out(out) {}
+    void Add(CPoint p)
+    {
+        if (m_open && p.x == m_first.x) {
+            Extend(p);
+            return;
+        }
+        if (m_open)
+            Flush(false);
+        Start(p);
+    }
+    // Ends the sweep: its last run is written out. The reducer may then start another sweep.
+    void Finish()
+    {
+        if (m_open)
+            Flush(true);
+        m_open = false;
+        m_hasEmitted = false;
+    }
+
+private:
+    // Whether a run of one column, walked point by point, sets the row of its last point.
+    struct RowTracker {
+        int low = 0, high = 0, last = 0;
+        bool lowLeft = false, highLeft = false;
+        void Start(int row)
+        {
+            low = high = last = row;
+            lowLeft = highLeft = false;
+        }
+        void Step(int row)
+        {
+            if (row != last) {
+                lowLeft = lowLeft || last == low;
+                highLeft = highLeft || last == high;
+            }
+            if (row < low) {
+                low = row;
+                lowLeft = false;
+            }
+            if (row > high) {
+                high = row;
+                highLeft = false;
+            }
+            last = row;
+        }
+        bool SetsLastRow() const
+        {
+            return (low < last && last < high) || (last == low && lowLeft) ||
+                   (last == high && highLeft);
+        }
+    };
+
+    void Start(CPoint p)
+    {
+        m_open = true;
+        m_first = m_low = m_high = m_last = p;
+        m_lowIndex = m_highIndex = 0;
+        m_length = 1;
+        m_rows.Start(p.y);
+    }
+    void Extend(CPoint p)
+    {
+        if (p.y < m_low.y) {
+            m_low = p;
+            m_lowIndex = m_length;
+        }
+        if (p.y > m_high.y) {
+            m_high = p;
+            m_highIndex = m_length;
+        }
+        m_last = p;
+        ++m_length;
+        m_rows.Step(p.y);
+    }
+    void Emit(CPoint p)
+    {
+        // A segment of no length draws nothing.
+        if (m_hasEmitted && m_out.back() == p)
+            return;
+        m_out.push_back(p);
+        m_hasEmitted = true;
+    }
+    void Flush(bool lastRun);
+
+    std::vector<CPoint>& m_out;
+    bool m_open = false;
+    bool m_hasEmitted = false;
+    CPoint m_first, m_low, m_high, m_last;
+    long long m_lowIndex = 0, m_highIndex = 0, m_length = 0;
+    RowTracker m_rows;
+};
+
+// Appends the reduction of points[0 .. count) as one sweep.
+void ReduceSweep(const CPoint* points, int count, std::vector<CPoint>& out);
+
+// The distinct positions among many, within a rectangle: one bit per pixel.
+class PixelSet {
+public:
+    // An empty rectangle holds nothing.
+    void Reset(const CRect& area);
+    void Add(CPoint p)
+    {
+        const unsigned column = static_cast<unsigned>(p.x - m_area.left);
+        const unsigned row = static_cast<unsigned>(p.y - m_area.top);
+        if (column >= m_width || row >= m_height)
+            return;
+        const std::size_t bit = static_cast<std::size_t>(row) * m_width + column;
+        m_bits[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+    }
+    // The positions held, row by row.
+    void AppendTo(std::vector<CPoint>& out) const;
+
+private:
+    CRect m_area;
+    unsigned m_width = 0;
+    unsigned m_height = 0;
+    std::vector<std::uint64_t> m_bits;
+};

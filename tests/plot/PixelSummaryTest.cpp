@@ -1,0 +1,305 @@
+// Drawing many points from the pass summary sets the same pixels as drawing every segment,
+// dot and marker: the sweep reduction against the full polyline on the bare surface, and the
+// whole paint pass drawn both ways over curves, views and options that stress it.
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "platform/Framebuffer.h"
+#include "plot/PixelSummary.h"
+#include "tests/plot/PlotTestSupport.h"
+
+namespace {
+
+constexpr COLORREF kInk = RGB(255, 255, 0);
+constexpr COLORREF kPaper = RGB(0, 0, 0);
+
+// Both ways on fresh surfaces of one size: the full polyline and the reduced one.
+void ExpectSamePixels(const std::vector<CPoint>& points, int width, int height, const CRect& clip)
+{
+    Framebuffer full(width, height, kPaper);
+    full.DrawPolyline(points.data(), static_cast<int>(points.size()), kInk, clip);
+    std::vector<CPoint> reduced;
+    ReduceSweep(points.data(), static_cast<int>(points.size()), reduced);
+    Framebuffer drawn(width, height, kPaper);
+    drawn.DrawPolyline(reduced.data(), static_cast<int>(reduced.size()), kInk, clip);
+    ASSERT_LE(reduced.size(), points.size() + 1);
+    for (int py = 0; py < height; ++py)
+        for (int px = 0; px < width; ++px)
+            ASSERT_EQ(drawn.GetPixel(px, py), full.GetPixel(px, py))
+                << "at " << px << ", " << py << " of " << points.size() << " points";
+}
+
+// Runs of one column ending on a row that the run did or did not leave before: only the
+// last run of a sweep has no segment after it to set that row.
+TEST(SweepReducerTest, LastRunSetsItsLastRowExactlyWhenTheFullRunDoes)
+{
+    const std::vector<std::vector<CPoint>> rows = {
+        {{2, 1}, {2, 6}},                          // ends on its highest: not set
+        {{2, 6}, {2, 1}, {2, 6}},                  // left 6 before: set
+        {{2, 1}, {2, 6}, {2, 1}, {2, 6}},          // set, though the first 6 and 1 alone would not
+        {{2, 1}, {2, 6}, {2, 6}, {2, 6}},          // never left 6: not set
+        {{2, 6}, {2, 6}, {2, 1}, {2, 3}, {2, 6}},  // left 6 at the start
+        {{2, 1}, {2, 6}, {2, 3}, {2, 1}, {2, 6}, {2, 1}},  // both extremes left twice
+        {{0, 0}, {2, 4}, {2, 4}, {2, 1}, {2, 7}, {2, 4}},  // entered from another column
+        {{2, 3}, {2, 3}},                                  // a single row
+        {{5, 5}},
+    };
+    for (const auto& points : rows)
+        ExpectSamePixels(points, 8, 9, CRect(0, 0, 8, 9));
+}
+
+// Random polylines on a small surface with a clip inside it, so that lines enter and leave
+// the clip, many points share columns, and diagonal steps cross columns: every pixel equal.
+TEST(SweepReducerTest, RandomPolylinesSetTheSamePixels)
+{
+    std::mt19937 random(1234);
+    const CRect clip(3, 2, 17, 14);
+    for (int trial = 0; trial < 3000; ++trial) {
+        const int count = 1 + static_cast<int>(random() % 40);
+        // Few columns make long runs; a wider spread makes steps across columns and off the
+        // surface.
+        const int columns = 1 + static_cast<int>(random() % 6);
+        const int spread = trial % 3 == 0 ? 40 : 20;
+        std::vector<CPoint> points;
+        int x = static_cast<int>(random() % 20);
+        for (int i = 0; i < count; ++i) {
+            if (random() % 4 == 0)
+                x = static_cast<int>(random() % (columns * 4)) - spread / 4;
+            points.emplace_back(x, static_cast<int>(random() % spread) - spread / 4);
+        }
+        ExpectSamePixels(points, 20, 16, clip);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// A dense wave: tens of points per column reduce to a few, every pixel the same.
+TEST(SweepReducerTest, ADenseCurveReducesToAFewPointsPerColumn)
+{
+    std::vector<CPoint> points;
+    for (int i = 0; i < 20000; ++i)
+        points.emplace_back(
+            i / 50, static_cast<int>(60.0 + 50.0 * std::sin(i * 0.0013) + 5.0 * std::sin(i * 0.9)));
+    ExpectSamePixels(points, 420, 130, CRect(0, 0, 420, 130));
+    std::vector<CPoint> reduced;
+    ReduceSweep(points.data(), static_cast<int>(points.size()), reduced);
+    EXPECT_LE(reduced.size(), 4u * 400 + 1);
+}
+
+TEST(PixelSetTest, HoldsEachPositionInsideItsAreaOnce)
+{
+    std::mt19937 random(7);
+    const CRect area(-3, 5, 60, 41);
+    PixelSet set;
+    set.Reset(area);
+    std::vector<CPoint> expected;
+    for (int i = 0; i < 5000; ++i) {
+        const CPoint p(static_cast<int>(random() % 80) - 10, static_cast<int>(random() % 50));
+        set.Add(p);
+        if (p.x >= area.left && p.x < area.right && p.y >= area.top && p.y < area.bottom)
+            expected.push_back(p);
+    }
+    set.Add(CPoint(INT_MIN, INT_MAX));
+    std::vector<CPoint> held;
+    set.AppendTo(held);
+    const auto order = [](const CPoint& a, const CPoint& b) {
+        return a.y != b.y ? a.y < b.y : a.x < b.x;
+    };
+    std::sort(expected.begin(), expected.end(), order);
+    expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+    EXPECT_EQ(held, expected);
+}
+
+// The whole pass drawn both ways: every segment, dot and marker, and from the summary.
+class SummaryPaintTest : public PlotSurfaceTest {
+protected:
+    void SetPoints(std::vector<float> xs, std::vector<float> ys)
+    {
+        m_xs = std::move(xs);
+        m_ys = std::move(ys);
+        m_view.m_xValues = m_xs.empty() ? nullptr : m_xs.data();
+        m_view.m_yValues = m_ys.data();
+        m_view.m_count = static_cast<int>(m_ys.size());
+        m_view.NoteDataChanged();
+    }
+    // The pass as it would draw without a summary, then from one, each on a fresh surface;
+    // `prepare` runs before each (setting kept ranges, say). The pen must end alike too.
+    void ExpectSamePass(const std::function<void()>& prepare = [] {})
+    {
+        ResetPlotArea(m_view.m_height);
+        prepare();
+        m_view.m_summaryFrom = INT_MAX;
+        Paint();
+        const Framebuffer full = m_view.ClientSurface();
+        const CPoint fullPen(m_view.m_penX, m_view.m_penY);
+        ResetPlotArea(m_view.m_height);
+        prepare();
+        m_view.m_summaryFrom = 0;
+        Paint();
+        m_view.m_summaryFrom = kSummaryFromPoints;
+        const Framebuffer& drawn = m_view.ClientSurface();
+        ASSERT_TRUE(std::equal(full.Pixels(), full.Pixels() + kClientWidth * kClientHeight,
+                               drawn.Pixels()));
+        EXPECT_EQ(CPoint(m_view.m_penX, m_view.m_penY), fullPen);
+    }
+
+    std::vector<float> m_xs;
+    std::vector<float> m_ys;
+};
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+struct Curve {
+    const char* what;
+    int count;
+    // x and y of point i of count, which start as those of point i - 1 (0 for the first).
+    std::function<void(int, int, std::mt19937&, float&, float&)> point;
+    bool noX = false;
+};
+
+std::vector<Curve> Curves()
+{
+    return {
+        {"random walk in x and y, with pen-ups", 40000,
+         [](int i, int, std::mt19937& r, float& x, float& y) {
+             if (i == 0)
+                 return;
+             x += static_cast<float>(static_cast<int>(r() % 21) - 10) * 0.01f;
+             y += static_cast<float>(static_cast<int>(r() % 21) - 10) * 0.1f;
+         }},
+        {"sine sweeps: x rises then starts again", 120000,
+         [](int i, int n, std::mt19937&, float& x, float& y) {
+             x = static_cast<float>((i % (n / 3)) * 0.001);
+             y = static_cast<float>(std::sin(i * 0.0007) * 30.0 + std::sin(i * 1.3));
+         }},
+        {"saw-tooth in y, many points per column", 150000,
+         [](int i, int, std::mt19937&, float& x, float& y) {
+             x = static_cast<float>(i);
+             y = static_cast<float>(i % 997);
+         }},
+        {"few points per column", 70000,
+         [](int i, int, std::mt19937& r, float& x, float& y) {
+             x = static_cast<float>(i);
+             y = static_cast<float>(r() % 1000);
+         }},
+        {"values that are not finite", 50000,
+         [](int i, int, std::mt19937&, float& x, float& y) {
+             x = i % 1001 == 0 ? kInf : static_cast<float>(i * 0.5);
+             y = i % 777 == 0 ? kNaN : (i % 555 == 0 ? -kInf : static_cast<float>(i % 300));
+         }},
+        {"no x array", 90000,
+         [](int i, int, std::mt19937&, float& x, float& y) {
+             x = 0;
+             y = static_cast<float>(std::cos(i * 0.0002) * 1e3);
+         },
+         true},
+    };
+}
+
+TEST_F(SummaryPaintTest, PassSetsTheSamePixelsAsDrawingEveryPoint)
+{
+    const char* const options[] = {"ajd", "aj", "ajp", "jb", "adb", "d"};
+    for (const Curve& curve : Curves()) {
+        std::mt19937 random(99);
+        std::vector<float> xs(static_cast<std::size_t>(curve.count));
+        std::vector<float> ys(xs.size());
+        for (int i = 0; i < curve.count; ++i) {
+            xs[i] = i > 0 ? xs[i - 1] : 0.0f;
+            ys[i] = i > 0 ? ys[i - 1] : 0.0f;
+            curve.point(i, curve.count, random, xs[i], ys[i]);
+        }
+        if (curve.noX)
+            xs.clear();
+        SetPoints(xs, ys);
+        for (const char* option : options) {
+            SCOPED_TRACE(std::string(curve.what) + ", options " + option);
+            SetOptions(option);
+            ExpectSamePass();
+            if (HasFatalFailure())
+                return;
+        }
+    }
+}
+
+// Views that put points outside the plot strip (kept ranges zoomed into the middle, a window
+// taller than the row limit) and log values, with the curve, markers and dots.
+TEST_F(SummaryPaintTest, ZoomedTallAndLogViewsSetTheSamePixels)
+{
+    std::vector<float> xs(100000);
+    std::vector<float> ys(xs.size());
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        xs[i] = static_cast<float>(i) * 0.01f;
+        ys[i] = static_cast<float>(std::sin(i * 0.0001) * 100.0 + std::sin(i * 0.37) * 10.0);
+    }
+    SetPoints(xs, ys);
+    SetOptions("&ajdb");
+    ExpectSamePass([this] { m_view.SetAxisRanges(300.0f, 420.0f, -20.0f, 60.0f); });
+    SetOptions("ajdp");
+    m_view.m_height = 2400;
+    ExpectSamePass();
+    m_view.m_height = kPlotHeight;
+    // As the log switch leaves them: non-positive values become its stand-in.
+    for (float& y : ys)
+        y = y > 0.0f ? std::log10(y) : -5.0f;
+    for (float& x : xs)
+        x = x > 0.0f ? std::log10(x) : -5.0f;
+    SetPoints(xs, ys);
+    ExpectSamePass();
+}
+
+// The summary is kept between passes and made again when the data (written in place and
+// noted), the ranges or the plot area's size change.
+TEST_F(SummaryPaintTest, SummaryFollowsTheDataTheRangesAndTheSize)
+{
+    std::vector<float> xs(80000);
+    std::vector<float> ys(xs.size());
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        xs[i] = static_cast<float>(i);
+        ys[i] = static_cast<float>(i % 5000);
+    }
+    SetPoints(xs, ys);
+    SetOptions("ajd");
+    ExpectSamePass();
+    for (std::size_t i = 0; i < m_xs.size(); ++i)
+        m_ys[i] = static_cast<float>(i % 3000) * -2.0f;
+    m_view.NoteDataChanged();
+    ExpectSamePass();
+    SetOptions("&ajd");
+    ExpectSamePass([this] { m_view.SetAxisRanges(1000.0f, 9000.0f, -3000.0f, -1000.0f); });
+    SetOptions("ajd");
+    m_view.m_height = kPlotHeight / 2;
+    ExpectSamePass();
+    m_view.m_height = kPlotHeight;
+}
+
+// A recorded pass notes every segment and dot, so a picture made from it holds them all.
+TEST_F(SummaryPaintTest, ARecordedPassNotesEverySegmentAndDot)
+{
+    std::vector<float> xs(kSummaryFromPoints);
+    std::vector<float> ys(xs.size());
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        xs[i] = static_cast<float>(i);
+        ys[i] = static_cast<float>((i * 7) % 400);
+    }
+    SetPoints(xs, ys);
+    SetOptions("jd");
+    m_view.RecordNextPaint();
+    Paint();
+    std::size_t lines = 0;
+    std::size_t pixels = 0;
+    for (const PaintRecord& record : m_view.RecordedPaint()) {
+        lines += record.kind == PaintRecord::Kind::Line;
+        pixels += record.kind == PaintRecord::Kind::Pixel;
+    }
+    EXPECT_EQ(lines, xs.size() - 1);
+    EXPECT_EQ(pixels, xs.size());
+}
+
+}  // namespace
