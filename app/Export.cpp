@@ -25,6 +25,7 @@ int ExportPicture(const CommandLineOptions& options)
     graph.m_xValues = xValues;
     graph.m_yValues = yValues;
     graph.m_count = count;
+    graph.NoteDataChanged();
     std::snprintf(graph.m_options, sizeof graph.m_options, "%s", kStartupOptions);
     std::string error = "the graph window cannot be made";
     bool written = false;

@@ -112,6 +112,8 @@ void CGraphDialog::LoadDataFile()
     const DataFileRead read =
         ReadAndCountDataFile(m_filePath, 0, m_xValues, m_yValues, kMaxDataPoints);
     const int count = read.stored;
+    // Even a read that stores nothing may have written into the arrays.
+    NoteDataChanged();
     if (count == 0) {
         // The reader has left the arrays alone.
         MessageBox(kNoDataMessage, kWarningCaption, MB_ICONWARNING | MB_OK);
@@ -145,6 +147,7 @@ void CGraphDialog::OnLogY()
 {
     ViewChange change(*this);
     ToggleLogarithms(m_logY, m_yValues, m_count);
+    NoteDataChanged();
     OnReplot();
 }
 
@@ -158,6 +161,7 @@ void CGraphDialog::OnLogX()
     }
     ViewChange change(*this);
     ToggleLogarithms(m_logX, m_xValues, m_count);
+    NoteDataChanged();
     OnReplot();
 }
 

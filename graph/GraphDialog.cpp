@@ -132,6 +132,7 @@ int CGraphDialog::SetData(float* xValues, float* yValues, int count, const char*
     m_xValues = xValues;
     m_yValues = yValues;
     m_count = count;
+    NoteDataChanged();
     std::memcpy(m_options, options, length + 1);
     PrepareNewWindow();
     return DoModal();
