@@ -15,6 +15,7 @@
 
 #include "data/DataFile.h"
 #include "graph/GraphIds.h"
+#include "graph/NearestPoint.h"
 #include "graph/ViewHistory.h"
 #include "platform/Dialog.h"
 #include "platform/String.h"
@@ -157,6 +158,8 @@ public:
     // values sorted ascending, count >= 1: the index of the value nearest x; a tie goes to
     // the later index.
     int NearestPointIndex(const float* values, int count, float x);
+    // The same search over many points, through an index kept for the data.
+    NearestPointSearch m_nearest;
     void ToggleHoverRect();
     void OnMouseMove(UINT flags, CPoint point);
     void OnLButtonDown(UINT flags, CPoint point);

@@ -39,30 +39,9 @@ void CGraphDialog::XorDottedLine(int x1, int y1, int x2, int y2)
     }
 }
 
-// Seven passes of shrinking steps, alternating in direction, bring i to the first value not
-// below x (or the last); then the nearer of it and the one before wins. Comparisons are on
-// the 32-bit values, the two distances in double.
 int CGraphDialog::NearestPointIndex(const float* values, int count, float x)
 {
-    struct Pass {
-        int step;
-        bool forward;
-    };
-    static constexpr Pass kPasses[] = {{64, true}, {32, false}, {16, true}, {8, false},
-                                       {4, true},  {2, false},  {1, true}};
-    int i = 0;
-    for (const Pass& pass : kPasses) {
-        if (pass.forward) {
-            while (values[i] < x && i < count - pass.step)
-                i += pass.step;
-        } else {
-            while (values[i] > x && i >= pass.step)
-                i -= pass.step;
-        }
-    }
-    if (i > 0 && (static_cast<double>(x) - values[i - 1]) < (static_cast<double>(values[i]) - x))
-        return i - 1;
-    return i;
+    return NearestPointSearch::Walk(values, count, x);
 }
 
 void CGraphDialog::ToggleHoverRect()
@@ -98,7 +77,11 @@ void CGraphDialog::OnMouseMove(UINT flags, CPoint point)
     int locked = -1;
     if (m_lockToCurve && m_xValues != nullptr && m_yValues != nullptr && m_count >= 1) {
         const float t = static_cast<float>(PixelToDataX(point.x));
-        const int k = NearestPointIndex(m_xValues, m_count, t);
+        // Among many points the walk would take a while on every move; the kept index finds
+        // the same point.
+        const int k = m_count >= kSummaryFromPoints
+                          ? m_nearest.Find(m_xValues, m_count, m_dataGeneration, t)
+                          : NearestPointIndex(m_xValues, m_count, t);
         locked = k;
         // Where the plot shows point k, with the mapping's limits on row and column.
         m_cursorX = DataToPixelX(m_xValues[k]);
