@@ -1,0 +1,216 @@
+// Big data: the paint pass "ajd" (axes, joined curve, dots) on many points beside the same
+// curve shape on 10,000, with the pass summary kept; the summary's own cost per point beside
+// ReadDataFile's per line on a file of as many lines; and a Lock-to-curve mouse move among
+// many points beside one among 10,000.
+//
+// The big size is TRAZEL_BIG_POINTS (10000000 for the real figures); without it the arrays
+// stay small, so that the ctest run of every benchmark stays cheap. Everything big is made
+// on first use.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GraphTemplate.h"
+#include "data/DataFile.h"
+#include "graph/GraphDialog.h"
+#include "platform/Resources.h"
+#include "platform/qt/PlatformSession.h"
+
+namespace {
+
+constexpr int kClientWidth = 722;
+constexpr int kClientHeight = 484;
+constexpr int kSmallPoints = 10000;
+
+int BigPoints()
+{
+    const char* text = std::getenv("TRAZEL_BIG_POINTS");
+    const long long points = text != nullptr ? std::atoll(text) : 0;
+    return points > kSmallPoints ? static_cast<int>(points) : 100000;
+}
+
+// The curve of PaintBench at any density: x from 0 to 100, the same slow wave and ripple.
+struct CurveData {
+    explicit CurveData(int points) : x(static_cast<std::size_t>(points)), y(x.size())
+    {
+        for (int i = 0; i < points; ++i) {
+            const double t = i * (10000.0 / points);
+            x[i] = static_cast<float>(t * 0.01);
+            y[i] = static_cast<float>(std::sin(t * 0.003) * 40.0 + std::cos(t * 0.05) * 5.0);
+        }
+    }
+    std::vector<float> x;
+    std::vector<float> y;
+};
+
+const CurveData& Curve(int points)
+{
+    static std::unique_ptr<CurveData> small;
+    static std::unique_ptr<CurveData> big;
+    std::unique_ptr<CurveData>& data = points == kSmallPoints ? small : big;
+    if (!data)
+        data = std::make_unique<CurveData>(points);
+    return *data;
+}
+
+int PointsFor(const benchmark::State& state)
+{
+    return state.range(0) == 0 ? kSmallPoints : BigPoints();
+}
+
+class BenchView {
+public:
+    explicit BenchView(int points) : m_view(0, nullptr)
+    {
+        m_view.ClientSurface().Resize(kClientWidth, kClientHeight, CWnd::kFaceColour);
+        m_view.m_width = kClientWidth - kPlotLeft - kPlotRightMargin;
+        m_view.m_height = kClientHeight - kPlotTop - kPlotBottomMargin;
+        const CurveData& data = Curve(points);
+        m_view.m_xValues = const_cast<float*>(data.x.data());
+        m_view.m_yValues = const_cast<float*>(data.y.data());
+        m_view.m_count = points;
+        std::snprintf(m_view.m_options, kOptionsSize, "%s", "ajd");
+    }
+    CPlotView& View() { return m_view; }
+
+private:
+    CPlotView m_view;
+};
+
+// Arg 0: 10,000 points, drawn point by point as always; arg 1: the big size, drawn from the
+// summary that the first pass made.
+void BM_BigPaintPass(benchmark::State& state)
+{
+    const int points = PointsFor(state);
+    BenchView bench(points);
+    CPlotView& view = bench.View();
+    view.m_needsPaint = 1;
+    view.OnPaint();
+    for (auto _ : state) {
+        view.m_needsPaint = 1;
+        view.OnPaint();
+    }
+    benchmark::DoNotOptimize(view.ClientSurface().Pixels()[0]);
+    state.counters["points"] = points;
+}
+BENCHMARK(BM_BigPaintPass)->ArgName("big")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The summary made anew each time, as after a change of ranges: mapping every point,
+// reducing the sweeps and collecting the distinct pixels.
+void BM_BigSummaryBuild(benchmark::State& state)
+{
+    const int points = BigPoints();
+    BenchView bench(points);
+    CPlotView& view = bench.View();
+    view.m_needsPaint = 1;
+    view.OnPaint();
+    const double extent = static_cast<double>(view.m_extent.xLo) - view.m_extent.xHi;
+    for (auto _ : state) {
+        view.NoteDataChanged();
+        benchmark::DoNotOptimize(view.Summary(extent).curve.data());
+    }
+    state.SetItemsProcessed(state.iterations() * points);
+    state.counters["reduced"] = static_cast<double>(view.Summary(extent).curve.size());
+}
+BENCHMARK(BM_BigSummaryBuild)->Unit(benchmark::kMillisecond);
+
+// A data file of as many lines as the big curve has points, written once, removed at exit.
+class BigFile {
+public:
+    explicit BigFile(const CurveData& data)
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern =
+            std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/trazel-bigbench-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::perror("mkdtemp");
+            std::exit(1);
+        }
+        m_folder = pattern;
+        path = m_folder + "/curve.dat";
+        std::FILE* file = std::fopen(path.c_str(), "w");
+        if (file == nullptr)
+            std::exit(1);
+        for (std::size_t i = 0; i < data.x.size(); ++i)
+            std::fprintf(file, "%.7g %.7g\n", data.x[i], data.y[i]);
+        std::fclose(file);
+    }
+    ~BigFile()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+    std::string path;
+
+private:
+    std::string m_folder;
+};
+
+void BM_BigReadDataFile(benchmark::State& state)
+{
+    const int points = BigPoints();
+    const BigFile file(Curve(points));
+    std::vector<float> x(static_cast<std::size_t>(points));
+    std::vector<float> y(x.size());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadDataFile(file.path.c_str(), 0, x.data(), y.data(), points));
+    state.SetItemsProcessed(state.iterations() * points);
+}
+BENCHMARK(BM_BigReadDataFile)->Unit(benchmark::kMillisecond);
+
+// The graph window on the curve with Lock to curve, shown and painted once.
+class BenchWindow {
+public:
+    explicit BenchWindow(int points)
+    {
+        static const DialogTemplate* const dialogs[] = {&kGraphTemplate};
+        static const ResourceTable table = {dialogs, {}, {}, nullptr};
+        AfxSetResourceTable(&table);
+        const CurveData& data = Curve(points);
+        m_graph.m_xValues = const_cast<float*>(data.x.data());
+        m_graph.m_yValues = const_cast<float*>(data.y.data());
+        m_graph.m_count = points;
+        std::snprintf(m_graph.m_options, sizeof m_graph.m_options, "%s", "ajd");
+        if (!m_graph.Create(IDD_GRAPH, nullptr))
+            std::abort();
+        for (int i = 0; i < 500 && m_graph.m_beforeFirstPaint; ++i)
+            PlatformSession::ProcessEvents(10);
+        if (m_graph.m_beforeFirstPaint)
+            std::abort();
+        m_graph.m_lockToCurve = 1;
+    }
+    ~BenchWindow() { m_graph.m_lockToCurve = 0; }
+    CGraphDialog& Graph() { return m_graph; }
+
+private:
+    CGraphDialog m_graph;
+};
+
+// Moves between points of the plot strip: readout, boxes, crosshair and the nearest point;
+// the window's repaints are handled outside the timing.
+void BM_BigLockMove(benchmark::State& state)
+{
+    BenchWindow window(PointsFor(state));
+    CGraphDialog& graph = window.Graph();
+    int k = 0;
+    for (auto _ : state) {
+        const int px = 100 + (k * 37) % 600;
+        const int py = 60 + (k * 53) % 400;
+        graph.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(px, py));
+        state.PauseTiming();
+        PlatformSession::ProcessEvents();
+        state.ResumeTiming();
+        ++k;
+    }
+    benchmark::DoNotOptimize(graph.m_crossX);
+}
+BENCHMARK(BM_BigLockMove)->ArgName("big")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
