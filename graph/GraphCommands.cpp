@@ -191,10 +191,14 @@ void CGraphDialog::OnLockToCurve()
 // their check boxes, then its ranges exactly as they were shown.
 void CGraphDialog::ShowView(const GraphView& view)
 {
-    if (view.logX != (m_logX != 0) && m_xValues != nullptr)
+    if (view.logX != (m_logX != 0) && m_xValues != nullptr) {
         ToggleLogarithms(m_logX, m_xValues, m_count);
-    if (view.logY != (m_logY != 0) && m_yValues != nullptr)
+        NoteDataChanged();
+    }
+    if (view.logY != (m_logY != 0) && m_yValues != nullptr) {
         ToggleLogarithms(m_logY, m_yValues, m_count);
+        NoteDataChanged();
+    }
     m_includeOrigin = view.includeOrigin ? 1 : 0;
     CheckDlgButton(IDC_LOGX, m_logX);
     CheckDlgButton(IDC_LOGY, m_logY);

@@ -264,6 +264,21 @@ TEST_F(NavigationTest, BackAndForwardRestoreEachViewWithItsCheckBoxes)
 }
 
 // A resize fits the chosen view to the new size; it is not a view of its own.
+// Going back over a log click rewrites the arrays in place; a pass that draws from its kept
+// summary of the points must not show the values from before.
+TEST_F(NavigationTest, BackOverALogClickRedrawsTheValuesAsTheyAreNow)
+{
+    m_graph.m_summaryFrom = 1;
+    Click(IDC_FULL);
+    const Screen linear = Shot();
+    Click(IDC_LOGY);
+    ASSERT_FALSE(Shot() == linear);
+    PressKey(m_graph, Key::Left, FALT);
+    ASSERT_FALSE(m_graph.m_logY);
+    EXPECT_TRUE(Shot() == linear);
+    m_graph.m_summaryFrom = kSummaryFromPoints;
+}
+
 TEST_F(NavigationTest, ACommandThatChangesNothingAddsNoStepAndAResizeNone)
 {
     Click(IDC_FULL);
