@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "data/DataFileRules.h"
 #include "data/LineReader.h"
 #include "data/NumberScan.h"
 
@@ -40,6 +41,10 @@ constexpr CharacterSet kBlockStartSet = MakeSet(kBlockStartCharacters);
 
 bool InSet(const CharacterSet& set, char c) { return set[static_cast<unsigned char>(c)]; }
 
+}  // namespace
+
+namespace datafile {
+
 bool IsFirstDataLine(std::string_view line)
 {
     for (char c : line) {
@@ -54,8 +59,6 @@ bool ContinuesBlock(std::string_view line)
 {
     return !line.empty() && InSet(kBlockStartSet, line.front());
 }
-
-enum class Separator { Whitespace, Comma, Tab };
 
 Separator ChooseSeparator(std::string_view firstDataLine)
 {
@@ -118,6 +121,12 @@ std::FILE* OpenPlainFile(const char* path, std::string& problem)
     close(fd);
     return nullptr;
 }
+
+}  // namespace datafile
+
+using namespace datafile;
+
+namespace {
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }

@@ -1,0 +1,33 @@
+#pragma once
+// The reader's rules for one line and for opening a file (data/DataFile.h tells them in
+// words), for the readers of data/ that cut the same text in other ways: each line is still
+// judged here, so that the readers cannot drift apart.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "data/NumberScan.h"
+
+namespace datafile {
+
+// Whether the line may be the first data line: made only of what numbers and their separators
+// are made of (an empty line is one).
+bool IsFirstDataLine(std::string_view line);
+
+// Whether the line goes on the block of data lines: it starts like a number or with a space.
+bool ContinuesBlock(std::string_view line);
+
+enum class Separator { Whitespace, Comma, Tab };
+
+// What the first data line decides for the whole block.
+Separator ChooseSeparator(std::string_view firstDataLine);
+
+// How the block's lines are read with that separator (numberscan::ScanPair).
+numberscan::PairForm FormOf(Separator separator);
+
+// Opens path for reading when it names a plain file, and only then; otherwise says why in
+// `problem` and returns nullptr.
+std::FILE* OpenPlainFile(const char* path, std::string& problem);
+
+}  // namespace datafile
