@@ -1,0 +1,498 @@
+#include "data/ParallelRead.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <thread>
+
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "data/DataFile.h"
+#include "data/DataFileRules.h"
+#include "data/LineReader.h"
+#include "data/NumberScan.h"
+
+namespace {
+
+// The line reader gives a line whole while its text before the newline is at most 198
+// characters (199 with the newline); a last line without a newline may have 199.
+constexpr std::size_t kLongestLine = CLineReader::kMaxLine - 1;
+constexpr std::size_t kLongestLastLine = CLineReader::kMaxLine;
+
+// Below this a chunk costs more to hand out than to read; a file of a few chunks is read on
+// the calling thread alone.
+constexpr std::size_t kLeastChunkBytes = 256 * 1024;
+// A few chunks a thread, so that a thread slowed by others on the machine holds up little.
+constexpr std::size_t kChunksPerThread = 4;
+// How often the walk through the file's start looks at the cancel flag.
+constexpr long kLinesBetweenCancelLooks = 1 << 16;
+
+// A chunk's points start as this NaN; the scan never gives a NaN (no "nan" is a number, and
+// every number rounds to a float or an infinity), so a point that still holds it after the
+// chunk's pass had that number from before the chunk.
+constexpr std::uint32_t kUnsetBits = 0x7fc0beef;
+
+bool IsUnset(float value) { return std::bit_cast<std::uint32_t>(value) == kUnsetBits; }
+
+bool Cancelled(const ParallelReadOptions& options)
+{
+    return options.cancel != nullptr && options.cancel->load(std::memory_order_relaxed);
+}
+
+// One line of the mapped text, cut as the line reader cuts it, for a line it gives whole.
+struct Line {
+    // The text before the newline, without the carriage return of a CR LF; what the rules
+    // look at (they answer for it as for the text with its newline).
+    std::string_view text;
+    // The end of what the scan reads: the text and one byte more where a newline follows, as
+    // long as the line reader's line (the byte is the newline, or the carriage return of a CR
+    // LF, white space either way).
+    const char* scanEnd;
+    const char* next;  // the start of the next line
+    bool tooLong;      // the line reader would give it in pieces
+};
+
+Line CutLine(const char* p, const char* end)
+{
+    const auto* newline = static_cast<const char*>(std::memchr(p, '\n', end - p));
+    if (newline == nullptr) {
+        const std::size_t length = end - p;
+        return {{p, length}, end, end, length > kLongestLastLine};
+    }
+    const char* textEnd = newline > p && newline[-1] == '\r' ? newline - 1 : newline;
+    const std::size_t length = textEnd - p;
+    return {{p, length}, textEnd + 1, newline + 1, length > kLongestLine};
+}
+
+class MappedFile {
+public:
+    MappedFile() = default;
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    ~MappedFile()
+    {
+        if (m_data != nullptr)
+            munmap(m_data, m_size);
+    }
+
+    bool Map(int fd, std::size_t size)
+    {
+        void* data = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (data == MAP_FAILED)
+            return false;
+        m_data = data;
+        m_size = size;
+        // Read front to back by many threads at once: ask for the pages early.
+        madvise(m_data, m_size, MADV_WILLNEED);
+        return true;
+    }
+
+    const char* Begin() const { return static_cast<const char*>(m_data); }
+    const char* End() const { return Begin() + m_size; }
+    // The mapping goes on to the end of the last page, in zeros: room for the scan to read a
+    // word at a time.
+    const char* Readable() const
+    {
+        const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        return Begin() + (m_size + page - 1) / page * page;
+    }
+
+private:
+    void* m_data = nullptr;
+    std::size_t m_size = 0;
+};
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Runs work(i) for every i < count on up to `threads` threads, the calling thread among them,
+// each taking the next i as it comes free, and none once the read is cancelled. afterOwn(done)
+// runs on the calling thread after each of its own, with how many are done. Returns false when
+// the read was cancelled.
+template <class Work, class AfterOwn>
+bool ForEachChunk(std::size_t count, unsigned threads, const ParallelReadOptions& options,
+                  const Work& work, const AfterOwn& afterOwn)
+{
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> done{0};
+    auto take = [&](bool own) {
+        while (!Cancelled(options)) {
+            const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
+            if (i >= count)
+                return;
+            work(i);
+            const std::size_t finished = done.fetch_add(1, std::memory_order_relaxed) + 1;
+            if (own)
+                afterOwn(finished);
+        }
+    };
+    std::vector<std::thread> helpers;
+    const std::size_t wanted = std::min<std::size_t>(threads, count);
+    for (std::size_t t = 1; t < wanted; ++t) {
+        try {
+            helpers.emplace_back(take, false);
+        } catch (const std::system_error&) {
+            break;  // out of threads: the ones there are read it all the same
+        }
+    }
+    take(true);
+    for (std::thread& helper : helpers)
+        helper.join();
+    return !Cancelled(options);
+}
+
+// What a chunk's first pass finds: how many lines go on the block, and what stops it.
+enum class Stop { None, BlockEnds, LongLine };
+struct ChunkCount {
+    std::size_t lines = 0;
+    Stop stop = Stop::None;
+};
+
+ChunkCount CountChunk(const char* p, const char* end)
+{
+    ChunkCount count;
+    while (p < end) {
+        const Line line = CutLine(p, end);
+        // A long line's first piece starts as the line does, so only one that goes on the
+        // block needs the sequential reader's pieces.
+        if (!datafile::ContinuesBlock(line.text)) {
+            count.stop = Stop::BlockEnds;
+            break;
+        }
+        if (line.tooLong) {
+            count.stop = Stop::LongLine;
+            break;
+        }
+        ++count.lines;
+        p = line.next;
+    }
+    return count;
+}
+
+// Where the points go once their number is known: the caller's arrays, or owned ones.
+class PointSink {
+public:
+    virtual ~PointSink() = default;
+    // Room for `count` points, or false with `error` said.
+    virtual bool Place(std::size_t count, float*& x, float*& y, std::string& error) = 0;
+};
+
+enum class Outcome { Read, Sequential, Cancelled, Failed };
+
+struct MappedRead {
+    Outcome outcome = Outcome::Read;
+    std::size_t stored = 0;
+    long long inFile = 0;
+    std::string error;
+};
+
+// The read itself. maxPoints 0 is no cap.
+MappedRead ReadMapped(const char* path, int skipLines, std::size_t maxPoints, PointSink& sink,
+                      const ParallelReadOptions& options)
+{
+    MappedRead result;
+    std::string problem;
+    const std::unique_ptr<std::FILE, FileCloser> file(datafile::OpenPlainFile(path, problem));
+    if (!file)
+        return result;  // as the sequential reader: nothing to read
+    struct stat info {};
+    MappedFile mapped;
+    if (fstat(fileno(file.get()), &info) != 0 || info.st_size <= 0 ||
+        !mapped.Map(fileno(file.get()), static_cast<std::size_t>(info.st_size))) {
+        result.outcome = Outcome::Sequential;
+        return result;
+    }
+    const char* p = mapped.Begin();
+    const char* const end = mapped.End();
+    const char* const readable = mapped.Readable();
+    const auto size = static_cast<std::size_t>(end - p);
+    if (size >= 2 && ((p[0] == '\xff' && p[1] == '\xfe') || (p[0] == '\xfe' && p[1] == '\xff'))) {
+        result.outcome = Outcome::Sequential;  // UTF-16: its text is not these bytes
+        return result;
+    }
+    if (size >= 3 && std::memcmp(p, "\xef\xbb\xbf", 3) == 0)
+        p += 3;
+
+    // The file's start, a line at a time, as the sequential reader walks it: a line to go on
+    // with, or what ends the walk instead.
+    long linesWalked = 0;
+    Line line{};
+    auto walk = [&]() -> std::optional<Outcome> {
+        if (p == end)
+            return Outcome::Read;  // no more lines: nothing to read, as there
+        if (++linesWalked % kLinesBetweenCancelLooks == 0 && Cancelled(options))
+            return Outcome::Cancelled;
+        line = CutLine(p, end);
+        if (line.tooLong)
+            return Outcome::Sequential;
+        p = line.next;
+        return std::nullopt;
+    };
+    for (int i = 0; i < skipLines; ++i) {
+        if (const std::optional<Outcome> stop = walk()) {
+            result.outcome = *stop;
+            return result;
+        }
+    }
+    do {
+        if (const std::optional<Outcome> stop = walk()) {
+            result.outcome = *stop;
+            return result;
+        }
+    } while (!datafile::IsFirstDataLine(line.text));
+
+    const numberscan::PairForm form = datafile::FormOf(datafile::ChooseSeparator(line.text));
+    float firstX = 0.0f;
+    float firstY = 0.0f;
+    numberscan::ScanPair(line.text.data(), line.scanEnd, readable, form, firstX, firstY);
+
+    // The rest of the file in chunks cut at line ends.
+    const unsigned threads =
+        options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t blockBytes = static_cast<std::size_t>(end - p);
+    const std::size_t chunkBytes =
+        options.chunkBytes != 0
+            ? options.chunkBytes
+            : std::max(kLeastChunkBytes, blockBytes / (threads * kChunksPerThread) + 1);
+    std::vector<const char*> edges{p};
+    while (edges.back() < end) {
+        const char* from = edges.back();
+        if (static_cast<std::size_t>(end - from) <= chunkBytes) {
+            edges.push_back(end);
+            break;
+        }
+        const char* cut = from + chunkBytes - 1;
+        const auto* newline = static_cast<const char*>(std::memchr(cut, '\n', end - cut));
+        edges.push_back(newline != nullptr ? newline + 1 : end);
+    }
+    const std::size_t chunks = edges.size() - 1;
+
+    // Reporting weighs the second pass, which reads the numbers, as three of the first.
+    std::size_t parseChunks = 0;
+    const auto report = [&](double countedPart, double parsedPart) {
+        if (options.progress)
+            options.progress(0.25 * countedPart + 0.75 * parsedPart);
+    };
+
+    // First pass: the lines of each chunk that go on the block.
+    std::vector<ChunkCount> counts(chunks);
+    if (!ForEachChunk(
+            chunks, threads, options,
+            [&](std::size_t i) { counts[i] = CountChunk(edges[i], edges[i + 1]); },
+            [&](std::size_t done) { report(static_cast<double>(done) / chunks, 0.0); })) {
+        result.outcome = Outcome::Cancelled;
+        return result;
+    }
+
+    // In file order: where the block ends, and where each chunk's first point goes.
+    std::vector<std::size_t> firstPoint(chunks + 1);
+    std::size_t inFile = 1;  // the first data line
+    std::size_t blockChunks = 0;
+    for (; blockChunks < chunks; ++blockChunks) {
+        const ChunkCount& count = counts[blockChunks];
+        firstPoint[blockChunks] = inFile;
+        inFile += count.lines;
+        if (count.stop == Stop::LongLine) {
+            result.outcome = Outcome::Sequential;
+            return result;
+        }
+        if (count.stop == Stop::BlockEnds) {
+            ++blockChunks;
+            break;
+        }
+    }
+    const std::size_t stored = maxPoints != 0 ? std::min(inFile, maxPoints) : inFile;
+    result.inFile = static_cast<long long>(inFile);
+
+    float* xs = nullptr;
+    float* ys = nullptr;
+    if (!sink.Place(stored, xs, ys, result.error)) {
+        result.outcome = Outcome::Failed;
+        return result;
+    }
+    xs[0] = firstX;
+    ys[0] = firstY;
+    while (parseChunks < blockChunks && firstPoint[parseChunks] < stored)
+        ++parseChunks;
+
+    // Second pass: each chunk's points, those of its first lines that lack a number marked.
+    const auto parse = [&](std::size_t i) {
+        const std::size_t first = firstPoint[i];
+        const std::size_t n = std::min(counts[i].lines, stored - first);
+        float x = std::bit_cast<float>(kUnsetBits);
+        float y = std::bit_cast<float>(kUnsetBits);
+        const char* at = edges[i];
+        for (std::size_t k = first; k < first + n; ++k) {
+            const Line pointLine = CutLine(at, edges[i + 1]);
+            numberscan::ScanPair(pointLine.text.data(), pointLine.scanEnd, readable, form, x, y);
+            xs[k] = x;
+            ys[k] = y;
+            at = pointLine.next;
+        }
+    };
+    if (!ForEachChunk(parseChunks, threads, options, parse, [&](std::size_t done) {
+            report(1.0, static_cast<double>(done) / parseChunks);
+        })) {
+        result.outcome = Outcome::Cancelled;
+        return result;
+    }
+
+    // In file order, a marked number is the one the point before the chunk ended with.
+    for (std::size_t i = 0; i < parseChunks; ++i) {
+        const std::size_t first = firstPoint[i];
+        const std::size_t last = std::min(first + counts[i].lines, stored);
+        for (std::size_t k = first; k < last && IsUnset(xs[k]); ++k)
+            xs[k] = xs[first - 1];
+        for (std::size_t k = first; k < last && IsUnset(ys[k]); ++k)
+            ys[k] = ys[first - 1];
+    }
+    report(1.0, 1.0);
+    result.stored = stored;
+    return result;
+}
+
+class CallerArrays : public PointSink {
+public:
+    CallerArrays(float* x, float* y) : m_x(x), m_y(y) {}
+    bool Place(std::size_t, float*& x, float*& y, std::string&) override
+    {
+        x = m_x;
+        y = m_y;
+        return true;
+    }
+
+private:
+    float* m_x;
+    float* m_y;
+};
+
+std::size_t HalfOfMemoryInPoints()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return SIZE_MAX / (2 * sizeof(float));
+    return static_cast<std::size_t>(pages) / 2 * static_cast<std::size_t>(pageSize) /
+           (2 * sizeof(float));
+}
+
+std::string TooManyPoints(std::size_t count)
+{
+    return "The file holds " + std::to_string(count) + " points, more than there is memory for.";
+}
+
+class OwnedArrays : public PointSink {
+public:
+    OwnedArrays(DataFilePoints& points, std::size_t limit) : m_points(points), m_limit(limit) {}
+    bool Place(std::size_t count, float*& x, float*& y, std::string& error) override
+    {
+        if (count > m_limit) {
+            error = TooManyPoints(count);
+            return false;
+        }
+        try {
+            m_points.x.resize(count);
+            m_points.y.resize(count);
+        } catch (const std::bad_alloc&) {
+            m_points.x = {};
+            m_points.y = {};
+            error = TooManyPoints(count);
+            return false;
+        }
+        x = m_points.x.data();
+        y = m_points.y.data();
+        return true;
+    }
+
+private:
+    DataFilePoints& m_points;
+    std::size_t m_limit;
+};
+
+}  // namespace
+
+ParallelDataFileRead ReadAndCountDataFileParallel(const char* path, int skipLines, float* xValues,
+                                                  float* yValues, int maxPoints,
+                                                  const ParallelReadOptions& options)
+{
+    ParallelDataFileRead result;
+    if (maxPoints <= 0)
+        return result;
+    CallerArrays sink(xValues, yValues);
+    const MappedRead read =
+        ReadMapped(path, skipLines, static_cast<std::size_t>(maxPoints), sink, options);
+    switch (read.outcome) {
+    case Outcome::Read:
+        result.stored = static_cast<int>(read.stored);
+        result.inFile = read.inFile;
+        break;
+    case Outcome::Sequential: {
+        const DataFileRead sequential =
+            ReadAndCountDataFile(path, skipLines, xValues, yValues, maxPoints);
+        result.stored = sequential.stored;
+        result.inFile = sequential.inFile;
+        result.sequential = true;
+        break;
+    }
+    case Outcome::Cancelled:
+    case Outcome::Failed:  // the caller's arrays never fail to be there
+        result.cancelled = read.outcome == Outcome::Cancelled;
+        break;
+    }
+    return result;
+}
+
+DataFilePoints ReadDataFilePoints(const char* path, int skipLines, std::size_t maxPoints,
+                                  const ParallelReadOptions& options)
+{
+    DataFilePoints points;
+    const std::size_t limit = options.pointLimit != 0 ? options.pointLimit : HalfOfMemoryInPoints();
+    OwnedArrays sink(points, limit);
+    MappedRead read = ReadMapped(path, skipLines, maxPoints, sink, options);
+    switch (read.outcome) {
+    case Outcome::Read:
+        points.inFile = read.inFile;
+        break;
+    case Outcome::Sequential: {
+        // The sequential reader wants its room beforehand: a first read learns how many
+        // points there are, a second stores them.
+        points.sequential = true;
+        float x = 0.0f;
+        float y = 0.0f;
+        const DataFileRead counted = ReadAndCountDataFile(path, skipLines, &x, &y, 1);
+        points.inFile = counted.inFile;
+        const auto inFile = static_cast<std::size_t>(counted.inFile);
+        const std::size_t stored = maxPoints != 0 ? std::min(inFile, maxPoints) : inFile;
+        if (stored > static_cast<std::size_t>(INT_MAX)) {
+            points.error = TooManyPoints(stored);
+            break;
+        }
+        float* xs = nullptr;
+        float* ys = nullptr;
+        if (stored != 0 && sink.Place(stored, xs, ys, points.error))
+            ReadAndCountDataFile(path, skipLines, xs, ys, static_cast<int>(stored));
+        break;
+    }
+    case Outcome::Cancelled:
+        points.cancelled = true;
+        points.x = {};
+        points.y = {};
+        break;
+    case Outcome::Failed:
+        points.inFile = read.inFile;
+        points.error = std::move(read.error);
+        break;
+    }
+    return points;
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The data file reader of data/DataFile.h on every core, for big files: the same rules and the
+// same points, bit for bit, as ReadAndCountDataFile, in a fraction of the time.
+//
+// The file is mapped into memory. Its start is read line by line as the sequential reader
+// reads it (the skipped lines, the header lines, the first data line and the separator that
+// line decides); the rest is cut at line ends into chunks that threads read side by side. A
+// number that a line does not supply keeps the previous point's value even across a chunk's
+// edge, and the block ends at the first line that does not go on with it, in whichever chunk
+// that line is.
+//
+// Some files are handed to ReadAndCountDataFile whole, since cutting their lines anywhere is
+// not what the sequential reader does: a file that cannot be mapped (or reports a size of 0,
+// as files of /proc do), a UTF-16 file, and one with a line longer than the line reader's
+// pieces (data/LineReader.h) among the lines that are read. The result says when that
+// happened. A UTF-8 byte-order mark is passed over here as it is there.
+//
+// While the file is mapped it must not shrink: a file cut short under the reader ends the
+// process with SIGBUS. A file that grows is read as long as it was when the read began.
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct ParallelReadOptions {
+    // When set, from any thread, the read stops: every reading thread looks at it before each
+    // chunk it takes, and the caller's thread does between lines of the file's start. A read
+    // handed to the sequential reader is not stopped once that has begun.
+    const std::atomic<bool>* cancel = nullptr;
+    // Called on the calling thread only, never on another, with the fraction of the work done
+    // (rising, at most 1): between the chunks that the calling thread reads itself, and with 1
+    // when the points are all in place. Not called for a read handed to the sequential reader.
+    std::function<void(double)> progress;
+    // How many threads read, the calling thread among them; 0 for one per hardware thread.
+    unsigned threads = 0;
+    // How many bytes a chunk holds at least before it is cut at the next line end; 0 to choose
+    // from the file's size and the threads. The tests make it tiny, so that every line's edge
+    // is a chunk's.
+    std::size_t chunkBytes = 0;
+    // The most points an owned read (ReadDataFilePoints) allocates room for; 0 for as many as
+    // half of the computer's memory holds.
+    std::size_t pointLimit = 0;
+};
+
+struct ParallelDataFileRead {
+    int stored = 0;           // as ReadAndCountDataFile's DataFileRead
+    long long inFile = 0;     // as ReadAndCountDataFile's DataFileRead
+    bool cancelled = false;   // stopped by options.cancel; stored and inFile are then 0
+    bool sequential = false;  // read by ReadAndCountDataFile (see the top of this file)
+};
+
+// ReadAndCountDataFile's read: up to maxPoints points into xValues[0..stored) and
+// yValues[0..stored), and the count of the whole block. Elements from stored onward are never
+// touched, except by a read that was cancelled, which may have written any of the first
+// maxPoints.
+ParallelDataFileRead ReadAndCountDataFileParallel(const char* path, int skipLines, float* xValues,
+                                                  float* yValues, int maxPoints,
+                                                  const ParallelReadOptions& options = {});
+
+struct DataFilePoints {
+    std::vector<float> x;
+    std::vector<float> y;
+    long long inFile = 0;
+    bool cancelled = false;
+    bool sequential = false;
+    // Why the points are not there when they do not fit in memory (more than the point limit,
+    // or an allocation that failed), in a sentence for the user; empty otherwise.
+    std::string error;
+};
+
+// The same read into arrays of its own, as long as the points need: maxPoints 0 reads every
+// point of the block.
+DataFilePoints ReadDataFilePoints(const char* path, int skipLines, std::size_t maxPoints = 0,
+                                  const ParallelReadOptions& options = {});

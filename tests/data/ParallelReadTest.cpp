@@ -1,0 +1,386 @@
+// The parallel reader held to the sequential one: for every file, the same count and the same
+// float bits for every point, whatever the chunks and threads. Tiny chunks make every line's
+// edge a chunk's, so that each rule that crosses lines is met at an edge.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <bit>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/DataFile.h"
+#include "data/ParallelRead.h"
+
+namespace {
+
+using namespace std::string_literals;  // for the rows that hold a NUL
+
+constexpr std::uint32_t kUntouchedBits = 0x7fc0dead;  // a NaN that no reading produces
+
+std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+// What a read gave: its counts and the bits of every point, and of the elements after them.
+struct Outcome {
+    int stored = 0;
+    long long inFile = 0;
+    std::vector<std::uint32_t> x;
+    std::vector<std::uint32_t> y;
+};
+
+// Chunk sizes from one line a chunk up to a few, with more threads than a small file has
+// chunks, and the chunking of an ordinary read.
+struct Chunking {
+    std::size_t bytes;
+    unsigned threads;
+};
+constexpr Chunking kChunkings[] = {{1, 4}, {2, 3}, {5, 2}, {13, 4}, {64, 3}, {0, 0}};
+
+class ParallelReadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = std::filesystem::path(::testing::TempDir()) / "trazel-par-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
+        m_folder = pattern;
+    }
+
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+
+    std::string Write(const std::string& bytes)
+    {
+        const std::string path = m_folder / ("file" + std::to_string(m_files++));
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    // Arrays two elements longer than the cap, so that a write past the count shows.
+    template <class ReadFn>
+    static Outcome ReadInto(int maxPoints, ReadFn read)
+    {
+        const std::size_t room = static_cast<std::size_t>(std::max(maxPoints, 0)) + 2;
+        std::vector<float> xs(room, std::bit_cast<float>(kUntouchedBits));
+        std::vector<float> ys(room, std::bit_cast<float>(kUntouchedBits));
+        Outcome outcome;
+        read(xs.data(), ys.data(), outcome);
+        for (std::size_t i = 0; i < room; ++i) {
+            outcome.x.push_back(Bits(xs[i]));
+            outcome.y.push_back(Bits(ys[i]));
+        }
+        return outcome;
+    }
+
+    static Outcome Sequential(const std::string& path, int skipLines, int maxPoints)
+    {
+        return ReadInto(maxPoints, [&](float* xs, float* ys, Outcome& outcome) {
+            const DataFileRead read =
+                ReadAndCountDataFile(path.c_str(), skipLines, xs, ys, maxPoints);
+            outcome.stored = read.stored;
+            outcome.inFile = read.inFile;
+        });
+    }
+
+    // The parallel read of path, with how it was read: handed to the sequential reader or not.
+    static Outcome Parallel(const std::string& path, int skipLines, int maxPoints,
+                            const ParallelReadOptions& options, bool& sequential)
+    {
+        return ReadInto(maxPoints, [&](float* xs, float* ys, Outcome& outcome) {
+            const ParallelDataFileRead read =
+                ReadAndCountDataFileParallel(path.c_str(), skipLines, xs, ys, maxPoints, options);
+            EXPECT_FALSE(read.cancelled);
+            outcome.stored = read.stored;
+            outcome.inFile = read.inFile;
+            sequential = read.sequential;
+        });
+    }
+
+    // Both readers agree on path with every chunking, and the parallel one reads it itself
+    // unless `handedOver`.
+    static void ExpectSameAsSequential(const std::string& path, int skipLines, int maxPoints,
+                                       bool handedOver = false)
+    {
+        const Outcome expected = Sequential(path, skipLines, maxPoints);
+        for (const Chunking chunking : kChunkings) {
+            SCOPED_TRACE(::testing::Message() << "chunks of " << chunking.bytes << " bytes, "
+                                              << chunking.threads << " threads");
+            ParallelReadOptions options;
+            options.chunkBytes = chunking.bytes;
+            options.threads = chunking.threads;
+            bool sequential = false;
+            const Outcome got = Parallel(path, skipLines, maxPoints, options, sequential);
+            EXPECT_EQ(sequential, handedOver);
+            EXPECT_EQ(got.stored, expected.stored);
+            EXPECT_EQ(got.inFile, expected.inFile);
+            // Element by element, the first difference only.
+            for (std::size_t i = 0; i < expected.x.size(); ++i) {
+                if (got.x[i] != expected.x[i] || got.y[i] != expected.y[i]) {
+                    ADD_FAILURE() << "element " << i << ": " << std::hex << got.x[i] << ' '
+                                  << got.y[i] << " instead of " << expected.x[i] << ' '
+                                  << expected.y[i];
+                    break;
+                }
+            }
+        }
+    }
+
+    std::filesystem::path m_folder;
+    int m_files = 0;
+};
+
+struct Case {
+    const char* name;
+    std::string bytes;
+    int skipLines = 0;
+    bool handedOver = false;  // the parallel reader leaves it to the sequential one
+};
+
+std::string Spaces(std::size_t n) { return std::string(n, ' '); }
+
+TEST_F(ParallelReadTest, ReadsEachKindOfFileAsTheSequentialReader)
+{
+    const std::vector<Case> cases = {
+        // Separators, chosen by the first data line for the whole block.
+        {"spaces", "1 2\n3 4\n5 6\n"},
+        {"commas", "1,2\n3 , 4\n5,6\n7 8\n"},
+        {"tabs", "1\t2\n3\t4\n5,6\n7\t\t8\n"},
+        {"headers", "Time Voltage\nrun 7, channel B\n1 2\n3 4\n"},
+        {"dashes line is the first data line", "Time  Volt\n----  ----\n1 2\n"},
+        {"skipped lines", "1 2\n3 4\nx\n5 6\n7 8\n", 3},
+        {"skipping past the end", "1 2\n", 2},
+        {"nothing but header", "Time Volt\nno numbers here\n"},
+        {"empty file", "", 0, true},
+        {"first data line alone", "a b\n1 2\n"},
+
+        // Numbers a line does not supply keep the point before's, across chunk edges.
+        {"second numbers missing", "1 2\n3\n5\n7 8\n9\n"},
+        {"first numbers missing", "1,2\n,3\n"},
+        {"both missing for lines on end", "1 2\n-\n+\n.\n-\n+\n3\n"},
+        {"first data line supplies nothing", "x\n\n-\n 3\n 4 5\n"},
+        {"comma form lacks the comma", "1,2\n3 4\n5,6\n7\n"},
+
+        // Where the block ends: early, late, in every chunk position.
+        {"text line ends the block", "1 2\n3 4\nend\n5 6\n"},
+        {"empty line ends the block", "1 2\n3 4\n5 6\n\n7 8\n9 10\n"},
+        {"block ends at the second line", "1 2\n\t3 4\n5 6\n"},
+        {"block ends at the last line", "1 2\n3 4\n5 6\nx"},
+        {"exponent letter at the start ends it", "1 2\ne5 6\n7 8\n"},
+
+        // Line ends.
+        {"CR LF", "x y\r\n1 2\r\n3\r\n5 6\r\n\r\n7 8\r\n"},
+        {"CR LF in comma mode", "1,2\r\n3,4\r\n5\r\n"},
+        {"only the CR right before LF goes", "1 2\r\r\n3 4\n5 6\r\r\n"},
+        {"lone CR in a line", "1 2\n3\r4\n5 6\r"},
+        {"no final newline", "1 2\n3 4\n5"},
+        {"CR at the very end", "1 2\n3 4\r"},
+        {"empty lines before the data", "head\n\n\n1 2\n"},
+
+        // NUL bytes are characters of no set.
+        {"NUL ends a line's numbers", "1 2\n3\0 9\n5 6\n"s},
+        {"NUL keeps a line from being the first data line", "1 2\0\n3 4\n5 6\n"s},
+        {"NUL at a line's start ends the block", "1 2\n3 4\n\0005 6\n7 8\n"s},
+
+        // Byte-order marks.
+        {"UTF-8 mark", "\xef\xbb\xbf"
+                       "1 2\n3 4\n"},
+        {"UTF-8 mark after the start is text", "x\n\xef\xbb\xbf"
+                                               "1 2\n3 4\n"},
+        {"UTF-16",
+         "\xff\xfe"
+         "1\0 \0"
+         "2\0\n\0"
+         "3\0\n\0"s,
+         0, true},
+
+        // Line lengths at the line reader's limit: read here while whole there.
+        {"198 characters and a newline", "1 2" + Spaces(195) + "\n5 6\n"},
+        {"198 characters and CR LF", "1 2" + Spaces(195) + "\r\n5 6\r\n"},
+        {"199 characters as the last line", "1 2\n3" + Spaces(198)},
+        {"long line after the block", "1 2\n3 4\nend\n" + Spaces(300) + "\n"},
+        {"long line that ends the block", "1 2\n3 4\nx" + Spaces(300) + "\n5 6\n"},
+
+        // Lines cut in pieces there: the sequential reader reads them.
+        {"199 characters and a newline", "1 2" + Spaces(196) + "\n5 6\n", 0, true},
+        {"250-character line in the block", "1 2\n3" + Spaces(246) + "4\n5 6\n", 0, true},
+        {"200 characters as the last line", "1 2\n3" + Spaces(199), 0, true},
+        {"long header", std::string(250, 'x') + "\n1 2\n", 0, true},
+        {"long skipped line", Spaces(250) + "7 8\n3 4\n", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write(c.bytes);
+        for (const int cap : {1, 2, 10000}) {
+            SCOPED_TRACE(::testing::Message() << "at most " << cap << " points");
+            ExpectSameAsSequential(path, c.skipLines, cap, c.handedOver);
+        }
+    }
+}
+
+// A file of many lines: caps below, at and above its count, and every number unsupplied at
+// some chunk's start.
+TEST_F(ParallelReadTest, StopsAtTheMostPointsAndCountsTheRest)
+{
+    std::string bytes = "index value\n";
+    for (int i = 0; i < 3000; ++i)
+        bytes += i % 7 == 0 ? std::to_string(i) + '\n'
+                            : std::to_string(i) + ' ' + std::to_string(-i * 0.1) + '\n';
+    bytes += "end\n1 2\n";
+    const std::string path = Write(bytes);
+    for (const int cap : {1, 2, 999, 2999, 3000, 3001, 5000})
+        ExpectSameAsSequential(path, 0, cap);
+    EXPECT_EQ(ReadAndCountDataFileParallel(path.c_str(), 0, nullptr, nullptr, 0).stored, 0);
+}
+
+TEST_F(ParallelReadTest, GivesNothingForWhatIsNoPlainFile)
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    for (const std::string& path : {(m_folder / "missing").string(), m_folder.string()}) {
+        const ParallelDataFileRead read = ReadAndCountDataFileParallel(path.c_str(), 0, &x, &y, 1);
+        EXPECT_EQ(read.stored, 0) << path;
+        EXPECT_EQ(read.inFile, 0) << path;
+        const DataFilePoints points = ReadDataFilePoints(path.c_str(), 0);
+        EXPECT_TRUE(points.x.empty()) << path;
+        EXPECT_TRUE(points.error.empty()) << path;
+    }
+}
+
+// Random files of the pieces data files are made of, against the sequential reader.
+TEST_F(ParallelReadTest, AgreesWithTheSequentialReaderOnRandomFiles)
+{
+    const std::vector<std::string> pieces = {
+        "1",  "-2.5", "3e2",  ".5", "+7", "1e", " ", "  ", "\t",  ",",          ", ",   "\n",
+        "\n", "\n",   "\r\n", "\r", "x",  "e",  "-", ".",  "\0"s, "9.87654321", "1e39", "1e-50"};
+    std::mt19937 random(20240611);
+    for (int file = 0; file < 300; ++file) {
+        std::string bytes;
+        const int length = std::uniform_int_distribution<int>(1, 120)(random);
+        for (int i = 0; i < length; ++i)
+            bytes +=
+                pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
+        const std::string path = Write(bytes);
+        SCOPED_TRACE(::testing::Message()
+                     << "file " << file << ": " << ::testing::PrintToString(bytes));
+        const int skipLines = std::uniform_int_distribution<int>(0, 2)(random);
+        const Outcome expected = Sequential(path, skipLines, 1000);
+        for (int run = 0; run < 3; ++run) {
+            ParallelReadOptions options;
+            options.chunkBytes = std::uniform_int_distribution<std::size_t>(1, 24)(random);
+            options.threads = std::uniform_int_distribution<unsigned>(1, 4)(random);
+            bool sequential = false;
+            const Outcome got = Parallel(path, skipLines, 1000, options, sequential);
+            EXPECT_FALSE(sequential);
+            EXPECT_EQ(got.stored, expected.stored);
+            EXPECT_EQ(got.inFile, expected.inFile);
+            EXPECT_EQ(got.x, expected.x);
+            EXPECT_EQ(got.y, expected.y);
+        }
+    }
+}
+
+// The owned read: every point when no cap is given, the same points as the capped read.
+TEST_F(ParallelReadTest, OwnedPointsAreTheSequentialReadersPoints)
+{
+    std::string bytes = "t v\n";
+    for (int i = 0; i < 500; ++i)
+        bytes += std::to_string(i * 0.37) + (i % 5 == 0 ? "\n" : "," + std::to_string(i) + "\n");
+    const std::string plain = Write(bytes);
+    const std::string longLine = Write(bytes + "1" + Spaces(300) + "\n");
+    for (const std::string& path : {plain, longLine}) {
+        for (const std::size_t cap : {0, 1, 100, 1000}) {
+            SCOPED_TRACE(::testing::Message() << path << ", cap " << cap);
+            ParallelReadOptions options;
+            options.chunkBytes = 16;
+            options.threads = 4;
+            const DataFilePoints points = ReadDataFilePoints(path.c_str(), 0, cap, options);
+            EXPECT_EQ(points.sequential, path == longLine);
+            EXPECT_TRUE(points.error.empty());
+            const Outcome expected = Sequential(path, 0, cap == 0 ? 100000 : static_cast<int>(cap));
+            EXPECT_EQ(points.inFile, expected.inFile);
+            ASSERT_EQ(points.x.size(), static_cast<std::size_t>(expected.stored));
+            ASSERT_EQ(points.y.size(), points.x.size());
+            for (std::size_t i = 0; i < points.x.size(); ++i) {
+                ASSERT_EQ(Bits(points.x[i]), expected.x[i]) << "point " << i;
+                ASSERT_EQ(Bits(points.y[i]), expected.y[i]) << "point " << i;
+            }
+        }
+    }
+}
+
+TEST_F(ParallelReadTest, PointsBeyondTheLimitAreAnErrorNotACrash)
+{
+    const std::string path = Write("1 2\n3 4\n5 6\n");
+    const std::string longLine = Write("1 2\n3 4\n5" + Spaces(300) + "\n");
+    for (const std::string& file : {path, longLine}) {
+        ParallelReadOptions options;
+        options.pointLimit = 2;
+        const DataFilePoints points = ReadDataFilePoints(file.c_str(), 0, 0, options);
+        EXPECT_TRUE(points.x.empty());
+        EXPECT_EQ(points.inFile, file == path ? 3 : 4);  // the long line is two there
+        EXPECT_NE(points.error.find(std::to_string(points.inFile) + " points"), std::string::npos)
+            << points.error;
+        // A cap within the limit reads.
+        EXPECT_EQ(ReadDataFilePoints(file.c_str(), 0, 2, options).x.size(), 2u);
+    }
+}
+
+// Progress comes on the calling thread only, rising to 1; cancelling stops the read, whether
+// set before it or while it runs.
+TEST_F(ParallelReadTest, ReportsProgressOnTheCallingThreadAndStopsWhenCancelled)
+{
+    std::string bytes;
+    for (int i = 0; i < 2000; ++i)
+        bytes += std::to_string(i) + " 1\n";
+    const std::string path = Write(bytes);
+    std::vector<float> xs(2000), ys(2000);
+
+    ParallelReadOptions options;
+    options.chunkBytes = 64;
+    options.threads = 4;
+    std::vector<double> fractions;
+    bool otherThread = false;
+    const std::thread::id caller = std::this_thread::get_id();
+    options.progress = [&](double fraction) {
+        otherThread = otherThread || std::this_thread::get_id() != caller;
+        fractions.push_back(fraction);
+    };
+    EXPECT_EQ(
+        ReadAndCountDataFileParallel(path.c_str(), 0, xs.data(), ys.data(), 2000, options).stored,
+        2000);
+    EXPECT_FALSE(otherThread);
+    ASSERT_FALSE(fractions.empty());
+    EXPECT_TRUE(std::is_sorted(fractions.begin(), fractions.end()));
+    EXPECT_GT(fractions.front(), 0.0);
+    EXPECT_EQ(fractions.back(), 1.0);
+
+    std::atomic<bool> cancel{true};
+    options.cancel = &cancel;
+    options.progress = nullptr;
+    ParallelDataFileRead read =
+        ReadAndCountDataFileParallel(path.c_str(), 0, xs.data(), ys.data(), 2000, options);
+    EXPECT_TRUE(read.cancelled);
+    EXPECT_EQ(read.stored, 0);
+    EXPECT_TRUE(ReadDataFilePoints(path.c_str(), 0, 0, options).cancelled);
+
+    cancel = false;
+    options.progress = [&](double fraction) {
+        if (fraction > 0.5)
+            cancel = true;
+    };
+    read = ReadAndCountDataFileParallel(path.c_str(), 0, xs.data(), ys.data(), 2000, options);
+    EXPECT_TRUE(read.cancelled);
+    EXPECT_EQ(read.stored, 0);
+}
+
+}  // namespace
