@@ -34,6 +34,7 @@ constexpr std::size_t kLongestLastLine = CLineReader::kMaxLine;
 constexpr std::size_t kLeastChunkBytes = 256 * 1024;
 // A few chunks a thread, so that a thread slowed by others on the machine holds up little.
 constexpr std::size_t kChunksPerThread = 4;
+constexpr std::size_t kCacheLine = 64;
 // How often the walk through the file's start looks at the cancel flag.
 constexpr long kLinesBetweenCancelLooks = 1 << 16;
 
@@ -124,8 +125,10 @@ template <class Work, class AfterOwn>
 bool ForEachChunk(std::size_t count, unsigned threads, const ParallelReadOptions& options,
                   const Work& work, const AfterOwn& afterOwn)
 {
-    std::atomic<std::size_t> next{0};
-    std::atomic<std::size_t> done{0};
+    // Each counter on a cache line of its own: taking a chunk must not slow the other threads'
+    // reads of what lies beside them on the calling thread's stack.
+    alignas(kCacheLine) std::atomic<std::size_t> next{0};
+    alignas(kCacheLine) std::atomic<std::size_t> done{0};
     auto take = [&](bool own) {
         while (!Cancelled(options)) {
             const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
@@ -328,16 +331,23 @@ MappedRead ReadMapped(const char* path, int skipLines, std::size_t maxPoints, Po
 
     // Second pass: each chunk's points, those of its first lines that lack a number marked.
     const auto parse = [&](std::size_t i) {
+        // What the loop needs, in registers and on this thread's stack only.
         const std::size_t first = firstPoint[i];
-        const std::size_t n = std::min(counts[i].lines, stored - first);
-        float x = std::bit_cast<float>(kUnsetBits);
-        float y = std::bit_cast<float>(kUnsetBits);
+        const std::size_t last = first + std::min(counts[i].lines, stored - first);
         const char* at = edges[i];
-        for (std::size_t k = first; k < first + n; ++k) {
-            const Line pointLine = CutLine(at, edges[i + 1]);
-            numberscan::ScanPair(pointLine.text.data(), pointLine.scanEnd, readable, form, x, y);
-            xs[k] = x;
-            ys[k] = y;
+        const char* const chunkEnd = edges[i + 1];
+        const char* const readableEnd = readable;
+        const numberscan::PairForm lineForm = form;
+        float* const x = xs;
+        float* const y = ys;
+        float lastX = std::bit_cast<float>(kUnsetBits);
+        float lastY = std::bit_cast<float>(kUnsetBits);
+        for (std::size_t k = first; k < last; ++k) {
+            const Line pointLine = CutLine(at, chunkEnd);
+            numberscan::ScanPair(pointLine.text.data(), pointLine.scanEnd, readableEnd, lineForm,
+                                 lastX, lastY);
+            x[k] = lastX;
+            y[k] = lastY;
             at = pointLine.next;
         }
     };
