@@ -373,7 +373,9 @@ TEST_F(ParallelReadTest, ReportsProgressOnTheCallingThreadAndStopsWhenCancelled)
     EXPECT_EQ(read.stored, 0);
     EXPECT_TRUE(ReadDataFilePoints(path.c_str(), 0, 0, options).cancelled);
 
+    // On the calling thread alone, the chunks after the cancel are surely not yet taken.
     cancel = false;
+    options.threads = 1;
     options.progress = [&](double fraction) {
         if (fraction > 0.5)
             cancel = true;
