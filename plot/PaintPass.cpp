@@ -139,20 +139,33 @@ void CPlotView::DrawPlot()
 }
 
 // Each point's pixel, mapped once for the curve and the dots alike.
-void CPlotView::MapPoints(int count)
+namespace {
+
+// The mapping loop, built twice where the compiler can: for processors with AVX2, which take
+// four doubles at a time, and for the rest. The same IEEE operations either way (no fused
+// multiply-add, which AVX2 alone does not bring), so the same pixels.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void MapArrays(const CPlotView::PixelMapping& mapping, const float* x, const float* y, int count,
+               CPoint* mapped)
 {
-    const PixelMapping mapping = CurrentMapping();
-    m_mappedPoints.resize(static_cast<std::size_t>(count));
-    CPoint* mapped = m_mappedPoints.data();
-    const float* y = m_yValues;
-    if (m_xValues) {
-        const float* x = m_xValues;
+    if (x) {
         for (int i = 0; i < count; ++i)
             mapped[i] = CPoint(mapping.Column(x[i]), mapping.Row(y[i]));
     } else {
         for (int i = 0; i < count; ++i)
             mapped[i] = CPoint(mapping.Column(static_cast<float>(i)), mapping.Row(y[i]));
     }
+}
+
+}  // namespace
+
+void CPlotView::MapPoints(int count)
+{
+    const PixelMapping mapping = CurrentMapping();
+    m_mappedPoints.resize(static_cast<std::size_t>(count));
+    MapArrays(mapping, m_xValues, m_yValues, count, m_mappedPoints.data());
 }
 
 // The curve is PlotTo from point to point, drawn through one context and one pen for the
