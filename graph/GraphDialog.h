@@ -249,6 +249,10 @@ public:
     };
 
     char m_filePath[kFilePathSize] = {};
+    // How many points a read of a data file keeps; 0 for all that the file holds, memory
+    // permitting. At kMaxDataPoints the window reads into the arrays it borrowed, as it always
+    // has; at any other count it reads into arrays of its own, sized to what was read.
+    int m_maxPoints = kMaxDataPoints;
     CButton m_dataButton;
     CString m_readout;
     // What the right-button menu shows after the desktop's items, in this order. The owner
