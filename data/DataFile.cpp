@@ -148,7 +148,7 @@ namespace {
 // rest of the block to count its points: the lines are cut as for reading, and only their
 // first character is looked at.
 DataFileRead ReadPoints(const char* path, int skipLines, float* xValues, float* yValues,
-                        int maxPoints, bool countRest)
+                        int maxPoints, bool countRest, const DataReadOptions& options)
 {
     DataFileRead result;
     if (maxPoints <= 0)
@@ -175,8 +175,8 @@ DataFileRead ReadPoints(const char* path, int skipLines, float* xValues, float* 
     float y = 0.0f;
     int count = 0;
     for (;;) {
-        numberscan::ScanPair(line.data(), line.data() + line.size(), reader.ReadableEnd(), form, x,
-                             y);
+        numberscan::ScanFields(line.data(), line.data() + line.size(), reader.ReadableEnd(), form,
+                               options.xColumn, options.yColumn, x, y);
         xValues[count] = x;
         yValues[count] = y;
         ++count;
@@ -196,13 +196,25 @@ DataFileRead ReadPoints(const char* path, int skipLines, float* xValues, float* 
 
 int ReadDataFile(const char* path, int skipLines, float* xValues, float* yValues, int maxPoints)
 {
-    return ReadPoints(path, skipLines, xValues, yValues, maxPoints, false).stored;
+    return ReadPoints(path, skipLines, xValues, yValues, maxPoints, false, {}).stored;
 }
 
 DataFileRead ReadAndCountDataFile(const char* path, int skipLines, float* xValues, float* yValues,
                                   int maxPoints)
 {
-    return ReadPoints(path, skipLines, xValues, yValues, maxPoints, true);
+    return ReadPoints(path, skipLines, xValues, yValues, maxPoints, true, {});
+}
+
+int ReadDataFile(const char* path, int skipLines, float* xValues, float* yValues, int maxPoints,
+                 const DataReadOptions& options)
+{
+    return ReadPoints(path, skipLines, xValues, yValues, maxPoints, false, options).stored;
+}
+
+DataFileRead ReadAndCountDataFile(const char* path, int skipLines, float* xValues, float* yValues,
+                                  int maxPoints, const DataReadOptions& options)
+{
+    return ReadPoints(path, skipLines, xValues, yValues, maxPoints, true, options);
 }
 
 std::string DataFileOpenProblem(const char* path)

@@ -34,6 +34,22 @@ struct DataFileRead {
 DataFileRead ReadAndCountDataFile(const char* path, int skipLines, float* xValues, float* yValues,
                                   int maxPoints);
 
+// Which fields of a data line are x and y, counted from 1. A line is read as numbers one after
+// another, with the separator the first data line decides, the way its first two are read; x
+// and y are then the fields named here (they may be the same one, in either order). A field
+// that a line does not reach keeps the previous point's value, as a missing second number
+// does. The header rule and the block rule are the same whichever fields are read, and fields
+// 1 and 2 are the read above exactly. A field below 1 is never reached.
+struct DataReadOptions {
+    int xColumn = 1;
+    int yColumn = 2;
+    bool DefaultColumns() const { return xColumn == 1 && yColumn == 2; }
+};
+int ReadDataFile(const char* path, int skipLines, float* xValues, float* yValues, int maxPoints,
+                 const DataReadOptions& options);
+DataFileRead ReadAndCountDataFile(const char* path, int skipLines, float* xValues, float* yValues,
+                                  int maxPoints, const DataReadOptions& options);
+
 // Why ReadDataFile cannot open path, in a few words for the user ("No such file or
 // directory", "Is a directory", "not a regular file" ...), or an empty text when it can.
 std::string DataFileOpenProblem(const char* path);

@@ -478,6 +478,42 @@ void ScanPair(const char* p, const char* end, const char* readable, PairForm for
     ScanPairInSteps<ScanFloatWithin>(p, end, readable, form, x, y);
 }
 
+void ScanFields(const char* p, const char* end, const char* readable, PairForm form, int xField,
+                int yField, float& x, float& y)
+{
+    if (xField == 1 && yField == 2) {
+        ScanPair(p, end, readable, form, x, y);
+        return;
+    }
+    // The pair's steps, repeated: a separator before every field after the first.
+    const bool tabIsComma = form == PairForm::TabAsComma;
+    auto skipSpace = [end, tabIsComma](const char* q) {
+        while (q != end && IsScanSpace(*q) && !(tabIsComma && *q == '\t'))
+            ++q;
+        return q;
+    };
+    const int lastField = xField > yField ? xField : yField;
+    p = skipSpace(p);
+    for (int field = 1; field <= lastField; ++field) {
+        if (field > 1) {
+            p = skipSpace(p);
+            if (form != PairForm::Blanks) {
+                if (p == end || !(*p == ',' || (tabIsComma && *p == '\t')))
+                    return;
+                p = skipSpace(p + 1);
+            }
+        }
+        float value = 0.0f;
+        p = ScanFloat(p, end, readable, value);
+        if (p == nullptr)
+            return;
+        if (field == xField)
+            x = value;
+        if (field == yField)
+            y = value;
+    }
+}
+
 void ScanPairReference(const char* p, const char* end, PairForm form, float& x, float& y)
 {
     ScanPairInSteps<ScanFloatReferenceWithin>(p, end, end, form, x, y);

@@ -46,6 +46,14 @@ enum class PairForm { Blanks, Comma, TabAsComma };
 void ScanPair(const char* p, const char* end, const char* readable, PairForm form, float& x,
               float& y);
 
+// Reads a line's numbers one after another in the same form (" %f %f %f ..." or
+// " %f , %f , %f ..."), up to the later of fields xField and yField (counted from 1), and
+// takes field xField as x and field yField as y; the two may be the same field. As with the
+// pair, the parse stops at the first thing that does not fit, and a field it has not reached
+// leaves its value alone. Fields 1 and 2 are ScanPair exactly, and go to it.
+void ScanFields(const char* p, const char* end, const char* readable, PairForm form, int xField,
+                int yField, float& x, float& y);
+
 // The same, a character at a time with ScanFloatReference, for the tests and the fuzzer.
 void ScanPairReference(const char* p, const char* end, PairForm form, float& x, float& y);
 

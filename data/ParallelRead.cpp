@@ -258,7 +258,10 @@ MappedRead ReadMapped(const char* path, int skipLines, std::size_t maxPoints, Po
     const numberscan::PairForm form = datafile::FormOf(datafile::ChooseSeparator(line.text));
     float firstX = 0.0f;
     float firstY = 0.0f;
-    numberscan::ScanPair(line.text.data(), line.scanEnd, readable, form, firstX, firstY);
+    const int xColumn = options.read.xColumn;
+    const int yColumn = options.read.yColumn;
+    numberscan::ScanFields(line.text.data(), line.scanEnd, readable, form, xColumn, yColumn, firstX,
+                           firstY);
 
     // The rest of the file in chunks cut at line ends.
     const unsigned threads =
@@ -338,14 +341,16 @@ MappedRead ReadMapped(const char* path, int skipLines, std::size_t maxPoints, Po
         const char* const chunkEnd = edges[i + 1];
         const char* const readableEnd = readable;
         const numberscan::PairForm lineForm = form;
+        const int xField = xColumn;
+        const int yField = yColumn;
         float* const x = xs;
         float* const y = ys;
         float lastX = std::bit_cast<float>(kUnsetBits);
         float lastY = std::bit_cast<float>(kUnsetBits);
         for (std::size_t k = first; k < last; ++k) {
             const Line pointLine = CutLine(at, chunkEnd);
-            numberscan::ScanPair(pointLine.text.data(), pointLine.scanEnd, readableEnd, lineForm,
-                                 lastX, lastY);
+            numberscan::ScanFields(pointLine.text.data(), pointLine.scanEnd, readableEnd, lineForm,
+                                   xField, yField, lastX, lastY);
             x[k] = lastX;
             y[k] = lastY;
             at = pointLine.next;
@@ -449,7 +454,7 @@ ParallelDataFileRead ReadAndCountDataFileParallel(const char* path, int skipLine
         break;
     case Outcome::Sequential: {
         const DataFileRead sequential =
-            ReadAndCountDataFile(path, skipLines, xValues, yValues, maxPoints);
+            ReadAndCountDataFile(path, skipLines, xValues, yValues, maxPoints, options.read);
         result.stored = sequential.stored;
         result.inFile = sequential.inFile;
         result.sequential = true;
@@ -480,7 +485,7 @@ DataFilePoints ReadDataFilePoints(const char* path, int skipLines, std::size_t m
         points.sequential = true;
         float x = 0.0f;
         float y = 0.0f;
-        const DataFileRead counted = ReadAndCountDataFile(path, skipLines, &x, &y, 1);
+        const DataFileRead counted = ReadAndCountDataFile(path, skipLines, &x, &y, 1, options.read);
         points.inFile = counted.inFile;
         const auto inFile = static_cast<std::size_t>(counted.inFile);
         const std::size_t stored = maxPoints != 0 ? std::min(inFile, maxPoints) : inFile;
@@ -491,7 +496,7 @@ DataFilePoints ReadDataFilePoints(const char* path, int skipLines, std::size_t m
         float* xs = nullptr;
         float* ys = nullptr;
         if (stored != 0 && sink.Place(stored, xs, ys, points.error))
-            ReadAndCountDataFile(path, skipLines, xs, ys, static_cast<int>(stored));
+            ReadAndCountDataFile(path, skipLines, xs, ys, static_cast<int>(stored), options.read);
         break;
     }
     case Outcome::Cancelled:

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "data/DataFile.h"
+
 struct ParallelReadOptions {
     // When set, from any thread, the read stops: every reading thread looks at it before each
     // chunk it takes, and the caller's thread does between lines of the file's start. A read
@@ -42,6 +44,9 @@ struct ParallelReadOptions {
     // The most points an owned read (ReadDataFilePoints) allocates room for; 0 for as many as
     // half of the computer's memory holds.
     std::size_t pointLimit = 0;
+    // Which fields of a line are x and y (data/DataFile.h); every chunk's lines are read with
+    // them, and a read handed to the sequential reader is given them too.
+    DataReadOptions read;
 };
 
 struct ParallelDataFileRead {

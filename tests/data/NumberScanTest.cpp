@@ -129,40 +129,43 @@ TEST(NumberScanTest, NoNumberLeavesTheValueAlone)
     }
 }
 
+using namespace std::string_literals;  // for the rows that hold a NUL
+
+// Lines at the pair scan's edges: separators, signs, exponents, NULs, lines that stop early.
+const std::string kPairLines[] = {
+    "9.9990 -0.00272249\n",
+    "  +1.5\t-0.0e1\r\n",
+    "0.000123457 1.23457e-05\n",
+    "123456789 0.12345678901\n",
+    "16777216.5 -7\n",
+    "1,2\n",
+    "1 , 2\n",
+    "1\t2\n",
+    "1 \t ,2\n",
+    "\t1\t2\n",
+    ",5 6\n",
+    "3\n",
+    "-\n",
+    ".5 .\n",
+    "1e 2\n",
+    "7 8e+\n",
+    "3\0 9\n"s,
+    "1 2\0"s,
+    "1.5 2.5",
+    "0000000000000000000000000001 2\n",
+    "1 2" + std::string(40, ' ') + "3\n",
+};
+const numberscan::PairForm kForms[] = {numberscan::PairForm::Blanks, numberscan::PairForm::Comma,
+                                       numberscan::PairForm::TabAsComma};
+
 // A short line is read whole at once; it must give what the pair a character at a time gives,
 // wherever it hands a number back to the character scan and wherever the parse stops.
 TEST(NumberScanTest, ALineReadAtOnceIsThePairInSteps)
 {
-    using namespace std::string_literals;  // for the rows that hold a NUL
-    const std::string lines[] = {
-        "9.9990 -0.00272249\n",
-        "  +1.5\t-0.0e1\r\n",
-        "0.000123457 1.23457e-05\n",
-        "123456789 0.12345678901\n",
-        "16777216.5 -7\n",
-        "1,2\n",
-        "1 , 2\n",
-        "1\t2\n",
-        "1 \t ,2\n",
-        "\t1\t2\n",
-        ",5 6\n",
-        "3\n",
-        "-\n",
-        ".5 .\n",
-        "1e 2\n",
-        "7 8e+\n",
-        "3\0 9\n"s,
-        "1 2\0"s,
-        "1.5 2.5",
-        "0000000000000000000000000001 2\n",
-        "1 2" + std::string(40, ' ') + "3\n",
-    };
-    const numberscan::PairForm forms[] = {numberscan::PairForm::Blanks, numberscan::PairForm::Comma,
-                                          numberscan::PairForm::TabAsComma};
-    for (const std::string& line : lines) {
+    for (const std::string& line : kPairLines) {
         const std::string padded = line + std::string(64, '7');
         const char* const begin = padded.data();
-        for (const numberscan::PairForm form : forms) {
+        for (const numberscan::PairForm form : kForms) {
             SCOPED_TRACE(::testing::Message()
                          << ::testing::PrintToString(line) << ", form " << static_cast<int>(form));
             float x = 11.0f;
@@ -173,6 +176,41 @@ TEST(NumberScanTest, ALineReadAtOnceIsThePairInSteps)
             numberscan::ScanPairReference(begin, begin + line.size(), form, wantX, wantY);
             EXPECT_EQ(std::bit_cast<std::uint32_t>(x), std::bit_cast<std::uint32_t>(wantX));
             EXPECT_EQ(std::bit_cast<std::uint32_t>(y), std::bit_cast<std::uint32_t>(wantY));
+        }
+    }
+}
+
+// The scan of any fields reads the first two as the pair does, a character at a time: field 1
+// alone is the pair's x, field 2 alone its y, and fields 2 and 1 are the pair turned round.
+TEST(NumberScanTest, TheFirstTwoFieldsAreThePairInAnyOrder)
+{
+    struct Fields {
+        int x;
+        int y;
+    };
+    for (const std::string& line : kPairLines) {
+        const std::string padded = line + std::string(64, '7');
+        const char* const begin = padded.data();
+        const char* const end = begin + line.size();
+        const char* const readable = begin + padded.size();
+        for (const numberscan::PairForm form : kForms) {
+            SCOPED_TRACE(::testing::Message()
+                         << ::testing::PrintToString(line) << ", form " << static_cast<int>(form));
+            float pairX = 11.0f;
+            float pairY = -0.0f;
+            numberscan::ScanPair(begin, end, readable, form, pairX, pairY);
+            for (const Fields fields : {Fields{1, 1}, Fields{2, 2}, Fields{2, 1}}) {
+                // A field the scan does not reach keeps what the pair's would keep.
+                float x = fields.x == 1 ? 11.0f : -0.0f;
+                float y = fields.y == 1 ? 11.0f : -0.0f;
+                numberscan::ScanFields(begin, end, readable, form, fields.x, fields.y, x, y);
+                const float wantX = fields.x == 1 ? pairX : pairY;
+                const float wantY = fields.y == 1 ? pairX : pairY;
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(x), std::bit_cast<std::uint32_t>(wantX))
+                    << "fields " << fields.x << "," << fields.y;
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(y), std::bit_cast<std::uint32_t>(wantY))
+                    << "fields " << fields.x << "," << fields.y;
+            }
         }
     }
 }

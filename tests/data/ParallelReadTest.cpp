@@ -82,11 +82,12 @@ protected:
         return outcome;
     }
 
-    static Outcome Sequential(const std::string& path, int skipLines, int maxPoints)
+    static Outcome Sequential(const std::string& path, int skipLines, int maxPoints,
+                              const DataReadOptions& columns = {})
     {
         return ReadInto(maxPoints, [&](float* xs, float* ys, Outcome& outcome) {
             const DataFileRead read =
-                ReadAndCountDataFile(path.c_str(), skipLines, xs, ys, maxPoints);
+                ReadAndCountDataFile(path.c_str(), skipLines, xs, ys, maxPoints, columns);
             outcome.stored = read.stored;
             outcome.inFile = read.inFile;
         });
@@ -109,15 +110,16 @@ protected:
     // Both readers agree on path with every chunking, and the parallel one reads it itself
     // unless `handedOver`.
     static void ExpectSameAsSequential(const std::string& path, int skipLines, int maxPoints,
-                                       bool handedOver = false)
+                                       bool handedOver = false, const DataReadOptions& columns = {})
     {
-        const Outcome expected = Sequential(path, skipLines, maxPoints);
+        const Outcome expected = Sequential(path, skipLines, maxPoints, columns);
         for (const Chunking chunking : kChunkings) {
             SCOPED_TRACE(::testing::Message() << "chunks of " << chunking.bytes << " bytes, "
                                               << chunking.threads << " threads");
             ParallelReadOptions options;
             options.chunkBytes = chunking.bytes;
             options.threads = chunking.threads;
+            options.read = columns;
             bool sequential = false;
             const Outcome got = Parallel(path, skipLines, maxPoints, options, sequential);
             EXPECT_EQ(sequential, handedOver);
@@ -223,6 +225,41 @@ TEST_F(ParallelReadTest, ReadsEachKindOfFileAsTheSequentialReader)
         for (const int cap : {1, 2, 10000}) {
             SCOPED_TRACE(::testing::Message() << "at most " << cap << " points");
             ExpectSameAsSequential(path, c.skipLines, cap, c.handedOver);
+        }
+    }
+}
+
+// Other columns, with lines that lack the later fields at every chunk edge, and a file handed
+// to the sequential reader, which must be given the columns too.
+TEST_F(ParallelReadTest, ReadsOtherColumnsAsTheSequentialReader)
+{
+    const std::vector<Case> cases = {
+        {"spaces", "a b c\n1 2 3\n4 5\n6\n7 8 9\n10 11 12\n"},
+        {"commas", "1,2,3\n4,5\n6 7 8\n9,10,11\n"},
+        {"tabs", "1\t2\t3\n4\t\t6\n7,8,9\n"},
+        {"block ends", "1 2 3\n4 5 6\nend\n7 8 9\n"},
+        {"long line", "1 2 3\n4" + Spaces(246) + "5 6\n7 8 9\n", 0, true},
+    };
+    const DataReadOptions columnSets[] = {{2, 1}, {3, 1}, {1, 3}, {2, 2}, {4, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write(c.bytes);
+        for (const DataReadOptions& columns : columnSets) {
+            SCOPED_TRACE(::testing::Message()
+                         << "columns " << columns.xColumn << "," << columns.yColumn);
+            for (const int cap : {2, 10000})
+                ExpectSameAsSequential(path, c.skipLines, cap, c.handedOver, columns);
+        }
+        // The owned read, which hands the long line over in two reads of its own.
+        ParallelReadOptions options;
+        options.read = {3, 1};
+        options.chunkBytes = 1;
+        const DataFilePoints points = ReadDataFilePoints(path.c_str(), 0, 0, options);
+        const Outcome expected = Sequential(path, 0, 10000, options.read);
+        ASSERT_EQ(static_cast<int>(points.x.size()), expected.stored);
+        for (std::size_t i = 0; i < points.x.size(); ++i) {
+            EXPECT_EQ(Bits(points.x[i]), expected.x[i]) << "element " << i;
+            EXPECT_EQ(Bits(points.y[i]), expected.y[i]) << "element " << i;
         }
     }
 }

@@ -116,12 +116,16 @@ protected:
 
     // Reads path into arrays with room to spare, and checks that nothing from the count
     // onward was written.
-    Points Read(const std::string& path, int skipLines = 0, int maxPoints = 10000)
+    Points Read(const std::string& path, int skipLines = 0, int maxPoints = 10000,
+                const DataReadOptions* options = nullptr)
     {
         const std::size_t room = static_cast<std::size_t>(std::max(maxPoints, 0)) + 8;
         std::vector<float> xs(room, std::bit_cast<float>(kSentinelBits));
         std::vector<float> ys(room, std::bit_cast<float>(kSentinelBits));
-        const int count = ReadDataFile(path.c_str(), skipLines, xs.data(), ys.data(), maxPoints);
+        const int count =
+            options != nullptr
+                ? ReadDataFile(path.c_str(), skipLines, xs.data(), ys.data(), maxPoints, *options)
+                : ReadDataFile(path.c_str(), skipLines, xs.data(), ys.data(), maxPoints);
         EXPECT_GE(count, 0);
         EXPECT_LE(count, std::max(maxPoints, 0));
         Points points;
@@ -284,6 +288,51 @@ TEST_F(ReadDataFileTest, ReadsEachKindOfFile)
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Read(Write(c.bytes), c.skipLines, c.maxPoints), c.expected);
+    }
+}
+
+// Columns 1 and 2 asked for are the read without options, whatever the file.
+TEST_F(ReadDataFileTest, TheFirstTwoColumnsAreTheDefaultRead)
+{
+    const DataReadOptions firstTwo{1, 2};
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write(c.bytes);
+        EXPECT_EQ(Read(path, c.skipLines, c.maxPoints, &firstTwo), c.expected);
+    }
+}
+
+TEST_F(ReadDataFileTest, ReadsTheColumnsAskedFor)
+{
+    struct ColumnCase {
+        const char* name;
+        std::string bytes;
+        DataReadOptions columns;
+        Points expected;
+    };
+    const ColumnCase cases[] = {
+        // Each separator, fields past the second.
+        {"spaces", "1 2 3 4\n5 6 7 8\n", {3, 4}, {{3, 4}, {7, 8}}},
+        {"commas", "1, 2 ,3,4\n5,6,7,8\n", {4, 3}, {{4, 3}, {8, 7}}},
+        {"tabs", "1\t2\t3\n4\t5\t6\n", {3, 1}, {{3, 1}, {6, 4}}},
+        {"tabs read later commas", "1\t2\t3\n4,5,6\n", {3, 2}, {{3, 2}, {6, 5}}},
+        {"swapped", "1 2\n3 4\n", {2, 1}, {{2, 1}, {4, 3}}},
+        {"equal", "1 2 3\n4 5 6\n", {2, 2}, {{2, 2}, {5, 5}}},
+        // A field a line does not reach keeps the previous point's; 0 on the first line.
+        {"fewer fields", "1 2 3\n4 5\n6\n7 8 9\n", {3, 1}, {{3, 1}, {3, 4}, {3, 6}, {9, 7}}},
+        {"first line short", "1 2\n3 4 5\n", {3, 2}, {{0, 2}, {5, 4}}},
+        {"two tabs end the scan", "1\t2\t3\n4\t\t6\n", {3, 1}, {{3, 1}, {3, 4}}},
+        {"comma form lacking a comma stops", "1,2,3\n4,5 6\n", {3, 1}, {{3, 1}, {3, 4}}},
+        {"the scan stops at what is no number", "1 2 3\n4 x 6\n", {3, 1}, {{3, 1}, {3, 4}}},
+        {"a column far beyond the line", "1 2\n3 4\n", {100, 2}, {{0, 2}, {0, 4}}},
+        // The header and block rules do not change with the columns.
+        {"header lines", "t a b c\nrun 7\n1 2 3\n4 5 6\nend 7 8 9\n", {3, 2}, {{3, 2}, {6, 5}}},
+        {"dashes line is a data line", "t v\n---- ----\n1 2 3\n", {3, 1}, {{0, 0}, {3, 1}}},
+        {"empty line ends the block", "1 2 3\n\n4 5 6\n", {3, 1}, {{3, 1}}},
+    };
+    for (const ColumnCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Read(Write(c.bytes), 0, 10000, &c.columns), c.expected);
     }
 }
 
