@@ -16,14 +16,18 @@ int ExportPicture(const CommandLineOptions& options)
     CMainDialog main(nullptr);
     if (options.dataFile)
         main.m_startupFile = *options.dataFile;
+    main.UseReadOptions(options);
     std::vector<float> values(2 * static_cast<std::size_t>(kMaxDataPoints));
     float* const yValues = values.data();
     float* const xValues = values.data() + kMaxDataPoints;
     const int count = main.ReadStartupData(xValues, yValues);
+    if (!main.m_readError.empty())
+        return 1;  // said on stderr by the read
 
     CGraphDialog& graph = main.m_graph;
-    graph.m_xValues = xValues;
-    graph.m_yValues = yValues;
+    const bool owned = count > 0 && graph.ReadsIntoOwnArrays();
+    graph.m_xValues = owned ? graph.m_ownedX.data() : xValues;
+    graph.m_yValues = owned ? graph.m_ownedY.data() : yValues;
     graph.m_count = count;
     graph.NoteDataChanged();
     std::snprintf(graph.m_options, sizeof graph.m_options, "%s", kStartupOptions);

@@ -64,8 +64,11 @@ BOOL CGraphApp::InitInstance()
         if (m_commandLine.dataFile)
             dialog.m_startupFile = *m_commandLine.dataFile;
         dialog.m_startOptions = m_commandLine;
+        dialog.UseReadOptions(m_commandLine);
         m_pMainWnd = &dialog;
         dialog.DoModal();
+        if (!dialog.m_readError.empty())
+            m_exitStatus = 1;
         // The dialog goes at the end of this block; nothing may find it as the main window
         // after that.
         m_pMainWnd = nullptr;

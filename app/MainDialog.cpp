@@ -76,10 +76,28 @@ void CMainDialog::AddAboutToSystemMenu()
     menu->AppendMenu(MF_STRING, IDM_ABOUT, text);
 }
 
+void CMainDialog::UseReadOptions(const CommandLineOptions& options)
+{
+    if (options.maxPoints)
+        m_graph.m_maxPoints = *options.maxPoints;
+    m_graph.m_readOptions.xColumn = options.xColumn;
+    m_graph.m_readOptions.yColumn = options.yColumn;
+}
+
 DataFileRead CMainDialog::ReadStartupFile(const char* path, float* xValues, float* yValues)
 {
     std::snprintf(m_graph.m_filePath, sizeof m_graph.m_filePath, "%s", path);
-    return ReadAndCountDataFile(m_graph.m_filePath, 0, xValues, yValues, kMaxDataPoints);
+    if (!m_graph.ReadsIntoOwnArrays()) {
+        return ReadAndCountDataFile(m_graph.m_filePath, 0, xValues, yValues, kMaxDataPoints,
+                                    m_graph.m_readOptions);
+    }
+    std::string error;
+    const DataFileRead read = m_graph.ReadIntoOwnArrays(error);
+    if (!error.empty() && m_readError.empty()) {
+        m_readError = error;
+        std::fprintf(stderr, "%s%s: %s\n", kMessagePrefix, m_graph.m_filePath, error.c_str());
+    }
+    return read;
 }
 
 int CMainDialog::ReadStartupData(float* xValues, float* yValues)
@@ -94,14 +112,18 @@ int CMainDialog::ReadStartupData(float* xValues, float* yValues)
             return 0;
         }
         read = ReadStartupFile(m_startupFile, xValues, yValues);
+        if (!m_readError.empty())
+            return 0;
         if (read.stored < 1) {
             std::fprintf(stderr, "%s%s: %s\n", kMessagePrefix, m_startupFile.GetString(),
                          WhyNoPoints(m_startupFile).c_str());
         }
     } else {
         read = ReadStartupFile(kDefaultDataFile, xValues, yValues);
-        if (read.stored < 1)
+        if (read.stored < 1 && m_readError.empty())
             read = ReadStartupFile(kFallbackDataFile, xValues, yValues);
+        if (!m_readError.empty())
+            return 0;
         if (read.stored < 1) {
             std::fprintf(stderr, "%sno data read: %s: %s; %s: %s\n", kMessagePrefix,
                          kDefaultDataFile, WhyNoPoints(kDefaultDataFile).c_str(), kFallbackDataFile,
@@ -124,10 +146,19 @@ void CMainDialog::OnGraph()
     float* const xValues = values + kMaxDataPoints;
 
     const int count = ReadStartupData(xValues, yValues);
+    if (!m_readError.empty()) {
+        // The message is on stderr already; an empty window would only hide it.
+        OnOK();
+        return;
+    }
     m_graph.m_onInitDialog = [this](CGraphDialog& graph) {
         ApplyStartState(graph, m_startOptions);
     };
-    m_graph.SetData(xValues, yValues, count, kStartupOptions);
+    // Points read into the window's own arrays are shown from there; the buffer stays the
+    // window's for a start without points.
+    const bool owned = count > 0 && m_graph.ReadsIntoOwnArrays();
+    m_graph.SetData(owned ? m_graph.m_ownedX.data() : xValues,
+                    owned ? m_graph.m_ownedY.data() : yValues, count, kStartupOptions);
 
     // However the graph window was closed, the program ends with it.
     OnOK();

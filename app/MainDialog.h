@@ -5,6 +5,8 @@
 // the graph window's menu, whose About command it answers) and draws the program's icon when
 // minimised.
 
+#include <string>
+
 #include "graph/GraphDialog.h"
 #include "platform/CommandLine.h"
 #include "platform/Dialog.h"
@@ -43,8 +45,12 @@ public:
     // yields no point, into the two arrays; m_graph.m_filePath keeps the path read last.
     // Says on stderr when nothing was read, and notes a read cut at the cap. Returns the
     // point count.
+    // With a point count other than kMaxDataPoints the points go into the graph window's own
+    // arrays instead, which it then shows; points that do not fit in memory set m_readError.
     int ReadStartupData(float* xValues, float* yValues);
     DataFileRead ReadStartupFile(const char* path, float* xValues, float* yValues);
+    // The command line's say in every read of the graph window: how many points, which fields.
+    void UseReadOptions(const CommandLineOptions& options);
 
     CGraphDialog m_graph;
     HICON m_icon;
@@ -54,4 +60,7 @@ public:
     // The command line, for the graph window's start state (log boxes, origin, dots, ranges),
     // set once the window is up and before it is shown, so that its first picture is that.
     CommandLineOptions m_startOptions;
+    // Why the start-up read failed for want of memory, as said on stderr; empty when it did not.
+    // The program then ends with status 1 without opening the window.
+    std::string m_readError;
 };

@@ -2,12 +2,16 @@
 // Include Origin, Dots and Lock to curve. Each changes ranges, data or a flag and redraws
 // through Replot or Full.
 
+#include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "data/DataFile.h"
+#include "data/ParallelRead.h"
 #include "graph/GraphDialog.h"
 #include "platform/FileDialog.h"
 
@@ -107,10 +111,55 @@ void CGraphDialog::OpenDataFile(const CString& path)
     OnFull();
 }
 
+DataFileRead CGraphDialog::ReadIntoOwnArrays(std::string& error)
+{
+    ParallelReadOptions options;
+    options.pointLimit = m_pointLimit;
+    options.read = m_readOptions;
+    // m_count is an int: "all" is as many as it counts.
+    const std::size_t most =
+        m_maxPoints > 0 ? static_cast<std::size_t>(m_maxPoints) : static_cast<std::size_t>(INT_MAX);
+    DataFilePoints points = ReadDataFilePoints(m_filePath, 0, most, options);
+    error = points.error;
+    DataFileRead read;
+    if (!error.empty() || points.x.empty())
+        return read;
+    read.stored = static_cast<int>(points.x.size());
+    read.inFile = points.inFile;
+    // The new arrays are whole before the old ones go, so a failed read leaves the old data.
+    m_ownedX = std::move(points.x);
+    m_ownedY = std::move(points.y);
+    m_xValues = m_ownedX.data();
+    m_yValues = m_ownedY.data();
+    m_count = read.stored;
+    NoteDataChanged();
+    return read;
+}
+
 void CGraphDialog::LoadDataFile()
 {
+    if (ReadsIntoOwnArrays()) {
+        std::string error;
+        const DataFileRead read = ReadIntoOwnArrays(error);
+        if (!error.empty()) {
+            const std::string message = error + " Old data kept";
+            MessageBox(message.c_str(), kWarningCaption, MB_ICONWARNING | MB_OK);
+            return;
+        }
+        if (read.stored == 0) {
+            MessageBox(kNoDataMessage, kWarningCaption, MB_ICONWARNING | MB_OK);
+            return;
+        }
+        NoteRead(read);
+        if (m_logX)
+            ToLogarithms(m_xValues, m_count);
+        if (m_logY)
+            ToLogarithms(m_yValues, m_count);
+        NoteDataChanged();
+        return;
+    }
     const DataFileRead read =
-        ReadAndCountDataFile(m_filePath, 0, m_xValues, m_yValues, kMaxDataPoints);
+        ReadAndCountDataFile(m_filePath, 0, m_xValues, m_yValues, kMaxDataPoints, m_readOptions);
     const int count = read.stored;
     // Even a read that stores nothing may have written into the arrays.
     NoteDataChanged();

@@ -8,6 +8,7 @@
 // zoomed or dragged); without it every paint ranges the axes from the data. Replot and
 // everything that ends in it, and the drag zoom, add the "&"; Full takes it out.
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -185,8 +186,16 @@ public:
     // with the file chosen in its dialog. A path too long for m_filePath is refused with a
     // warning and changes nothing but the view.
     void OpenDataFile(const CString& path);
-    // Reads m_filePath into the arrays; a file without data warns and keeps the data.
+    // Reads m_filePath into the arrays; a file without data warns and keeps the data, and so
+    // does one whose points do not fit in memory.
     void LoadDataFile();
+    // Whether reads go into the window's own arrays (m_maxPoints is not kMaxDataPoints).
+    bool ReadsIntoOwnArrays() const { return m_maxPoints != kMaxDataPoints; }
+    // Reads m_filePath into new arrays of the window's own, up to m_maxPoints points (0: all),
+    // on every core. When it stores points they become the data shown (m_xValues, m_yValues,
+    // m_count), as they are in the file; otherwise the data stays, and `error` says why when
+    // the points do not fit in memory.
+    DataFileRead ReadIntoOwnArrays(std::string& error);
     // Appends m_menuGroups and then the window's own group (kPictureGroup) to the system
     // menu, each group after a separator; an entry whose text is empty is left out, and so is
     // a group left without entries.
@@ -253,6 +262,15 @@ public:
     // permitting. At kMaxDataPoints the window reads into the arrays it borrowed, as it always
     // has; at any other count it reads into arrays of its own, sized to what was read.
     int m_maxPoints = kMaxDataPoints;
+    // Which fields of a data line every read takes as x and y.
+    DataReadOptions m_readOptions;
+    // The arrays of the window's own, for every m_maxPoints but kMaxDataPoints; m_xValues and
+    // m_yValues point into them once a read has stored points there.
+    std::vector<float> m_ownedX;
+    std::vector<float> m_ownedY;
+    // The most points a read into the window's own arrays may allocate; 0 for what memory
+    // holds. Tests set it to meet a file that does not fit without filling the memory.
+    std::size_t m_pointLimit = 0;
     CButton m_dataButton;
     CString m_readout;
     // What the right-button menu shows after the desktop's items, in this order. The owner

@@ -27,6 +27,12 @@ struct CommandLineOptions {
     // Whether any of the start state above is asked for.
     bool HasStartState() const { return logX || logY || includeOrigin || dots || xRange || yRange; }
 
+    // How many points every read of a data file keeps (0 for all); unset for the usual cap.
+    std::optional<int> maxPoints;
+    // Which fields of a data line are x and y, counted from 1.
+    int xColumn = 1;
+    int yColumn = 2;
+
     // Export: write the graph to this picture file (.png or .svg) and end, without a window.
     std::optional<std::string> exportPath;
     // The picture's client size with the export; 0 for the graph window's own.

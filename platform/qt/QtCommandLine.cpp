@@ -37,6 +37,9 @@ const OptionRow kOptions[] = {
     {{"dots"}, nullptr, "Start with Dots checked."},
     {{"xrange"}, "MIN:MAX", "Start with x from MIN to MAX, as if typed into the boxes."},
     {{"yrange"}, "MIN:MAX", "Start with y from MIN to MAX, as if typed into the boxes."},
+    // What is read of a data file, at the start, with Data, from a drop and for export.
+    {{"max-points"}, "N", "Read at most N points of a file (default 10000; 0 for all)."},
+    {{"columns"}, "X,Y", "Take fields X and Y of a data line as x and y (1-100; default 1,2)."},
     // Export.
     {{"o", "export"}, "PATH", "Write the graph to PATH (.png or .svg) and end; no window."},
     {{"size"}, "WxH", "The picture's size with --export (W 200-16384, H 150-16384)."},
@@ -138,6 +141,50 @@ bool StoreRange(const QCommandLineParser& parser, const char* name,
     return true;
 }
 
+// The largest point count and field number the options take.
+constexpr long long kMostPoints = 2147483647;
+constexpr int kMostColumn = 100;
+
+// A whole number of decimal digits alone, no sign, up to `most`; false for anything else.
+bool ParseCount(const QString& text, long long most, long long& number)
+{
+    static const QRegularExpression kDigits(QStringLiteral("^[0-9]{1,10}$"));
+    if (!kDigits.match(text).hasMatch())
+        return false;
+    bool ok = false;
+    number = text.toLongLong(&ok);
+    return ok && number <= most;
+}
+
+bool StoreReadOptions(const QCommandLineParser& parser, CommandLineOptions& options,
+                      std::string& error)
+{
+    if (parser.isSet(QStringLiteral("max-points"))) {
+        const QString value = parser.value(QStringLiteral("max-points"));
+        long long number = 0;
+        if (!ParseCount(value, kMostPoints, number)) {
+            error = "bad --max-points '" + value.toStdString() +
+                    "': a whole number from 0 (all) to 2147483647";
+            return false;
+        }
+        options.maxPoints = static_cast<int>(number);
+    }
+    if (parser.isSet(QStringLiteral("columns"))) {
+        const QString value = parser.value(QStringLiteral("columns"));
+        const QStringList parts = value.split(QLatin1Char(','));
+        long long x = 0;
+        long long y = 0;
+        if (parts.size() != 2 || !ParseCount(parts[0], kMostColumn, x) ||
+            !ParseCount(parts[1], kMostColumn, y) || x < 1 || y < 1) {
+            error = "bad --columns '" + value.toStdString() + "': X,Y, each from 1 to 100";
+            return false;
+        }
+        options.xColumn = static_cast<int>(x);
+        options.yColumn = static_cast<int>(y);
+    }
+    return true;
+}
+
 // Export sizes: from the smallest plot that still shows its labels to what Qt paints.
 constexpr int kMinExportWidth = 200;
 constexpr int kMinExportHeight = 150;
@@ -189,6 +236,7 @@ bool StoreOptions(const QCommandLineParser& parser, int argc, const char* const*
     options.dots = parser.isSet(QStringLiteral("dots"));
     return StoreRange(parser, "xrange", options.xRange, error) &&
            StoreRange(parser, "yrange", options.yRange, error) &&
+           StoreReadOptions(parser, options, error) &&
            StoreExportOptions(parser, argc, argv, options, error);
 }
 
