@@ -162,6 +162,14 @@ export_rows=(
   "size with a unit;2;trazel: bad --size '300x200px': WxH, W from 200 and H from 150, both up to 16384;u;pictures;-o pictures/a.png --size 300x200px good.dat"
   "size without export;2;trazel: --size is for --export;u;pictures;--size 300x200 good.dat"
   "export without a path;2;trazel: Missing value after '-o'.;u;pictures;-o"
+  "negative point count;2;trazel: bad --max-points '-1': a whole number from 0 (all) to 2147483647;u;pictures;-o pictures/a.png --max-points=-1 good.dat"
+  "point count in words;2;trazel: bad --max-points 'ten': a whole number from 0 (all) to 2147483647;u;pictures;-o pictures/a.png --max-points ten good.dat"
+  "point count beyond an int;2;trazel: bad --max-points '2147483648': a whole number from 0 (all) to 2147483647;u;pictures;-o pictures/a.png --max-points 2147483648 good.dat"
+  "one column;2;trazel: bad --columns '3': X,Y, each from 1 to 100;u;pictures;-o pictures/a.png --columns 3 good.dat"
+  "column 0;2;trazel: bad --columns '0,2': X,Y, each from 1 to 100;u;pictures;-o pictures/a.png --columns 0,2 good.dat"
+  "column beyond 100;2;trazel: bad --columns '1,101': X,Y, each from 1 to 100;u;pictures;-o pictures/a.png --columns 1,101 good.dat"
+  "three columns;2;trazel: bad --columns '1,2,3': X,Y, each from 1 to 100;u;pictures;-o pictures/a.png --columns 1,2,3 good.dat"
+  "column missing;2;trazel: bad --columns '1,': X,Y, each from 1 to 100;u;pictures;-o pictures/a.png --columns 1, good.dat"
 )
 for row in "${export_rows[@]}"; do
   IFS=';' read -r name status err_first usage dir args <<<"$row"
@@ -170,6 +178,26 @@ for row in "${export_rows[@]}"; do
   check "export: $name" "$status" "" "$err_first" "$usage"
   no_leftovers "export: $name" "$dir" "a."
 done
+
+# How many points and which fields: the picture follows them.
+{ echo "t a b"; for i in 1 2 3 4 5 6 7 8 9 10; do echo "$i $((i * i)) $((100 - i))"; done; } > cols.dat
+run_headless -o plain.png cols.dat
+check "export, default read" 0 "" ""
+run_headless -o all.png --max-points 0 cols.dat
+check "export, all points" 0 "" ""
+cmp -s plain.png all.png || fail "export, all points: not the default picture of a small file"
+run_headless -o five.png --max-points 5 cols.dat
+check "export, five points" 0 "" "trazel: cols.dat: 5 of 10 points"
+cmp -s plain.png five.png && fail "export, five points: the picture did not change"
+run_headless -o first.png --columns 1,2 cols.dat
+check "export, columns 1,2" 0 "" ""
+cmp -s plain.png first.png || fail "export, columns 1,2: not the default picture"
+run_headless -o swapped.png --columns 2,1 cols.dat
+check "export, columns 2,1" 0 "" ""
+cmp -s plain.png swapped.png && fail "export, columns 2,1: the picture did not change"
+run_headless -o third.png --columns 3,1 cols.dat
+check "export, columns 3,1" 0 "" ""
+cmp -s swapped.png third.png && fail "export, columns 3,1: the same picture as 2,1"
 
 # --- The window, offscreen ---------------------------------------------------------------
 # Starts the program in the background, waits for `line` on its stderr (or for its end),
@@ -205,6 +233,8 @@ run_window "Qt's -platform taken by Qt" "trazel: big.dat: 10000 of 12000 points"
   -platform offscreen big.dat
 run_window "start state, negative range ends" "trazel: big.dat: 10000 of 12000 points" \
   QT_QPA_PLATFORM=offscreen -- --logx --logy --origin --dots --xrange -3:2 --yrange -9:-1 big.dat
+run_window "point count" "trazel: big.dat: 500 of 12000 points" QT_QPA_PLATFORM=offscreen -- \
+  --max-points 500 --columns 2,1 big.dat
 run_window "file without data points" "trazel: words.dat: no data points" \
   QT_QPA_PLATFORM=offscreen -- words.dat
 mkdir empty && cd empty || exit 1
