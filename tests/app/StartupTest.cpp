@@ -322,6 +322,76 @@ TEST_F(StartupFolder, ACappedStartupReadIsNotedInTheReadoutUntilTheMouseMoves)
     EXPECT_NE(errors.find("trazel: big.dat: 10000 of 12345 points\n"), std::string::npos) << errors;
 }
 
+// A point count of the command line's: the window shows arrays of its own with that many
+// points (all of them for 0) from the fields asked for, and the note uses the count. Points
+// that do not fit in memory are said on stderr and no window opens.
+TEST_F(StartupFolder, APointCountOfTheCommandLineReadsIntoTheWindowsOwnArrays)
+{
+    std::string lines = "n y\n";
+    for (int i = 0; i < 12345; ++i)
+        lines += std::to_string(i) + " " + std::to_string(-i) + "\n";
+    PutFile("big.dat", lines.c_str());
+    struct Case {
+        const char* name;
+        int maxPoints;
+        std::size_t pointLimit;
+        int count;    // -1: no window
+        float lastY;  // the last point's y, the file's first field
+        std::string stderrLine;
+    };
+    const Case cases[] = {
+        {"500", 500, 0, 500, 499.0f, "trazel: big.dat: 500 of 12345 points\n"},
+        {"all", 0, 0, 12345, 12344.0f, ""},
+        {"more than the file", 20000, 0, 12345, 12344.0f, ""},
+        {"beyond memory", 0, 1000, -1, 0.0f,
+         "trazel: big.dat: The file holds 12345 points, more than there is memory for.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMainDialog main;
+        main.m_startupFile = "big.dat";
+        CommandLineOptions options;
+        options.maxPoints = c.maxPoints;
+        options.xColumn = 2;
+        options.yColumn = 1;
+        main.UseReadOptions(options);
+        main.m_graph.m_pointLimit = c.pointLimit;
+        GraphRun run;
+        bool ownArrays = false;
+        std::string readout;
+        float lastY = 0.0f;
+        AnswerGraphWindow(main, run, [&](ModalWindow& window) {
+            CGraphDialog& graph = main.m_graph;
+            ownArrays = graph.m_xValues == graph.m_ownedX.data() &&
+                        graph.m_ownedX.size() == static_cast<std::size_t>(graph.m_count);
+            readout = testinput::ControlText(graph, IDC_READOUT);
+            lastY = graph.m_yValues[graph.m_count - 1];
+            PressEscape(window);
+        });
+        ::testing::internal::CaptureStderr();
+        main.DoModal();
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        testinput::ClearAnswers();
+
+        if (!c.stderrLine.empty())
+            EXPECT_NE(errors.find(c.stderrLine), std::string::npos) << errors;
+        else
+            EXPECT_EQ(errors.find("trazel:"), std::string::npos) << errors;
+        if (c.count < 0) {
+            EXPECT_FALSE(run.answered);
+            EXPECT_FALSE(main.m_readError.empty());
+            continue;
+        }
+        ASSERT_TRUE(run.answered);
+        EXPECT_EQ(run.count, c.count);
+        EXPECT_TRUE(ownArrays);
+        // Columns 2,1: x is the file's second field, y its first.
+        EXPECT_EQ(run.firstX, 0.0f);
+        EXPECT_EQ(lastY, c.lastY);
+        EXPECT_EQ(readout, c.count < 12345 ? "500 of 12345 points" : "");
+    }
+}
+
 // Both ways in end with 0: InitInstance's FALSE, and Run's result, which main() returns as the
 // program's exit status.
 TEST_F(StartupFolder, TheApplicationRunsTheMainDialogOnceAndEnds)

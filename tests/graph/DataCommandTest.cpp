@@ -402,6 +402,60 @@ TEST_F(DataCommandTest, ACappedLoadIsNotedUntilAWholeOneReplacesIt)
     }
 }
 
+// A point count of the window's own: Data and a drop read into arrays sized to the read, the
+// note uses the count, the log boxes work on those arrays, and a file whose points do not fit
+// (the point limit stands in for the memory) warns and keeps what is shown.
+TEST_F(DropTest, APointCountOfItsOwnReadsIntoArraysSizedToTheRead)
+{
+    std::string lines;
+    for (int i = 0; i < 12; ++i)
+        lines += std::to_string(i) + " " + std::to_string(i + 1) + "\n";
+    const std::string big = m_files.Write("big.dat", lines);
+    const std::string small = m_files.Write("small.dat", "1 5\n2 7\n");
+    const auto expectOwnPoints = [this](int count, float lastY) {
+        ASSERT_EQ(m_graph.m_count, count);
+        ASSERT_EQ(m_graph.m_ownedX.size(), static_cast<std::size_t>(count));
+        EXPECT_EQ(m_graph.m_xValues, m_graph.m_ownedX.data());
+        EXPECT_EQ(m_graph.m_yValues, m_graph.m_ownedY.data());
+        EXPECT_EQ(m_graph.m_yValues[count - 1], lastY);
+    };
+
+    m_graph.m_maxPoints = 5;
+    ::testing::internal::CaptureStderr();
+    LoadThroughDialog(big);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(m_warned);
+    expectOwnPoints(5, 5.0f);
+    EXPECT_EQ(Box(IDC_READOUT), "5 of 12 points");
+    EXPECT_NE(errors.find("trazel: " + big + ": 5 of 12 points\n"), std::string::npos) << errors;
+
+    EXPECT_TRUE(Drop({{testinput::FileUrl(small)}, ""}));
+    EXPECT_FALSE(m_warned);
+    expectOwnPoints(2, 7.0f);
+    EXPECT_EQ(Box(IDC_READOUT), "");
+
+    m_graph.m_maxPoints = 0;
+    EXPECT_TRUE(Drop({{testinput::FileUrl(big)}, ""}));
+    expectOwnPoints(12, 12.0f);
+    Click(IDC_LOGY);
+    EXPECT_FLOAT_EQ(m_graph.m_yValues[9], 1.0f);
+    Click(IDC_LOGY);
+    EXPECT_FLOAT_EQ(m_graph.m_yValues[9], 10.0f);
+
+    // Under log y, the new arrays hold logarithms too; then a file beyond the limit.
+    Click(IDC_LOGY);
+    LoadThroughDialog(small);
+    expectOwnPoints(2, std::log10(7.0f));
+    m_graph.m_pointLimit = 11;
+    LoadThroughDialog(big);
+    EXPECT_TRUE(m_warned);
+    EXPECT_EQ(m_message.text,
+              "The file holds 12 points, more than there is memory for. Old data kept");
+    expectOwnPoints(2, std::log10(7.0f));
+    EXPECT_FLOAT_EQ(m_graph.m_yValues[0], std::log10(5.0f));
+    ExpectFullView();
+}
+
 TEST_F(DataCommandTest, DataWithoutArraysToReadIntoDoesNothing)
 {
     m_graph.m_yValues = nullptr;
