@@ -174,9 +174,15 @@ DataFileRead ReadPoints(const char* path, int skipLines, float* xValues, float* 
     float x = 0.0f;
     float y = 0.0f;
     int count = 0;
+    // The first two fields, the common case, go to the pair scan without a call between.
+    const bool firstTwo = options.xColumn == 1 && options.yColumn == 2;
     for (;;) {
-        numberscan::ScanFields(line.data(), line.data() + line.size(), reader.ReadableEnd(), form,
-                               options.xColumn, options.yColumn, x, y);
+        if (firstTwo)
+            numberscan::ScanPair(line.data(), line.data() + line.size(), reader.ReadableEnd(), form,
+                                 x, y);
+        else
+            numberscan::ScanFields(line.data(), line.data() + line.size(), reader.ReadableEnd(),
+                                   form, options.xColumn, options.yColumn, x, y);
         xValues[count] = x;
         yValues[count] = y;
         ++count;
