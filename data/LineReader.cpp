@@ -14,6 +14,11 @@ CLineReader::CLineReader(std::FILE* file)
     : m_source(file), m_buffer(std::make_unique_for_overwrite<char[]>(kBufferSize + kReadableSlack))
 {}
 
+CLineReader::CLineReader(std::FILE* file, CTextSource::Encoding encoding)
+    : m_source(file, encoding),
+      m_buffer(std::make_unique_for_overwrite<char[]>(kBufferSize + kReadableSlack))
+{}
+
 void CLineReader::Refill()
 {
     const std::size_t unread = m_end - m_begin;

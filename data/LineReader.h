@@ -23,6 +23,9 @@ public:
 
     // Reads from file, which stays the caller's to close.
     explicit CLineReader(std::FILE* file);
+    // Reads text that goes on from an earlier read of the file, in its encoding (see
+    // CTextSource): no byte-order mark is looked for.
+    CLineReader(std::FILE* file, CTextSource::Encoding encoding);
 
     // Gives the next line, its newline included when it has one; it stays valid until the
     // next call. Returns false at the end of the file, or when the file cannot be read on,

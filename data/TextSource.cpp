@@ -17,25 +17,46 @@ bool IsLowSurrogate(long unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 CTextSource::CTextSource(std::FILE* file) : m_file(file) {}
 
+CTextSource::CTextSource(std::FILE* file, Encoding encoding)
+    : m_file(file), m_detected(true), m_encoding(encoding)
+{
+    if (encoding != Encoding::Bytes)
+        m_raw = std::make_unique_for_overwrite<unsigned char[]>(kRawSize);
+}
+
+CTextSource::Encoding CTextSource::EncodingOfStart(const unsigned char* start, std::size_t size,
+                                                   std::size_t& markLength)
+{
+    markLength = 0;
+    if (size >= 3 && start[0] == 0xEF && start[1] == 0xBB && start[2] == 0xBF) {
+        markLength = 3;
+        return Encoding::Bytes;
+    }
+    if (size >= 2 &&
+        ((start[0] == 0xFF && start[1] == 0xFE) || (start[0] == 0xFE && start[1] == 0xFF))) {
+        markLength = 2;
+        return start[0] == 0xFF ? Encoding::Utf16LittleEndian : Encoding::Utf16BigEndian;
+    }
+    return Encoding::Bytes;
+}
+
 void CTextSource::DetectEncoding()
 {
     m_detected = true;
     unsigned char start[3];
     const std::size_t got = std::fread(start, 1, sizeof start, m_file);
-    if (got == 3 && start[0] == 0xEF && start[1] == 0xBB && start[2] == 0xBF)
-        return;
-    if (got >= 2 &&
-        ((start[0] == 0xFF && start[1] == 0xFE) || (start[0] == 0xFE && start[1] == 0xFF))) {
-        m_encoding = start[0] == 0xFF ? Encoding::Utf16LittleEndian : Encoding::Utf16BigEndian;
+    std::size_t markLength = 0;
+    m_encoding = EncodingOfStart(start, got, markLength);
+    if (m_encoding != Encoding::Bytes) {
         m_raw = std::make_unique_for_overwrite<unsigned char[]>(kRawSize);
         // The byte after the mark is the first of the text.
         if (got == 3)
             m_raw[m_rawEnd++] = start[2];
         return;
     }
-    // No mark: the bytes read are text.
-    std::memcpy(m_pending, start, got);
-    m_pendingEnd = got;
+    // Without a mark the bytes read are text; after a UTF-8 one, none of them is.
+    std::memcpy(m_pending, start + markLength, got - markLength);
+    m_pendingEnd = got - markLength;
 }
 
 long CTextSource::NextUnit()

@@ -19,16 +19,24 @@
 
 class CTextSource {
 public:
+    enum class Encoding { Bytes, Utf16LittleEndian, Utf16BigEndian };
+
     // Reads from file, which stays the caller's to close.
     explicit CTextSource(std::FILE* file);
+    // Reads text that goes on from an earlier read of the same file, in the encoding that the
+    // start of the file chose: no mark is looked for, since the file's start is not here.
+    CTextSource(std::FILE* file, Encoding encoding);
+
+    // What the first bytes of a file say of its encoding, and how many of them are the mark
+    // (0 when there is none). `size` is how many bytes there are, up to 3 of them looked at.
+    static Encoding EncodingOfStart(const unsigned char* start, std::size_t size,
+                                    std::size_t& markLength);
 
     // Puts up to `room` bytes of text into out and returns how many. Returns 0 only at the end
     // of the file, or when it cannot be read on.
     std::size_t Read(char* out, std::size_t room);
 
 private:
-    enum class Encoding { Bytes, Utf16LittleEndian, Utf16BigEndian };
-
     // Looks at the first bytes of the file for a byte-order mark.
     void DetectEncoding();
     // The next UTF-16 code unit, kEnd at the end of the file, or kOddByte for a last byte

@@ -1,0 +1,86 @@
+#pragma once
+// Reading a data file that grows while it is shown: each read takes only what the file has
+// gained since the last one, by the reader's own rules (data/DataFile.h), so that a file read
+// in any number of steps gives, bit for bit, the points of reading it whole.
+//
+// What carries over from one read to the next is where the last complete line ended (a byte
+// offset into the file), how far the reading has come (header lines passed over, the block
+// begun or ended), the separator the first data line chose, the previous point's x and y (a
+// number a line does not supply keeps the previous point's), and the encoding the file's
+// start chose. A last line without its newline is not read yet: a writer may be in the middle
+// of it, and its next change brings the rest. A file that has shrunk below the offset, or
+// that is another file now (another inode or device: an editor that writes a new file and
+// renames it over the old), is read from its start again.
+//
+// Reads use read(), never a mapping: a file cut short under a mapping ends the process.
+
+#include <cstdint>
+#include <vector>
+
+#include <sys/types.h>
+
+#include "data/DataFileRules.h"
+#include "data/TextSource.h"
+
+class CFollowReader {
+public:
+    // The points of one read, the newest of them when there were more than it keeps.
+    struct Points {
+        std::vector<float> x;
+        std::vector<float> y;
+    };
+
+    enum class Outcome {
+        Missing,    // the file cannot be opened as a plain file now: nothing changed
+        Unchanged,  // nothing new; the points are empty
+        Appended,   // the points follow the ones read before
+        // The first points since the reader started on the file's start (the first read, a
+        // Reset, a file that shrank or was replaced): they replace all earlier ones. Until
+        // then, reads that find no point give Unchanged, so the points shown stay.
+        Restarted,
+    };
+
+    struct Result {
+        Outcome outcome = Outcome::Unchanged;
+        // Points that this read found, of which the newest `keep` are in `points`.
+        long long added = 0;
+    };
+
+    explicit CFollowReader(int skipLines = 0) : m_skipLines(skipLines) {}
+
+    // Reads what path has gained. With keep above 0, `points` receives at most the newest
+    // `keep` of the new points (older ones of this read are dropped), with 0 all of them.
+    Result Read(const char* path, Points& points, std::size_t keep = 0);
+
+    // Forgets everything read: the next Read starts at the file's start.
+    void Reset();
+
+    // Every point read since the start of the file.
+    long long PointsInFile() const { return m_pointsInFile; }
+    // Where the next read starts: just after the last complete line read.
+    std::uint64_t Offset() const { return m_offset; }
+    // Whether the block of data lines has ended, so that nothing the file gains is read.
+    bool BlockEnded() const { return m_phase == Phase::Ended; }
+
+private:
+    enum class Phase { Skipping, Header, Block, Ended };
+
+    // Takes the lines of text[0..size), which ends right after a newline, into the state.
+    void TakeLines(const char* text, std::size_t size, Points& points, std::size_t keep);
+
+    int m_skipLines;
+    bool m_started = false;  // the start of the file has been read, and the encoding chosen
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
+    std::uint64_t m_offset = 0;
+    CTextSource::Encoding m_encoding = CTextSource::Encoding::Bytes;
+    Phase m_phase = Phase::Skipping;
+    int m_skipped = 0;
+    datafile::Separator m_separator = datafile::Separator::Whitespace;
+    float m_x = 0.0f;
+    float m_y = 0.0f;
+    long long m_pointsInFile = 0;
+    // Whether points have been reported since the start of the file, and how many.
+    bool m_reported = false;
+    long long m_reportedPoints = 0;
+};
