@@ -167,6 +167,8 @@ inline constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
 // Menus.
 inline constexpr UINT MF_STRING = 0x00000000;
 inline constexpr UINT MF_SEPARATOR = 0x00000800;
+inline constexpr UINT MF_UNCHECKED = 0x00000000;
+inline constexpr UINT MF_CHECKED = 0x00000008;
 
 // Modifier keys of an accelerator (ACCEL::fVirt).
 inline constexpr BYTE FSHIFT = 0x04;

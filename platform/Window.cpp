@@ -24,6 +24,18 @@ BOOL CMenu::AppendMenu(UINT flags, UINT id, LPCTSTR text)
     return TRUE;
 }
 
+int CMenu::CheckMenuItem(UINT id, UINT check)
+{
+    for (Item& item : m_items) {
+        if (item.id != id || (item.flags & MF_SEPARATOR))
+            continue;
+        const int before = static_cast<int>(item.flags & MF_CHECKED);
+        item.flags = (item.flags & ~MF_CHECKED) | (check & MF_CHECKED);
+        return before;
+    }
+    return -1;
+}
+
 // [SECTION] Dispatch
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)

@@ -42,6 +42,9 @@ public:
 
     BOOL AppendMenu(UINT flags, UINT id = 0, LPCTSTR text = nullptr);
     const std::vector<Item>& Items() const { return m_items; }
+    // Puts the check mark on the item with that command (MF_CHECKED) or takes it off
+    // (MF_UNCHECKED); returns the item's state before, or -1 when no item has the command.
+    int CheckMenuItem(UINT id, UINT check);
     void RemoveAll() { m_items.clear(); }
 
 private:

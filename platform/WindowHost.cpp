@@ -3,6 +3,8 @@
 
 #include "platform/WindowHost.h"
 
+#include <utility>
+
 #include "platform/Resources.h"
 
 namespace {
@@ -44,6 +46,11 @@ bool WritePictureFile(const PictureRequest& request, std::string& error)
 bool CopyPixelsToClipboard(const Framebuffer& pixels)
 {
     return g_backend && g_backend->CopyPicture(pixels);
+}
+
+std::unique_ptr<FileWatch> WatchFile(const std::string& path, std::function<void()> changed)
+{
+    return g_backend ? g_backend->WatchFile(path, std::move(changed)) : nullptr;
 }
 
 std::string ApplicationDisplayName()

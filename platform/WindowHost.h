@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileWatch.h"
 #include "platform/PaintRecord.h"
 #include "platform/Picture.h"
 #include "platform/Types.h"
@@ -134,6 +135,12 @@ public:
         return false;
     }
     virtual bool CopyPicture(const Framebuffer& /*pixels*/) { return false; }
+    // A watch on path (platform/FileWatch.h); null when the desktop cannot watch files.
+    virtual std::unique_ptr<FileWatch> WatchFile(const std::string& /*path*/,
+                                                 std::function<void()> /*changed*/)
+    {
+        return nullptr;
+    }
 };
 
 // Installs `backend` (null for none); the caller keeps ownership.

@@ -1,7 +1,10 @@
 #include "platform/qt/QtDesktopBackend.h"
 
+#include <utility>
+
 #include "platform/qt/QtDialogHost.h"
 #include "platform/qt/QtFileDialog.h"
+#include "platform/qt/QtFileWatch.h"
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/QtPicture.h"
 
@@ -31,3 +34,9 @@ bool QtDesktopBackend::WritePicture(const PictureRequest& request, std::string& 
 }
 
 bool QtDesktopBackend::CopyPicture(const Framebuffer& pixels) { return CopyQtPicture(pixels); }
+
+std::unique_ptr<FileWatch> QtDesktopBackend::WatchFile(const std::string& path,
+                                                       std::function<void()> changed)
+{
+    return std::make_unique<QtFileWatch>(path, std::move(changed));
+}

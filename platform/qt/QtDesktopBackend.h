@@ -19,4 +19,7 @@ public:
     // PNG through Qt's image writer, SVG through Qt SVG's generator (see QtPicture.h).
     bool WritePicture(const PictureRequest& request, std::string& error) override;
     bool CopyPicture(const Framebuffer& pixels) override;
+    // QFileSystemWatcher on the file and its folder (see QtFileWatch.h).
+    std::unique_ptr<FileWatch> WatchFile(const std::string& path,
+                                         std::function<void()> changed) override;
 };

@@ -552,6 +552,10 @@ void QtDialogWindow::ShowSystemMenu(const QPoint& globalPos)
         }
         QAction* action = menu.addAction(QString::fromStdString(item.text));
         action->setData(item.id);
+        if (item.flags & MF_CHECKED) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
         action->setEnabled(SystemCommandAvailable(item.id));
     }
     const QAction* chosen = nullptr;
