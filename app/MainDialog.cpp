@@ -130,7 +130,8 @@ int CMainDialog::ReadStartupData(float* xValues, float* yValues)
                          WhyNoPoints(kFallbackDataFile).c_str());
         }
     }
-    if (read.stored > 0)
+    // Following reads the file again as the window opens, and says what it keeps then.
+    if (read.stored > 0 && !m_startOptions.follow)
         m_graph.NoteRead(read);
     return read.stored;
 }
@@ -153,6 +154,8 @@ void CMainDialog::OnGraph()
     }
     m_graph.m_onInitDialog = [this](CGraphDialog& graph) {
         ApplyStartState(graph, m_startOptions);
+        if (m_startOptions.follow)
+            graph.StartFollowing();
     };
     // Points read into the window's own arrays are shown from there; the buffer stays the
     // window's for a start without points.

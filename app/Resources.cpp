@@ -21,6 +21,7 @@ constexpr StringResource kStrings[] = {
     // After a tab, the key, as desktop menus show it.
     {IDS_COPY_PICTURE, "Copy &Picture\tCtrl+C"},
     {IDS_SAVE_PICTURE, "&Save Picture As...\tCtrl+S"},
+    {IDS_FOLLOW_FILE, "&Follow File"},
 };
 
 constexpr const IconResource* kIcons[] = {

@@ -34,6 +34,8 @@ void ZoomRange(float& low, float& high, double factor)
     high = newHigh;
 }
 
+}  // namespace
+
 void ToLogarithms(float* values, int count)
 {
     for (int i = 0; i < count; ++i) {
@@ -43,6 +45,8 @@ void ToLogarithms(float* values, int count)
             v > 0.0f ? static_cast<float>(std::log10(static_cast<double>(v))) : kLogOfNonPositive;
     }
 }
+
+namespace {
 
 void FromLogarithms(float* values, int count)
 {
@@ -107,6 +111,9 @@ void CGraphDialog::OpenDataFile(const CString& path)
         // The new name stays whatever the reading gives, so the next dialog offers it.
         std::memcpy(m_filePath, path.GetString(), path.GetLength() + 1);
         LoadDataFile();
+        // Following goes on with the file now shown.
+        if (m_following)
+            StartFollowing();
     }
     OnFull();
 }
@@ -158,8 +165,13 @@ void CGraphDialog::LoadDataFile()
         NoteDataChanged();
         return;
     }
+    // Data reads into the caller's arrays, as it always has, also when following has kept the
+    // points shown in the window's own: those are shown until the read has stored points.
+    const bool intoLent = m_lentX != nullptr && m_xValues != m_lentX;
+    float* const xValues = intoLent ? m_lentX : m_xValues;
+    float* const yValues = intoLent ? m_lentY : m_yValues;
     const DataFileRead read =
-        ReadAndCountDataFile(m_filePath, 0, m_xValues, m_yValues, kMaxDataPoints, m_readOptions);
+        ReadAndCountDataFile(m_filePath, 0, xValues, yValues, kMaxDataPoints, m_readOptions);
     const int count = read.stored;
     // Even a read that stores nothing may have written into the arrays.
     NoteDataChanged();
@@ -168,6 +180,8 @@ void CGraphDialog::LoadDataFile()
         MessageBox(kNoDataMessage, kWarningCaption, MB_ICONWARNING | MB_OK);
         return;
     }
+    m_xValues = xValues;
+    m_yValues = yValues;
     m_count = count;
     NoteRead(read);
     // The log check boxes stay as they are, so the new values are brought to what they say.

@@ -29,6 +29,7 @@ BEGIN_MESSAGE_MAP(CGraphDialog, CPlotView)
     ON_COMMAND(ID_HELP, &CGraphDialog::OnHelp)
     ON_COMMAND(IDM_COPY_PICTURE, &CGraphDialog::OnCopyPicture)
     ON_COMMAND(IDM_SAVE_PICTURE, &CGraphDialog::OnSavePicture)
+    ON_COMMAND(IDM_FOLLOW_FILE, &CGraphDialog::OnFollowFile)
     ON_WM_MOUSEWHEEL()
     ON_WM_MBUTTONDOWN()
     ON_WM_MBUTTONUP()
@@ -98,6 +99,8 @@ void CGraphDialog::PrepareNewWindow()
     m_history.Clear();
     m_wheelRemainder = 0;
     m_panning = false;
+    // Each window starts without following; the owner may start it as the window opens.
+    StopFollowing();
 }
 
 BOOL CGraphDialog::OnInitDialog()
@@ -131,6 +134,8 @@ int CGraphDialog::SetData(float* xValues, float* yValues, int count, const char*
         return -1;
     m_xValues = xValues;
     m_yValues = yValues;
+    m_lentX = xValues;
+    m_lentY = yValues;
     m_count = count;
     NoteDataChanged();
     std::memcpy(m_options, options, length + 1);

@@ -10,15 +10,18 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "data/DataFile.h"
+#include "data/FollowRead.h"
 #include "graph/GraphIds.h"
 #include "graph/NearestPoint.h"
 #include "graph/ViewHistory.h"
 #include "platform/Dialog.h"
+#include "platform/FileWatch.h"
 #include "platform/String.h"
 #include "plot/PlotView.h"
 
@@ -42,6 +45,9 @@ inline constexpr const char* kPathTooLongMessage =
 inline constexpr const char* kReadoutFormat = "x = %8.3g, y = %8.3g";
 // The readout's note on a read cut short by the point cap: stored, then held in the file.
 inline constexpr const char* kCappedReadFormat = "%d of %lld points";
+// The same while following a file that holds more than the window keeps: the newest points
+// shown, then all the file holds.
+inline constexpr const char* kFollowWindowFormat = "newest %d of %lld points";
 // What begins every line the program writes on stderr.
 inline constexpr const char* kMessagePrefix = "trazel: ";
 // Save Picture As: PNG first, so that a name without an extension is a PNG.
@@ -76,6 +82,14 @@ inline const GraphMenuGroup kPictureGroup = {
     {IDM_COPY_PICTURE, IDS_COPY_PICTURE},
     {IDM_SAVE_PICTURE, IDS_SAVE_PICTURE},
 };
+// After it, in a group of its own: following the data file, checked while it goes on.
+inline const GraphMenuGroup kFollowGroup = {
+    {IDM_FOLLOW_FILE, IDS_FOLLOW_FILE},
+};
+
+// What a log axis stores for each value (log10, or kLogOfNonPositive), in place: what the log
+// check boxes make of the arrays, and of points that come while one is checked.
+void ToLogarithms(float* values, int count);
 
 // The locked point's tooltip: its index, and x and y as the arrays hold them, each in the
 // shortest text that reads back to the same float; a log axis's value (a log10) is followed
@@ -154,6 +168,24 @@ public:
     // extension says; false with a one-line reason in `error`, and then no file at `path`.
     bool DrawPictureTo(const std::string& path, std::string& error);
 
+    // Following (graph/Follow.cpp). Follow File starts or stops following m_filePath: while on,
+    // every change the desktop reports of the file is read from where the last read stopped
+    // and added to the data (a file cut short or replaced is read anew), the newest
+    // m_maxPoints kept. The ranges follow the data unless the user keeps ranges (Replot, a
+    // zoom, a pan), and the plot is drawn anew after each change. Without a desktop the file
+    // is read once, at the start, and no change is heard of.
+    void OnFollowFile();
+    void StartFollowing();
+    void StopFollowing();
+    bool IsFollowing() const { return m_following; }
+    // What the watch calls: reads what the file has gained, takes it in and draws it.
+    void ReadFollowedFile();
+    // The points of a follow read into the arrays: after the ones shown, or in place of them,
+    // the oldest dropped beyond m_maxPoints.
+    void TakeFollowedPoints(CFollowReader::Points& points, bool replace);
+    // The readout's note while following: how many of the file's points are shown.
+    void NoteFollowWindow();
+
     // Mouse.
     void XorDottedLine(int x1, int y1, int x2, int y2);
     // values sorted ascending, count >= 1: the index of the value nearest x; a tie goes to
@@ -196,9 +228,9 @@ public:
     // m_count), as they are in the file; otherwise the data stays, and `error` says why when
     // the points do not fit in memory.
     DataFileRead ReadIntoOwnArrays(std::string& error);
-    // Appends m_menuGroups and then the window's own group (kPictureGroup) to the system
-    // menu, each group after a separator; an entry whose text is empty is left out, and so is
-    // a group left without entries.
+    // Appends m_menuGroups and then the window's own groups (kPictureGroup, kFollowGroup) to the
+    // system menu, each group after a separator; an entry whose text is empty is left out, and so
+    // is a group left without entries.
     void AppendMenuGroups();
     const GraphMenuEntry* FindMenuEntry(UINT command) const;
     // After a read of m_filePath that stored points: when the cap cut it short, the readout
@@ -280,6 +312,15 @@ public:
     // command line's start state, say); run at the end of OnInitDialog.
     std::function<void(CGraphDialog&)> m_onInitDialog;
     CString m_readNote;  // the last note NoteRead put into the readout
+
+    // The arrays the caller lent (SetData), each with room for kMaxDataPoints values. While
+    // following, a limit that they cannot hold, or none, has the window keep the followed
+    // points in its own arrays (m_ownedX, m_ownedY); at most m_maxPoints, the newest.
+    float* m_lentX = nullptr;
+    float* m_lentY = nullptr;
+    bool m_following = false;
+    CFollowReader m_followReader;
+    std::unique_ptr<FileWatch> m_fileWatch;
 
     // Navigation state.
     ViewHistory m_history;

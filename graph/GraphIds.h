@@ -26,9 +26,12 @@ inline constexpr int IDC_DOTS = 1022;
 // four bits clear; these follow the owner's About (0x0010).
 inline constexpr UINT IDM_COPY_PICTURE = 0x0020;
 inline constexpr UINT IDM_SAVE_PICTURE = 0x0030;
+// Following the data file as it grows, in a group of its own, checked while it goes on.
+inline constexpr UINT IDM_FOLLOW_FILE = 0x0040;
 // Their texts are string resources of the application.
 inline constexpr UINT IDS_COPY_PICTURE = 140;
 inline constexpr UINT IDS_SAVE_PICTURE = 141;
+inline constexpr UINT IDS_FOLLOW_FILE = 142;
 
 // Commands that only keys send (the window's accelerators), past every id of the template and
 // of the menu: moving the view and going back and forward through the views it has shown.

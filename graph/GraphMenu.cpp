@@ -17,6 +17,7 @@ void CGraphDialog::AppendMenuGroups()
     for (const GraphMenuGroup& group : m_menuGroups)
         groups.push_back(&group);
     groups.push_back(&kPictureGroup);
+    groups.push_back(&kFollowGroup);
     for (const GraphMenuGroup* group : groups) {
         bool separated = false;
         for (const GraphMenuEntry& entry : *group) {
@@ -28,7 +29,9 @@ void CGraphDialog::AppendMenuGroups()
                 menu->AppendMenu(MF_SEPARATOR);
                 separated = true;
             }
-            menu->AppendMenu(MF_STRING, entry.command, text);
+            const bool checked = entry.command == IDM_FOLLOW_FILE && m_following;
+            menu->AppendMenu(MF_STRING | (checked ? MF_CHECKED : MF_UNCHECKED), entry.command,
+                             text);
         }
     }
 }
@@ -41,9 +44,11 @@ const GraphMenuEntry* CGraphDialog::FindMenuEntry(UINT command) const
                 return &entry;
         }
     }
-    for (const GraphMenuEntry& entry : kPictureGroup) {
-        if (entry.command == command)
-            return &entry;
+    for (const GraphMenuGroup* group : {&kPictureGroup, &kFollowGroup}) {
+        for (const GraphMenuEntry& entry : *group) {
+            if (entry.command == command)
+                return &entry;
+        }
     }
     return nullptr;
 }

@@ -32,6 +32,8 @@ struct CommandLineOptions {
     // Which fields of a data line are x and y, counted from 1.
     int xColumn = 1;
     int yColumn = 2;
+    // Follow the data file as it grows, from the start (the graph window's Follow File).
+    bool follow = false;
 
     // Export: write the graph to this picture file (.png or .svg) and end, without a window.
     std::optional<std::string> exportPath;

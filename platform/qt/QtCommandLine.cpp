@@ -40,6 +40,7 @@ const OptionRow kOptions[] = {
     // What is read of a data file, at the start, with Data, from a drop and for export.
     {{"max-points"}, "N", "Read at most N points of a file (default 10000; 0 for all)."},
     {{"columns"}, "X,Y", "Take fields X and Y of a data line as x and y (1-100; default 1,2)."},
+    {{"follow"}, nullptr, "Follow the data file as it grows (the menu's Follow File)."},
     // Export.
     {{"o", "export"}, "PATH", "Write the graph to PATH (.png or .svg) and end; no window."},
     {{"size"}, "WxH", "The picture's size with --export (W 200-16384, H 150-16384)."},
@@ -195,6 +196,11 @@ bool StoreExportOptions(const QCommandLineParser& parser, int argc, const char* 
 {
     if (parser.isSet(QStringLiteral("export")))
         options.exportPath = ArgumentBytes(parser.value(QStringLiteral("export")), argc, argv);
+    if (options.exportPath && options.follow) {
+        // A picture is written once; there is nothing to follow.
+        error = "--follow is for the window, not for --export";
+        return false;
+    }
     if (!parser.isSet(QStringLiteral("size")))
         return true;
     const QString size = parser.value(QStringLiteral("size"));
@@ -234,6 +240,7 @@ bool StoreOptions(const QCommandLineParser& parser, int argc, const char* const*
     options.logY = parser.isSet(QStringLiteral("logy"));
     options.includeOrigin = parser.isSet(QStringLiteral("origin"));
     options.dots = parser.isSet(QStringLiteral("dots"));
+    options.follow = parser.isSet(QStringLiteral("follow"));
     return StoreRange(parser, "xrange", options.xRange, error) &&
            StoreRange(parser, "yrange", options.yRange, error) &&
            StoreReadOptions(parser, options, error) &&

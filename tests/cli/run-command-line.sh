@@ -170,6 +170,8 @@ export_rows=(
   "column beyond 100;2;trazel: bad --columns '1,101': X,Y, each from 1 to 100;u;pictures;-o pictures/a.png --columns 1,101 good.dat"
   "three columns;2;trazel: bad --columns '1,2,3': X,Y, each from 1 to 100;u;pictures;-o pictures/a.png --columns 1,2,3 good.dat"
   "column missing;2;trazel: bad --columns '1,': X,Y, each from 1 to 100;u;pictures;-o pictures/a.png --columns 1, good.dat"
+  "follow with export;2;trazel: --follow is for the window, not for --export;u;pictures;-o pictures/a.png --follow good.dat"
+  "follow with a value;2;trazel: Unexpected value after '--follow'.;u;pictures;--follow=yes good.dat"
 )
 for row in "${export_rows[@]}"; do
   IFS=';' read -r name status err_first usage dir args <<<"$row"
@@ -235,6 +237,9 @@ run_window "start state, negative range ends" "trazel: big.dat: 10000 of 12000 p
   QT_QPA_PLATFORM=offscreen -- --logx --logy --origin --dots --xrange -3:2 --yrange -9:-1 big.dat
 run_window "point count" "trazel: big.dat: 500 of 12000 points" QT_QPA_PLATFORM=offscreen -- \
   --max-points 500 --columns 2,1 big.dat
+# Following keeps the newest points, and says so once, in place of the read's own note.
+run_window "follow a capped file" "trazel: big.dat: newest 10000 of 12000 points" \
+  QT_QPA_PLATFORM=offscreen -- --follow big.dat
 run_window "file without data points" "trazel: words.dat: no data points" \
   QT_QPA_PLATFORM=offscreen -- words.dat
 mkdir empty && cd empty || exit 1

@@ -1,0 +1,130 @@
+// Following the data file: the watch the desktop keeps on it, the reads of what it gains, and
+// the sliding window of the newest points.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "graph/GraphDialog.h"
+
+void CGraphDialog::OnFollowFile()
+{
+    if (m_following)
+        StopFollowing();
+    else
+        StartFollowing();
+}
+
+void CGraphDialog::StartFollowing()
+{
+    // Without arrays of its own the window has nowhere to read a file into, as for Data.
+    if (m_xValues == nullptr || m_yValues == nullptr)
+        return;
+    m_following = true;
+    if (CMenu* menu = GetSystemMenu(FALSE))
+        menu->CheckMenuItem(IDM_FOLLOW_FILE, MF_CHECKED);
+    // The first read is the whole file, from its start, as the reads after it will see it;
+    // the watch is on before it, so that nothing written meanwhile goes unheard.
+    m_followReader.Reset();
+    m_fileWatch = WatchFile(m_filePath, [this] {
+        if (IsWindow() && m_following)
+            ReadFollowedFile();
+    });
+    ReadFollowedFile();
+}
+
+void CGraphDialog::StopFollowing()
+{
+    m_following = false;
+    m_fileWatch.reset();
+    if (CMenu* menu = GetSystemMenu(FALSE))
+        menu->CheckMenuItem(IDM_FOLLOW_FILE, MF_UNCHECKED);
+}
+
+void CGraphDialog::ReadFollowedFile()
+{
+    CFollowReader::Points points;
+    const std::size_t keep = m_maxPoints > 0 ? static_cast<std::size_t>(m_maxPoints) : 0;
+    const CFollowReader::Result result = m_followReader.Read(m_filePath, points, keep);
+    // A file that is gone, or has nothing new, keeps the data shown.
+    if (result.outcome != CFollowReader::Outcome::Appended &&
+        result.outcome != CFollowReader::Outcome::Restarted)
+        return;
+    TakeFollowedPoints(points, result.outcome == CFollowReader::Outcome::Restarted);
+    const CString noteBefore = m_readNote;
+    NoteFollowWindow();
+    // Without kept ranges the paint ranges the axes from the data and writes every box; with
+    // them the boxes stay, but for the readout's note.
+    if (HasOption('&') && m_readNote != noteBefore)
+        UpdateData(FALSE);
+    m_needsPaint = 1;
+    OnPaint();
+}
+
+void CGraphDialog::TakeFollowedPoints(CFollowReader::Points& points, bool replace)
+{
+    const int added = static_cast<int>(points.x.size());
+    // The new values as the arrays hold them: logarithms on a log axis.
+    if (m_logX)
+        ToLogarithms(points.x.data(), added);
+    if (m_logY)
+        ToLogarithms(points.y.data(), added);
+
+    int kept = replace ? 0 : m_count;
+    const bool lentHold = m_lentX != nullptr && m_maxPoints > 0 && m_maxPoints <= kMaxDataPoints;
+    float* x = m_xValues;
+    float* y = m_yValues;
+    if (lentHold) {
+        if (x != m_lentX) {
+            // The points shown are in the window's own arrays; they move back.
+            const int moved = std::min(kept, m_maxPoints);
+            std::memcpy(m_lentX, x + (kept - moved), sizeof(float) * moved);
+            std::memcpy(m_lentY, y + (kept - moved), sizeof(float) * moved);
+            kept = moved;
+            x = m_lentX;
+            y = m_lentY;
+        }
+    } else {
+        // Arrays of the window's own: as long as the limit, or as the points without one.
+        if (x != m_ownedX.data()) {
+            m_ownedX.assign(x, x + kept);
+            m_ownedY.assign(y, y + kept);
+        }
+        const std::size_t room =
+            m_maxPoints > 0 ? static_cast<std::size_t>(m_maxPoints) : kept + points.x.size();
+        m_ownedX.resize(std::max(room, m_ownedX.size()));
+        m_ownedY.resize(m_ownedX.size());
+        x = m_ownedX.data();
+        y = m_ownedY.data();
+    }
+    // The sliding window: the oldest go when the limit is passed.
+    if (m_maxPoints > 0 && kept + added > m_maxPoints) {
+        const int drop = std::min(kept, kept + added - m_maxPoints);
+        std::memmove(x, x + drop, sizeof(float) * (kept - drop));
+        std::memmove(y, y + drop, sizeof(float) * (kept - drop));
+        kept -= drop;
+    }
+    std::memcpy(x + kept, points.x.data(), sizeof(float) * added);
+    std::memcpy(y + kept, points.y.data(), sizeof(float) * added);
+    m_xValues = x;
+    m_yValues = y;
+    m_count = kept + added;
+    NoteDataChanged();
+}
+
+void CGraphDialog::NoteFollowWindow()
+{
+    const long long inFile = m_followReader.PointsInFile();
+    if (inFile <= m_count) {
+        if (!m_readNote.IsEmpty() && m_readout == m_readNote)
+            m_readout.Empty();
+        m_readNote.Empty();
+        return;
+    }
+    const bool started = m_readNote.IsEmpty();
+    m_readNote.Format(kFollowWindowFormat, m_count, inFile);
+    m_readout = m_readNote;
+    // Once as the window starts to slide, not at every line a logger writes.
+    if (started)
+        std::fprintf(stderr, "%s%s: %s\n", kMessagePrefix, m_filePath, m_readNote.GetString());
+}
