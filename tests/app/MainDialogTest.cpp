@@ -176,6 +176,8 @@ TEST_F(MainDialogTest, TheGraphWindowsMenuHasAboutWhichOpensTheAboutBoxThenThePi
         "-",
         "Copy &Picture\tCtrl+C",
         "&Save Picture As...\tCtrl+S",
+        "-",
+        "&Follow File",
     };
     EXPECT_EQ(menu, expected);
     EXPECT_TRUE(opened);

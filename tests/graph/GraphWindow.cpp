@@ -22,6 +22,7 @@ void UseGraphTemplate()
     static const StringResource strings[] = {
         {IDS_COPY_PICTURE, "Copy Picture"},
         {IDS_SAVE_PICTURE, "Save Picture As..."},
+        {IDS_FOLLOW_FILE, "Follow File"},
     };
     static const ResourceTable table = {dialogs, strings, {}, nullptr};
     AfxSetResourceTable(&table);

@@ -1,0 +1,176 @@
+// Following a data file on a shown window: real writes, truncations and renames of the file,
+// heard of through the desktop's watch. Each wait has a deadline, so that a change the watch
+// never reports fails the test instead of hanging it.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/graph/GraphWindow.h"
+
+namespace graphtest {
+namespace {
+
+class FollowTest : public GraphWindowTest {
+protected:
+    void SetUp() override
+    {
+        GraphWindowTest::SetUp();
+        // The arrays lent as the main dialog lends them.
+        m_graph.m_lentX = m_data.x();
+        m_graph.m_lentY = m_data.y();
+        m_path = m_folder.Write("log.dat", "");
+        std::snprintf(m_graph.m_filePath, sizeof m_graph.m_filePath, "%s", m_path.c_str());
+    }
+
+    void Write(const std::string& text) const { std::ofstream(m_path, std::ios::binary) << text; }
+    void Append(const std::string& text) const
+    {
+        std::ofstream(m_path, std::ios::binary | std::ios::app) << text;
+    }
+    void ChooseFollow() { m_graph.SendMessage(WM_SYSCOMMAND, IDM_FOLLOW_FILE, 0); }
+    bool FollowChecked()
+    {
+        for (const CMenu::Item& item : m_graph.GetSystemMenu(FALSE)->Items()) {
+            if (item.id == IDM_FOLLOW_FILE)
+                return (item.flags & MF_CHECKED) != 0;
+        }
+        ADD_FAILURE() << "no Follow File in the menu";
+        return false;
+    }
+    std::vector<float> Xs() const
+    {
+        return {m_graph.m_xValues, m_graph.m_xValues + m_graph.m_count};
+    }
+    std::vector<float> Ys() const
+    {
+        return {m_graph.m_yValues, m_graph.m_yValues + m_graph.m_count};
+    }
+    bool WaitForX(const std::vector<float>& xs)
+    {
+        return WaitUntil([&] { return Xs() == xs; });
+    }
+    // Gives the watch time to report a change that must not be taken.
+    void Settle()
+    {
+        WaitUntil([] { return false; }, 300);
+    }
+
+    TempFolder m_folder;
+    std::string m_path;
+};
+
+TEST_F(FollowTest, TakesWhatAWriterAddsCutsShortAndReplaces)
+{
+    Write("time value\n1 1\n2 4\n");
+    ChooseFollow();
+    EXPECT_TRUE(FollowChecked());
+    EXPECT_EQ(Xs(), (std::vector<float>{1, 2}));
+
+    Append("3 9\n");
+    ASSERT_TRUE(WaitForX({1, 2, 3}));
+    // A line without its newline waits; its end brings it whole.
+    Append("4 1");
+    Settle();
+    EXPECT_EQ(Xs(), (std::vector<float>{1, 2, 3}));
+    Append("6\n5\n");
+    ASSERT_TRUE(WaitForX({1, 2, 3, 4, 5}));
+    EXPECT_EQ(Ys(), (std::vector<float>{1, 4, 9, 16, 16}));
+
+    // Cut short and written anew: read from the start.
+    Write("7 7\n");
+    ASSERT_TRUE(WaitForX({7}));
+    // An editor's save: a new file renamed over the old one.
+    const std::string fresh = m_folder.Write("fresh.dat", "8 1\n9 2\n");
+    std::filesystem::rename(fresh, m_path);
+    ASSERT_TRUE(WaitForX({8, 9}));
+    Append("10 3\n");
+    ASSERT_TRUE(WaitForX({8, 9, 10}));
+
+    // Gone: the points stay until the file is back.
+    std::filesystem::remove(m_path);
+    Settle();
+    EXPECT_EQ(Xs(), (std::vector<float>{8, 9, 10}));
+    Write("11 0\n");
+    ASSERT_TRUE(WaitForX({11}));
+
+    // Off: the menu item loses its mark and changes go unread.
+    ChooseFollow();
+    EXPECT_FALSE(FollowChecked());
+    Append("12 0\n");
+    Settle();
+    EXPECT_EQ(Xs(), (std::vector<float>{11}));
+}
+
+TEST_F(FollowTest, KeepsTheNewestPointsAndSaysSo)
+{
+    struct Row {
+        int maxPoints;
+        bool lent;  // whether the window shows the lent arrays
+    };
+    for (const Row row : {Row{3, true}, Row{0, false}, Row{kMaxDataPoints + 5, false}}) {
+        SCOPED_TRACE(row.maxPoints);
+        m_graph.m_maxPoints = row.maxPoints;
+        std::string text;
+        for (int i = 1; i <= kMaxDataPoints + 2; ++i)
+            text += std::to_string(i) + " " + std::to_string(2 * i) + "\n";
+        Write(text);
+        ChooseFollow();
+        const int shown = row.maxPoints == 3 ? 3 : kMaxDataPoints + 2;
+        ASSERT_EQ(m_graph.m_count, shown);
+        EXPECT_EQ(m_graph.m_xValues == m_data.x(), row.lent);
+        EXPECT_EQ(m_graph.m_xValues[shown - 1], kMaxDataPoints + 2.0f);
+
+        Append("1 0\n");
+        ASSERT_TRUE(WaitUntil([&] { return m_graph.m_xValues[m_graph.m_count - 1] == 1.0f; }));
+        if (row.maxPoints == 3) {
+            EXPECT_EQ(Xs(), (std::vector<float>{kMaxDataPoints + 1.0f, kMaxDataPoints + 2.0f, 1}));
+            EXPECT_STREQ(m_graph.m_readout.GetString(), "newest 3 of 10003 points");
+        } else {
+            EXPECT_EQ(m_graph.m_count, kMaxDataPoints + 3);
+            EXPECT_EQ(std::string(m_graph.m_readout.GetString()).find("newest"), std::string::npos);
+        }
+        ChooseFollow();
+    }
+}
+
+TEST_F(FollowTest, NewPointsComeAsLogarithmsOnALogAxis)
+{
+    Write("1 10\n");
+    Click(IDC_LOGY);
+    ChooseFollow();
+    Append("2 1000\n3 0\n");
+    ASSERT_TRUE(WaitForX({1, 2, 3}));
+    EXPECT_EQ(Ys(), (std::vector<float>{1.0f, 3.0f, kLogOfNonPositive}));
+}
+
+TEST_F(FollowTest, RangesFollowTheDataUntilTheUserZoomsAndAgainAfterFull)
+{
+    Write("0 0\n1 1\n");
+    ChooseFollow();
+    Append("100 50\n");
+    ASSERT_TRUE(WaitForX({0, 1, 100}));
+    EXPECT_GE(m_graph.m_xMax, 100.0f);
+    EXPECT_GE(m_graph.m_yMax, 50.0f);
+
+    Click(IDC_ZOOMIN);
+    const CGraphDialog::AxisRanges zoomed = m_graph.CurrentRanges();
+    Append("1000 500\n");
+    ASSERT_TRUE(WaitForX({0, 1, 100, 1000}));
+    EXPECT_EQ(m_graph.m_xMax, zoomed.xMax);
+    EXPECT_EQ(m_graph.m_yMax, zoomed.yMax);
+
+    Click(IDC_FULL);
+    Append("5000 2500\n");
+    ASSERT_TRUE(WaitForX({0, 1, 100, 1000, 5000}));
+    EXPECT_GE(m_graph.m_xMax, 5000.0f);
+    EXPECT_GE(m_graph.m_yMax, 2500.0f);
+}
+
+}  // namespace
+}  // namespace graphtest
