@@ -175,8 +175,9 @@ void CFollowReader::TakeLines(const char* text, std::size_t size, Points& points
             m_phase = Phase::Ended;
             break;
         }
-        numberscan::ScanPair(line.data(), line.data() + line.size(), reader.ReadableEnd(),
-                             datafile::FormOf(m_separator), m_x, m_y);
+        numberscan::ScanFields(line.data(), line.data() + line.size(), reader.ReadableEnd(),
+                               datafile::FormOf(m_separator), m_readOptions.xColumn,
+                               m_readOptions.yColumn, m_x, m_y);
         points.x.push_back(m_x);
         points.y.push_back(m_y);
         ++m_pointsInFile;

@@ -19,6 +19,7 @@
 
 #include <sys/types.h>
 
+#include "data/DataFile.h"
 #include "data/DataFileRules.h"
 #include "data/TextSource.h"
 
@@ -48,6 +49,10 @@ public:
 
     explicit CFollowReader(int skipLines = 0) : m_skipLines(skipLines) {}
 
+    // Which fields of a data line are x and y, as for the whole-file reader; from the next read
+    // on (set it before the first).
+    void SetReadOptions(const DataReadOptions& options) { m_readOptions = options; }
+
     // Reads what path has gained. With keep above 0, `points` receives at most the newest
     // `keep` of the new points (older ones of this read are dropped), with 0 all of them.
     Result Read(const char* path, Points& points, std::size_t keep = 0);
@@ -69,6 +74,8 @@ private:
     void TakeLines(const char* text, std::size_t size, Points& points, std::size_t keep);
 
     int m_skipLines;
+    DataReadOptions m_readOptions;
+
     bool m_started = false;  // the start of the file has been read, and the encoding chosen
     dev_t m_device = 0;
     ino_t m_inode = 0;

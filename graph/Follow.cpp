@@ -26,6 +26,7 @@ void CGraphDialog::StartFollowing()
     // The first read is the whole file, from its start, as the reads after it will see it;
     // the watch is on before it, so that nothing written meanwhile goes unheard.
     m_followReader.Reset();
+    m_followReader.SetReadOptions(m_readOptions);
     m_fileWatch = WatchFile(m_filePath, [this] {
         if (IsWindow() && m_following)
             ReadFollowedFile();

@@ -43,12 +43,12 @@ protected:
     void Append(const std::string& text) const { Write(text, std::ios::app); }
 
     // What the whole-file reader gives for `text`.
-    Points WholeRead(const std::string& text) const
+    Points WholeRead(const std::string& text, const DataReadOptions& options = {}) const
     {
         Write(text);
         constexpr int kRoom = 1000;
         std::vector<float> x(kRoom), y(kRoom);
-        const int count = ReadDataFile(m_path.c_str(), 0, x.data(), y.data(), kRoom);
+        const int count = ReadDataFile(m_path.c_str(), 0, x.data(), y.data(), kRoom, options);
         Points points;
         for (int i = 0; i < count; ++i) {
             points.bits.push_back(std::bit_cast<std::uint32_t>(x[i]));
@@ -146,6 +146,29 @@ TEST_F(FollowReadTest, ManyStepsAtRandomGiveTheWholeReadsPoints)
             Follow(reader, shown);
         }
         EXPECT_EQ(shown, expected) << "round " << round;
+    }
+}
+
+// Other fields than the first two, followed in steps, are the whole read's fields too: the
+// columns of a line with fewer fields carry over across the steps as across lines.
+TEST_F(FollowReadTest, ChosenColumnsFollowedInStepsGiveTheWholeReadsPoints)
+{
+    const std::string text = "a b c\n1 2 3\n4 5\n6,7 8 9\n10 11 12 13\n";
+    DataReadOptions options;
+    options.xColumn = 3;
+    options.yColumn = 1;
+    const Points expected = WholeRead(text, options);
+    ASSERT_FALSE(expected.bits.empty());
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        Write(text.substr(0, cut));
+        CFollowReader reader;
+        reader.SetReadOptions(options);
+        Points shown;
+        Follow(reader, shown);
+        Append(text.substr(cut));
+        Follow(reader, shown);
+        EXPECT_EQ(shown, expected);
     }
 }
 
