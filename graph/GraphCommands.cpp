@@ -10,10 +10,12 @@
 #include <string>
 #include <utility>
 
+#include "data/BackgroundRead.h"
 #include "data/DataFile.h"
 #include "data/ParallelRead.h"
 #include "graph/GraphDialog.h"
 #include "platform/FileDialog.h"
+#include "platform/WindowHost.h"
 
 namespace {
 
@@ -118,18 +120,28 @@ void CGraphDialog::OpenDataFile(const CString& path)
     OnFull();
 }
 
-DataFileRead CGraphDialog::ReadIntoOwnArrays(std::string& error)
+DataFileRead CGraphDialog::ReadIntoOwnArrays(std::string& error, bool* cancelled)
 {
-    ParallelReadOptions options;
-    options.pointLimit = m_pointLimit;
-    options.read = m_readOptions;
     // m_count is an int: "all" is as many as it counts.
     const std::size_t most =
         m_maxPoints > 0 ? static_cast<std::size_t>(m_maxPoints) : static_cast<std::size_t>(INT_MAX);
-    DataFilePoints points = ReadDataFilePoints(m_filePath, 0, most, options);
+    // On a thread of its own, so that the window paints and answers while a big file comes
+    // in, and the user may cancel it.
+    BackgroundRead background(m_filePath, 0, most, m_readOptions, m_pointLimit);
+    ProgressWait wait;
+    wait.text = kReadingText;
+    wait.showAfterMs = m_progressAfterMs;
+    wait.done = [&background] { return background.Done(); };
+    wait.progress = [&background] { return background.Progress(); };
+    wait.cancel = [&background] { background.Cancel(); };
+    WaitWithProgress(*this, wait);
+    DataFilePoints points = background.Take();
     error = points.error;
     DataFileRead read;
-    if (!error.empty() || points.x.empty())
+    // A cancelled read keeps the data shown, as a read without points does.
+    if (cancelled)
+        *cancelled = points.cancelled;
+    if (!error.empty() || points.cancelled || points.x.empty())
         return read;
     read.stored = static_cast<int>(points.x.size());
     read.inFile = points.inFile;
@@ -147,7 +159,11 @@ void CGraphDialog::LoadDataFile()
 {
     if (ReadsIntoOwnArrays()) {
         std::string error;
-        const DataFileRead read = ReadIntoOwnArrays(error);
+        bool cancelled = false;
+        const DataFileRead read = ReadIntoOwnArrays(error, &cancelled);
+        // The user stopped it: the data shown stays, and nothing more needs saying.
+        if (cancelled)
+            return;
         if (!error.empty()) {
             const std::string message = error + " Old data kept";
             MessageBox(message.c_str(), kWarningCaption, MB_ICONWARNING | MB_OK);

@@ -30,6 +30,8 @@ inline constexpr int kFilePathSize = 200;  // m_filePath with its NUL
 inline constexpr int kMaxOptionsLength = kOptionsSize - 2;
 // Each of the caller's arrays has room for this many values; Data reads at most as many.
 inline constexpr int kMaxDataPoints = 10000;
+// Over the window while a big file is read.
+inline constexpr char kReadingText[] = "Reading the data file...";
 
 inline constexpr double kZoomOutFactor = 1.41421356237;
 inline constexpr double kZoomInFactor = 0.5;
@@ -227,7 +229,10 @@ public:
     // on every core. When it stores points they become the data shown (m_xValues, m_yValues,
     // m_count), as they are in the file; otherwise the data stays, and `error` says why when
     // the points do not fit in memory.
-    DataFileRead ReadIntoOwnArrays(std::string& error);
+    // The read runs on a thread of its own while the window goes on painting; after
+    // m_progressAfterMs it shows its progress with a Cancel button (Escape cancels too), and a
+    // cancelled read sets *cancelled and changes nothing.
+    DataFileRead ReadIntoOwnArrays(std::string& error, bool* cancelled = nullptr);
     // Appends m_menuGroups and then the window's own groups (kPictureGroup, kFollowGroup) to the
     // system menu, each group after a separator; an entry whose text is empty is left out, and so
     // is a group left without entries.
@@ -303,6 +308,8 @@ public:
     // The most points a read into the window's own arrays may allocate; 0 for what memory
     // holds. Tests set it to meet a file that does not fit without filling the memory.
     std::size_t m_pointLimit = 0;
+    // How long a read runs before its progress shows; tests show it at once.
+    int m_progressAfterMs = 300;
     CButton m_dataButton;
     CString m_readout;
     // What the right-button menu shows after the desktop's items, in this order. The owner

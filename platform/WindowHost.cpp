@@ -3,6 +3,8 @@
 
 #include "platform/WindowHost.h"
 
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "platform/Resources.h"
@@ -46,6 +48,30 @@ bool WritePictureFile(const PictureRequest& request, std::string& error)
 bool CopyPixelsToClipboard(const Framebuffer& pixels)
 {
     return g_backend && g_backend->CopyPicture(pixels);
+}
+
+namespace {
+
+// Without a desktop there are no events to run and nothing to show: the work is waited for.
+void WaitForWork(const ProgressWait& wait)
+{
+    while (!wait.done())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+}  // namespace
+
+void DesktopBackend::WaitWithProgress(CWnd& /*owner*/, const ProgressWait& wait)
+{
+    WaitForWork(wait);
+}
+
+void WaitWithProgress(CWnd& owner, const ProgressWait& wait)
+{
+    if (g_backend)
+        g_backend->WaitWithProgress(owner, wait);
+    else
+        WaitForWork(wait);
 }
 
 std::unique_ptr<FileWatch> WatchFile(const std::string& path, std::function<void()> changed)

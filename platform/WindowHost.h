@@ -3,6 +3,7 @@
 // desktop's window behind a CWnd: a top-level dialog window, or one control in it. The layer
 // above never sees the toolkit.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +112,22 @@ struct PictureRequest {
 bool WritePictureFile(const PictureRequest& request, std::string& error);
 bool CopyPixelsToClipboard(const Framebuffer& pixels);
 
+// A wait for work that runs on another thread, in a window that goes on painting and
+// answering meanwhile: done() is asked as the events come, progress() gives the fraction done
+// (0 to 1) for the bar, and cancel() is called once when the user cancels. The bar with `text`
+// and a Cancel button shows over the window once the wait has lasted `showAfterMs`; Cancel and
+// Escape cancel, and Escape goes no further (the window's own Escape would end it). While it
+// waits, nothing else of the window takes input and it cannot be closed. The wait ends only
+// when done() says so, cancelled or not.
+struct ProgressWait {
+    std::string text;
+    int showAfterMs = 300;
+    std::function<bool()> done;
+    std::function<double()> progress;
+    std::function<void()> cancel;
+};
+void WaitWithProgress(CWnd& owner, const ProgressWait& wait);
+
 // The desktop behind the layer: the one backend (platform/qt) installs itself for as long as
 // its session lives, and the four functions above reach it through here, so that nothing of
 // the layer or above links the toolkit. Without a backend no window can be made
@@ -135,6 +152,8 @@ public:
         return false;
     }
     virtual bool CopyPicture(const Framebuffer& /*pixels*/) { return false; }
+    // Runs the desktop's events until done() says so (see WaitWithProgress below).
+    virtual void WaitWithProgress(CWnd& owner, const ProgressWait& wait);
     // A watch on path (platform/FileWatch.h); null when the desktop cannot watch files.
     virtual std::unique_ptr<FileWatch> WatchFile(const std::string& /*path*/,
                                                  std::function<void()> /*changed*/)

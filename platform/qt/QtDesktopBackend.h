@@ -19,6 +19,8 @@ public:
     // PNG through Qt's image writer, SVG through Qt SVG's generator (see QtPicture.h).
     bool WritePicture(const PictureRequest& request, std::string& error) override;
     bool CopyPicture(const Framebuffer& pixels) override;
+    // A local event loop with a progress panel over the window (QtProgress.cpp).
+    void WaitWithProgress(CWnd& owner, const ProgressWait& wait) override;
     // QFileSystemWatcher on the file and its folder (see QtFileWatch.h).
     std::unique_ptr<FileWatch> WatchFile(const std::string& path,
                                          std::function<void()> changed) override;

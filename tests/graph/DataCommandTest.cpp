@@ -456,6 +456,37 @@ TEST_F(DropTest, APointCountOfItsOwnReadsIntoArraysSizedToTheRead)
     ExpectFullView();
 }
 
+// A read into the window's own arrays runs while the window waits with its progress; Escape
+// stops it, and a stopped read keeps the data shown without a word. (The read may also have
+// ended before it heard of the Escape: then its points are shown.)
+TEST_F(DropTest, EscapeDuringABigReadKeepsTheDataShown)
+{
+    std::string lines;
+    for (int i = 0; i < 800000; ++i)
+        lines += std::to_string(i) + " " + std::to_string(i % 13) + "\n";
+    const std::string big = m_files.Write("big.dat", lines);
+    m_graph.m_maxPoints = 0;
+    m_graph.m_progressAfterMs = 0;
+    const int before = m_graph.m_count;
+    const float firstY = m_graph.m_yValues[0];
+    // Escape once the wait's panel is up, not before: before it, Escape would end the window.
+    std::function<void()> escapeWhenWaiting = [this, &escapeWhenWaiting, tries = 0]() mutable {
+        if (testinput::ProgressPanelShown(m_graph))
+            testinput::PressKey(m_graph, testinput::Key::Escape);
+        else if (++tries < 5000)
+            testinput::After(1, escapeWhenWaiting);
+    };
+    testinput::After(0, escapeWhenWaiting);
+    EXPECT_TRUE(Drop({{testinput::FileUrl(big)}, ""}));
+    EXPECT_FALSE(m_warned);
+    EXPECT_TRUE(testinput::IsShown(m_graph));
+    if (m_graph.m_count == before) {
+        EXPECT_EQ(m_graph.m_yValues[0], firstY);
+    } else {
+        EXPECT_EQ(m_graph.m_count, 800000);
+    }
+}
+
 TEST_F(DataCommandTest, DataWithoutArraysToReadIntoDoesNothing)
 {
     m_graph.m_yValues = nullptr;

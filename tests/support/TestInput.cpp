@@ -850,6 +850,38 @@ void ClearAnswers()
 
 void ProcessEvents(int waitMs) { PlatformSession::ProcessEvents(waitMs); }
 
+void After(int ms, std::function<void()> action)
+{
+    QTimer::singleShot(ms, qApp, std::move(action));
+}
+
+namespace {
+
+QWidget* ProgressPanelOf(const CWnd& dialog)
+{
+    QtDialogWindow* window = WindowOf(dialog);
+    return window ? window->findChild<QWidget*>(QStringLiteral("progressPanel")) : nullptr;
+}
+
+}  // namespace
+
+bool ProgressPanelShown(const CWnd& dialog)
+{
+    QWidget* panel = ProgressPanelOf(dialog);
+    return panel && panel->isVisible();
+}
+
+bool ClickProgressCancel(const CWnd& dialog)
+{
+    QWidget* panel = ProgressPanelOf(dialog);
+    auto* button =
+        panel ? panel->findChild<QPushButton*>(QStringLiteral("progressCancel")) : nullptr;
+    if (!button)
+        return false;
+    button->click();
+    return true;
+}
+
 bool ReadPng(const std::string& path, int& width, int& height, std::vector<COLORREF>& pixels)
 {
     QImage image;

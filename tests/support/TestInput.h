@@ -143,6 +143,13 @@ void ClearAnswers();
 
 void ProcessEvents(int waitMs = 0);
 
+// Runs `action` once, `ms` from now, from the event loop that is running then (a wait's own,
+// say).
+void After(int ms, std::function<void()> action);
+// The progress panel of a wait over the window: whether it shows, and a click on its Cancel.
+bool ProgressPanelShown(const CWnd& dialog);
+bool ClickProgressCancel(const CWnd& dialog);
+
 // Pictures read back, for comparing what was written with what was drawn.
 // A PNG's size and pixels (row-major, as COLORREFs); false when Qt cannot read it.
 bool ReadPng(const std::string& path, int& width, int& height, std::vector<COLORREF>& pixels);
