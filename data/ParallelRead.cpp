@@ -1,7 +1,9 @@
 #include "data/ParallelRead.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -12,8 +14,8 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <vector>
 
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,7 +52,7 @@ bool Cancelled(const ParallelReadOptions& options)
     return options.cancel != nullptr && options.cancel->load(std::memory_order_relaxed);
 }
 
-// One line of the mapped text, cut as the line reader cuts it, for a line it gives whole.
+// One line of the loaded text, cut as the line reader cuts it, for a line it gives whole.
 struct Line {
     // The text before the newline, without the carriage return of a CR LF; what the rules
     // look at (they answer for it as for the text with its newline).
@@ -75,43 +77,87 @@ Line CutLine(const char* p, const char* end)
     return {{p, length}, textEnd + 1, newline + 1, length > kLongestLine};
 }
 
-class MappedFile {
+// The file's bytes in memory of our own, read by several threads side by side. Not a mapping:
+// a file cut short under a mapping ends the process with SIGBUS at the next touch of a page
+// that is gone, while a file cut short under a read just reads shorter.
+class LoadedFile {
 public:
-    MappedFile() = default;
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-    ~MappedFile()
+    // Reads up to `size` bytes of fd (its size when the read began); false when a read fails
+    // or memory cannot be had, for the sequential reader to take the file instead.
+    bool Load(int fd, std::size_t size, unsigned threads)
     {
-        if (m_data != nullptr)
-            munmap(m_data, m_size);
-    }
-
-    bool Map(int fd, std::size_t size)
-    {
-        void* data = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-        if (data == MAP_FAILED)
+        // Room after the text, in zeros, for the scan to read a word at a time.
+        constexpr std::size_t kSlack = 4096;
+        m_data.reset(new (std::nothrow) char[size + kSlack]);
+        if (!m_data)
             return false;
-        m_data = data;
-        m_size = size;
-        // Read front to back by many threads at once: ask for the pages early.
-        madvise(m_data, m_size, MADV_WILLNEED);
+        // Pieces of a few megabytes, taken by the threads as they come free.
+        constexpr std::size_t kPiece = std::size_t{4} << 20;
+        const std::size_t pieces = (size + kPiece - 1) / kPiece;
+        std::vector<std::size_t> got(pieces, 0);
+        std::atomic<std::size_t> next{0};
+        std::atomic<bool> failed{false};
+        auto readPieces = [&] {
+            for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < pieces;) {
+                const std::size_t from = i * kPiece;
+                const std::size_t want = std::min(kPiece, size - from);
+                std::size_t have = 0;
+                while (have < want) {
+                    const ssize_t n = pread(fd, m_data.get() + from + have, want - have,
+                                            static_cast<off_t>(from + have));
+                    if (n < 0 && errno == EINTR)
+                        continue;
+                    if (n < 0)
+                        failed.store(true, std::memory_order_relaxed);
+                    if (n <= 0)
+                        break;
+                    have += static_cast<std::size_t>(n);
+                }
+                got[i] = have;
+            }
+        };
+        const unsigned helpers =
+            static_cast<unsigned>(std::min<std::size_t>(threads > 0 ? threads - 1 : 0, pieces));
+        std::vector<std::thread> workers;
+        try {
+            for (unsigned t = 0; t < helpers; ++t)
+                workers.emplace_back(readPieces);
+        } catch (const std::system_error&) {
+            // Fewer threads than asked for: the ones there are read the rest.
+        }
+        readPieces();
+        for (std::thread& worker : workers)
+            worker.join();
+        if (failed.load())
+            return false;
+        // A file cut short while it was read ends where the first piece came up short.
+        m_size = 0;
+        for (std::size_t i = 0; i < pieces; ++i) {
+            m_size += got[i];
+            if (got[i] < std::min(kPiece, size - i * kPiece))
+                break;
+        }
+        std::memset(m_data.get() + m_size, 0, kSlack);
+        m_readable = m_data.get() + m_size + kSlack;
         return true;
     }
 
-    const char* Begin() const { return static_cast<const char*>(m_data); }
+    const char* Begin() const { return m_data.get(); }
     const char* End() const { return Begin() + m_size; }
-    // The mapping goes on to the end of the last page, in zeros: room for the scan to read a
-    // word at a time.
-    const char* Readable() const
-    {
-        const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-        return Begin() + (m_size + page - 1) / page * page;
-    }
+    const char* Readable() const { return m_readable; }
 
 private:
-    void* m_data = nullptr;
+    std::unique_ptr<char[]> m_data;
     std::size_t m_size = 0;
+    const char* m_readable = nullptr;
 };
+
+// How many threads read: the options' count, or one per hardware thread.
+unsigned ThreadCount(const ParallelReadOptions& options)
+{
+    return options.threads != 0 ? options.threads
+                                : std::max(1u, std::thread::hardware_concurrency());
+}
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -193,7 +239,7 @@ public:
 
 enum class Outcome { Read, Sequential, Cancelled, Failed };
 
-struct MappedRead {
+struct LoadedRead {
     Outcome outcome = Outcome::Read;
     std::size_t stored = 0;
     long long inFile = 0;
@@ -201,24 +247,25 @@ struct MappedRead {
 };
 
 // The read itself. maxPoints 0 is no cap.
-MappedRead ReadMapped(const char* path, int skipLines, std::size_t maxPoints, PointSink& sink,
+LoadedRead ReadLoaded(const char* path, int skipLines, std::size_t maxPoints, PointSink& sink,
                       const ParallelReadOptions& options)
 {
-    MappedRead result;
+    LoadedRead result;
     std::string problem;
     const std::unique_ptr<std::FILE, FileCloser> file(datafile::OpenPlainFile(path, problem));
     if (!file)
         return result;  // as the sequential reader: nothing to read
     struct stat info {};
-    MappedFile mapped;
+    LoadedFile loaded;
     if (fstat(fileno(file.get()), &info) != 0 || info.st_size <= 0 ||
-        !mapped.Map(fileno(file.get()), static_cast<std::size_t>(info.st_size))) {
+        !loaded.Load(fileno(file.get()), static_cast<std::size_t>(info.st_size),
+                     ThreadCount(options))) {
         result.outcome = Outcome::Sequential;
         return result;
     }
-    const char* p = mapped.Begin();
-    const char* const end = mapped.End();
-    const char* const readable = mapped.Readable();
+    const char* p = loaded.Begin();
+    const char* const end = loaded.End();
+    const char* const readable = loaded.Readable();
     const auto size = static_cast<std::size_t>(end - p);
     if (size >= 2 && ((p[0] == '\xff' && p[1] == '\xfe') || (p[0] == '\xfe' && p[1] == '\xff'))) {
         result.outcome = Outcome::Sequential;  // UTF-16: its text is not these bytes
@@ -264,8 +311,7 @@ MappedRead ReadMapped(const char* path, int skipLines, std::size_t maxPoints, Po
                            firstY);
 
     // The rest of the file in chunks cut at line ends.
-    const unsigned threads =
-        options.threads != 0 ? options.threads : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned threads = ThreadCount(options);
     const std::size_t blockBytes = static_cast<std::size_t>(end - p);
     const std::size_t chunkBytes =
         options.chunkBytes != 0
@@ -445,8 +491,8 @@ ParallelDataFileRead ReadAndCountDataFileParallel(const char* path, int skipLine
     if (maxPoints <= 0)
         return result;
     CallerArrays sink(xValues, yValues);
-    const MappedRead read =
-        ReadMapped(path, skipLines, static_cast<std::size_t>(maxPoints), sink, options);
+    const LoadedRead read =
+        ReadLoaded(path, skipLines, static_cast<std::size_t>(maxPoints), sink, options);
     switch (read.outcome) {
     case Outcome::Read:
         result.stored = static_cast<int>(read.stored);
@@ -474,7 +520,7 @@ DataFilePoints ReadDataFilePoints(const char* path, int skipLines, std::size_t m
     DataFilePoints points;
     const std::size_t limit = options.pointLimit != 0 ? options.pointLimit : HalfOfMemoryInPoints();
     OwnedArrays sink(points, limit);
-    MappedRead read = ReadMapped(path, skipLines, maxPoints, sink, options);
+    LoadedRead read = ReadLoaded(path, skipLines, maxPoints, sink, options);
     switch (read.outcome) {
     case Outcome::Read:
         points.inFile = read.inFile;

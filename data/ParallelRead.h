@@ -2,21 +2,21 @@
 // The data file reader of data/DataFile.h on every core, for big files: the same rules and the
 // same points, bit for bit, as ReadAndCountDataFile, in a fraction of the time.
 //
-// The file is mapped into memory. Its start is read line by line as the sequential reader
-// reads it (the skipped lines, the header lines, the first data line and the separator that
+// The file is read into memory on several threads. Its start is read line by line as the sequential
+// reader reads it (the skipped lines, the header lines, the first data line and the separator that
 // line decides); the rest is cut at line ends into chunks that threads read side by side. A
 // number that a line does not supply keeps the previous point's value even across a chunk's
 // edge, and the block ends at the first line that does not go on with it, in whichever chunk
 // that line is.
 //
 // Some files are handed to ReadAndCountDataFile whole, since cutting their lines anywhere is
-// not what the sequential reader does: a file that cannot be mapped (or reports a size of 0,
-// as files of /proc do), a UTF-16 file, and one with a line longer than the line reader's
-// pieces (data/LineReader.h) among the lines that are read. The result says when that
-// happened. A UTF-8 byte-order mark is passed over here as it is there.
+// not what the sequential reader does: a file that cannot be read into memory (or reports a size of
+// 0, as files of /proc do), a UTF-16 file, and one with a line longer than the line reader's pieces
+// (data/LineReader.h) among the lines that are read. The result says when that happened. A UTF-8
+// byte-order mark is passed over here as it is there.
 //
-// While the file is mapped it must not shrink: a file cut short under the reader ends the
-// process with SIGBUS. A file that grows is read as long as it was when the read began.
+// A file that shrinks while it is read is read as far as it then goes; a file that grows is
+// read as long as it was when the read began.
 
 #include <atomic>
 #include <cstddef>
