@@ -8,10 +8,6 @@
 #include <limits>
 #include <system_error>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace numberscan {
 
 namespace {
@@ -259,7 +255,10 @@ const char* AddDigitRun(const char* p, const char* end, const char* readable, st
 
 }  // namespace
 
-const char* ScanFloat(const char* p, const char* end, const char* readable, float& value)
+namespace {
+
+// The word-at-a-time scan, for what the plain loop of ScanFloat does not finish.
+const char* ScanFloatWords(const char* p, const char* end, const char* readable, float& value)
 {
     if (readable - p < 1)
         return ScanShortDecimalBytes(p, end, value);
@@ -291,6 +290,47 @@ const char* ScanFloat(const char* p, const char* end, const char* readable, floa
         return nullptr;
     return FinishShortDecimal(start, p, end, static_cast<std::uint32_t>(digits), exponent, negative,
                               value);
+}
+
+}  // namespace
+
+// A short decimal, the common case, in a plain loop: the digits as one integer, then one float
+// operation. Anything else (an exponent, too many digits, a long fraction) is the word scan's.
+const char* ScanFloat(const char* p, const char* end, const char* readable, float& value)
+{
+    const char* const start = p;
+    bool negative = false;
+    if (p != end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    const char* const mantissa = p;
+    std::uint64_t digits = 0;
+    while (p != end && IsDigit(*p)) {
+        digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+        ++p;
+    }
+    bool anyDigit = p != mantissa;
+    long fraction = 0;
+    if (p != end && *p == '.') {
+        const char* const first = ++p;
+        while (p != end && IsDigit(*p)) {
+            digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+            ++p;
+        }
+        fraction = static_cast<long>(p - first);
+        anyDigit = anyDigit || fraction != 0;
+    }
+    if (!anyDigit)
+        return nullptr;
+    // Nineteen characters of mantissa cannot have wrapped the 64-bit integer.
+    if ((p != end && (*p == 'e' || *p == 'E')) || p - mantissa > 19 ||
+        digits >= kExactDigitsLimit || fraction > kExactPowerLimit)
+        return ScanFloatWords(start, end, readable, value);
+    const float magnitude =
+        static_cast<float>(static_cast<std::uint32_t>(digits)) / kExactPowersOfTen[fraction];
+    value = negative ? -magnitude : magnitude;
+    return p;
 }
 
 const char* ScanFloat(const char* p, const char* end, float& value)
@@ -333,148 +373,11 @@ const char* ScanFloatWithin(const char* p, const char* end, const char* readable
     return ScanFloat(p, end, readable, value);
 }
 
-#if defined(__SSE2__)
-
-// A line of up to this many characters is looked at whole: one bit a character for each kind
-// of character that the pair's syntax tells apart, so that the numbers are found by bit
-// arithmetic, with no character-by-character loop whose end the processor must guess.
-constexpr std::ptrdiff_t kWholeLine = 32;
-// Reading a whole line, and two words of digits from its last character, needs this much room.
-constexpr std::ptrdiff_t kWholeLineRoom = kWholeLine + 32;
-
-struct LineBits {
-    std::uint64_t digit, space, point, plus, minus, exponent, comma;
-};
-
-std::uint64_t Bits(__m128i low, __m128i high)
-{
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(low)) |
-           static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(high))) << 16;
-}
-
-LineBits ClassifyLine(const char* p, std::ptrdiff_t length, bool tabIsComma)
-{
-    const __m128i v[2] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
-                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16))};
-    auto is = [&v](char c) {
-        const __m128i b = _mm_set1_epi8(c);
-        return Bits(_mm_cmpeq_epi8(v[0], b), _mm_cmpeq_epi8(v[1], b));
-    };
-    // Signed compares: a byte of 0x80 and above is below every character looked for.
-    auto within = [&v](char low, char high) {
-        const __m128i below = _mm_set1_epi8(static_cast<char>(low - 1));
-        const __m128i above = _mm_set1_epi8(static_cast<char>(high + 1));
-        auto in = [&](__m128i x) {
-            return _mm_and_si128(_mm_cmpgt_epi8(x, below), _mm_cmplt_epi8(x, above));
-        };
-        return Bits(in(v[0]), in(v[1]));
-    };
-    const std::uint64_t inLine = (std::uint64_t{1} << length) - 1;
-    const std::uint64_t tab = is('\t');
-    LineBits bits;
-    bits.digit = within('0', '9') & inLine;
-    bits.space = (is(' ') | within('\t', '\r')) & ~(tabIsComma ? tab : 0) & inLine;
-    bits.point = is('.') & inLine;
-    bits.plus = is('+') & inLine;
-    bits.minus = is('-') & inLine;
-    bits.exponent = (is('e') | is('E')) & inLine;
-    bits.comma = (is(',') | (tabIsComma ? tab : 0)) & inLine;
-    return bits;
-}
-
-// The value of the `count` digits (0 to 8) at p, with eight bytes from p readable.
-std::uint32_t DigitsValue(const char* p, int count)
-{
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    const unsigned shift = 8 * static_cast<unsigned>(8 - count);
-    std::uint64_t v = ((word - '0' * kEachByte) << (shift / 2)) << (shift - shift / 2);
-    v = v * 10 + (v >> 8);
-    v = (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
-         (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
-        32;
-    return static_cast<std::uint32_t>(v);
-}
-
-// The first position from i on that does not hold a character of `set`.
-int SkipSet(std::uint64_t set, int i) { return i + std::countr_zero(~(set >> i)); }
-
-constexpr int kNoNumber = -1;
-constexpr int kScanText = -2;
-
-// The number at position i of the line: its end, with its value stored; kNoNumber; or
-// kScanText for a number with an exponent or with more digits than a word, which the
-// character scan reads from its text.
-int NumberAt(const LineBits& bits, const char* line, int i, float& value)
-{
-    const int sign = static_cast<int>(((bits.plus | bits.minus) >> i) & 1);
-    const bool negative = (bits.minus >> i) & 1;
-    const int whole = i + sign;
-    const int point = SkipSet(bits.digit, whole);
-    const int hasPoint = static_cast<int>((bits.point >> point) & 1);
-    const int fraction = point + hasPoint;
-    const int mantissaEnd = hasPoint != 0 ? SkipSet(bits.digit, fraction) : point;
-    const int wholeDigits = point - whole;
-    const int fractionDigits = mantissaEnd - fraction;
-    if (wholeDigits + fractionDigits == 0)
-        return kNoNumber;
-    if (((bits.exponent >> mantissaEnd) & 1) != 0 || wholeDigits > 8 ||
-        fractionDigits > kExactPowerLimit)
-        return kScanText;
-    // The fraction in two words, the second of them empty for eight digits or fewer.
-    const int firstWord = fractionDigits < 8 ? fractionDigits : 8;
-    const int secondWord = fractionDigits - firstWord;
-    const std::uint64_t digits =
-        (static_cast<std::uint64_t>(DigitsValue(line + whole, wholeDigits)) *
-             kPowersOfTen[firstWord] +
-         DigitsValue(line + fraction, firstWord)) *
-            kPowersOfTen[secondWord] +
-        DigitsValue(line + fraction + 8, secondWord);
-    if (digits >= kExactDigitsLimit)
-        return kScanText;
-    // At most ten decimals: the power of ten is exact.
-    const float magnitude =
-        static_cast<float>(static_cast<std::uint32_t>(digits)) / kExactPowersOfTen[fractionDigits];
-    value = negative ? -magnitude : magnitude;
-    return mantissaEnd;
-}
-
-// The pair of a line of at most kWholeLine characters, with kWholeLineRoom readable from p.
-void ScanPairWholeLine(const char* p, const char* end, const char* readable, PairForm form,
-                       float& x, float& y)
-{
-    const LineBits bits = ClassifyLine(p, end - p, form == PairForm::TabAsComma);
-    int i = SkipSet(bits.space, 0);
-    int next = NumberAt(bits, p, i, x);
-    if (next == kScanText) {
-        ScanPairInSteps<ScanFloatWithin>(p + i, end, readable, form, x, y);
-        return;
-    }
-    if (next == kNoNumber)
-        return;
-    i = SkipSet(bits.space, next);
-    if (form != PairForm::Blanks) {
-        if (((bits.comma >> i) & 1) == 0)
-            return;
-        i = SkipSet(bits.space, i + 1);
-    }
-    if (NumberAt(bits, p, i, y) == kScanText)
-        ScanFloat(p + i, end, readable, y);
-}
-
-#endif
-
 }  // namespace
 
 void ScanPair(const char* p, const char* end, const char* readable, PairForm form, float& x,
               float& y)
 {
-#if defined(__SSE2__)
-    if (end - p <= kWholeLine && readable - p >= kWholeLineRoom) {
-        ScanPairWholeLine(p, end, readable, form, x, y);
-        return;
-    }
-#endif
     ScanPairInSteps<ScanFloatWithin>(p, end, readable, form, x, y);
 }
 

@@ -52,6 +52,10 @@ TEST(NumberScanTest, ShortDecimalsAreTheReferenceScansBitForBit)
         {"0000000000000000000001.25", 1.25f, 25},
         {"0.000000001", 1e-9f, 11},
         {"1.00000000000000000000", 1.0f, 22},
+        // Digits that would wrap a 64-bit integer to a small one.
+        {"18446744073709551617", 18446744073709551617.0f, 20},
+        {"1844674407370955161.7", 1844674407370955161.7f, 21},
+        {"0.0000000000000000000001", 1e-22f, 24},
         // Fractions that no float holds, rounded once.
         {"0.1", 0.1f, 3},
         {"123.456e-3", 0.123456f, 10},
