@@ -45,6 +45,7 @@
 #include "platform/DialogTemplate.h"
 #include "platform/Framebuffer.h"
 #include "platform/Window.h"
+#include "platform/qt/SurfacePixels.h"
 
 namespace {
 
@@ -95,32 +96,6 @@ QFont DialogFont(const DialogTemplate& dialog)
 QRgb ToQRgb(COLORREF colour)
 {
     return qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
-}
-
-// Writes the surface's pixels of `part` (on the surface) as Qt's into the image whose pixel
-// (0, 0) is `target`, `offset` pixels to the right of and below the surface's. COLORREF is
-// 0x00BBGGRR and an opaque QRgb 0xFFRRGGBB (ARGB32 premultiplied alike): swapping the outer
-// bytes and setting the alpha is a loop the compiler turns into vector shuffles.
-void ConvertSurfacePart(const Framebuffer& surface, const QRect& part, uchar* target,
-                        qsizetype bytesPerLine, QPoint offset)
-{
-    const std::size_t stride = static_cast<std::size_t>(surface.Width());
-    const int width = part.width();
-    const COLORREF* source =
-        surface.Pixels() + static_cast<std::size_t>(part.y()) * stride + part.x();
-    uchar* line = target + (part.y() + offset.y()) * bytesPerLine +
-                  (part.x() + offset.x()) * qsizetype{sizeof(QRgb)};
-    for (int row = 0; row < part.height(); ++row, source += stride, line += bytesPerLine) {
-        // The surface and the image never share memory; saying so spares a check per row,
-        // which counts on the one-pixel columns of a crosshair.
-        const COLORREF* __restrict from = source;
-        auto* __restrict to = reinterpret_cast<QRgb*>(line);
-        for (int column = 0; column < width; ++column) {
-            const std::uint32_t colour = from[column];
-            to[column] = 0xFF000000u | ((colour & 0xFFu) << 16) | (colour & 0xFF00u) |
-                         ((colour >> 16) & 0xFFu);
-        }
-    }
 }
 
 // The image the painter paints into, when our pixels can go into it straight: a 32-bit

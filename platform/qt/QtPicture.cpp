@@ -22,6 +22,7 @@
 #include "platform/TextRaster.h"
 #include "platform/Window.h"
 #include "platform/qt/QtTextRasterizer.h"
+#include "platform/qt/SurfacePixels.h"
 
 namespace {
 
@@ -178,19 +179,6 @@ void Replay(QPainter& painter, const std::vector<PaintRecord>& paint, const CSiz
 }
 
 }  // namespace
-
-QImage FramebufferImage(const Framebuffer& pixels)
-{
-    QImage image(pixels.Width(), pixels.Height(), QImage::Format_RGB32);
-    for (int row = 0; row < pixels.Height(); ++row) {
-        const COLORREF* source = pixels.Pixels() + static_cast<std::size_t>(row) * pixels.Width();
-        auto* target = reinterpret_cast<QRgb*>(image.scanLine(row));
-        for (int column = 0; column < pixels.Width(); ++column)
-            target[column] = qRgb(GetRValue(source[column]), GetGValue(source[column]),
-                                  GetBValue(source[column]));
-    }
-    return image;
-}
 
 bool WriteQtPicture(const PictureRequest& request, std::string& error)
 {

@@ -18,6 +18,5 @@
 
 class Framebuffer;
 
-QImage FramebufferImage(const Framebuffer& pixels);
 bool WriteQtPicture(const PictureRequest& request, std::string& error);
 bool CopyQtPicture(const Framebuffer& pixels);
