@@ -119,6 +119,84 @@ CRect Framebuffer::DrawMask(int left, int top, int width, int height, const std:
     return CRect(fromX, fromY, toX, toY);
 }
 
+namespace {
+
+// The bounding box of many points, inclusive, in eight int lanes (four points, x and y
+// alternating) so that the compiler takes a vector of them at a time: the box decides whether
+// a batch of pixels needs a test per point, and is what the batch touched when it does not.
+struct PointBox {
+    int left, top, right, bottom;
+};
+
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+PointBox
+BoxOf(const CPoint* points, int count)
+{
+    typedef int Lanes __attribute__((vector_size(32)));
+    constexpr int kPointsPerVector = 4;
+    Lanes low = {INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX};
+    Lanes high = {INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN};
+    int i = 0;
+    for (; i + kPointsPerVector <= count; i += kPointsPerVector) {
+        Lanes v;
+        std::memcpy(&v, points + i, sizeof v);
+        low = v < low ? v : low;
+        high = v > high ? v : high;
+    }
+    PointBox box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (int lane = 0; lane < 2 * kPointsPerVector; lane += 2) {
+        box.left = std::min(box.left, low[lane]);
+        box.top = std::min(box.top, low[lane + 1]);
+        box.right = std::max(box.right, high[lane]);
+        box.bottom = std::max(box.bottom, high[lane + 1]);
+    }
+    for (; i < count; ++i) {
+        box.left = std::min(box.left, points[i].x);
+        box.top = std::min(box.top, points[i].y);
+        box.right = std::max(box.right, points[i].x);
+        box.bottom = std::max(box.bottom, points[i].y);
+    }
+    return box;
+}
+
+}  // namespace
+
+CRect Framebuffer::SetPixels(const CPoint* points, int count, COLORREF colour, const CRect& clip)
+{
+    const CRect area = ClipRect(clip);
+    if (area.IsRectEmpty() || count <= 0)
+        return CRect();
+    COLORREF* const pixels = m_pixels.data();
+    const std::ptrdiff_t width = m_width;
+    const PointBox box = BoxOf(points, count);
+    // The common case, every point inside: no test per point.
+    if (box.left >= area.left && box.right < area.right && box.top >= area.top &&
+        box.bottom < area.bottom) {
+        for (int i = 0; i < count; ++i)
+            pixels[points[i].y * width + points[i].x] = colour;
+        return CRect(box.left, box.top, box.right + 1, box.bottom + 1);
+    }
+    // One unsigned compare per axis tells inside from outside.
+    const auto columns = static_cast<unsigned>(area.right - area.left);
+    const auto rows = static_cast<unsigned>(area.bottom - area.top);
+    CRect touched(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (int i = 0; i < count; ++i) {
+        const int x = points[i].x;
+        const int y = points[i].y;
+        if (static_cast<unsigned>(x) - static_cast<unsigned>(area.left) >= columns ||
+            static_cast<unsigned>(y) - static_cast<unsigned>(area.top) >= rows)
+            continue;
+        pixels[y * width + x] = colour;
+        touched.left = std::min(touched.left, x);
+        touched.top = std::min(touched.top, y);
+        touched.right = std::max(touched.right, x + 1);
+        touched.bottom = std::max(touched.bottom, y + 1);
+    }
+    return touched.left < touched.right ? touched : CRect();
+}
+
 // [SECTION] Lines
 //
 // A line is walked along its major axis (x when |dx| >= |dy|, so diagonals are x-major), one
@@ -362,11 +440,67 @@ CRect Union(const CRect& a, const CRect& b)
 
 }  // namespace
 
+namespace {
+
+// DrawPolyline for points that all lie inside the surface's clipped area, the common case of a
+// plot shown whole: no test per point, and no box grown per line. Every line sets the pixels
+// from its start up to its end point, so what the walks set is bounded by the points that
+// start a line that draws (every point but trailing repeats of the last one), and the last
+// walk's last pixel.
+CRect DrawInsidePolyline(COLORREF* pixels, std::ptrdiff_t width, const CPoint* points, int count,
+                         COLORREF colour)
+{
+    COLORREF* last = nullptr;
+    CPoint from = points[0];
+    for (int i = 1; i < count; ++i) {
+        const CPoint to = points[i];
+        const int dx = to.x - from.x;
+        const int dy = to.y - from.y;
+        COLORREF* const first = pixels + from.y * width + from.x;
+        // Most lines of a dense curve are one step to a neighbouring pixel: they set their
+        // first pixel only.
+        if (static_cast<unsigned>(dx + 1) <= 2u && static_cast<unsigned>(dy + 1) <= 2u) {
+            if (dx != 0 || dy != 0) {
+                *first = colour;
+                last = first;
+            }
+        } else {
+            const int ax = dx < 0 ? -dx : dx;
+            const int ay = dy < 0 ? -dy : dy;
+            const std::ptrdiff_t stepX = dx < 0 ? -1 : 1;
+            const std::ptrdiff_t stepY = dy < 0 ? -width : width;
+            last = ax >= ay ? WalkInside(first, stepX, stepY, ax, ay, colour)
+                            : WalkInside(first, stepY, stepX, ay, ax, colour);
+        }
+        from = to;
+    }
+    if (last == nullptr)
+        return CRect();
+    // The points that start a drawing line: all up to the last one that differs from the point
+    // after it.
+    int starts = count - 1;
+    while (points[starts - 1] == points[starts])
+        --starts;
+    const PointBox box = BoxOf(points, starts);
+    const std::ptrdiff_t lastAt = last - pixels;
+    const int lastX = static_cast<int>(lastAt % width);
+    const int lastY = static_cast<int>(lastAt / width);
+    return CRect(std::min(box.left, lastX), std::min(box.top, lastY),
+                 std::max(box.right, lastX) + 1, std::max(box.bottom, lastY) + 1);
+}
+
+}  // namespace
+
 CRect Framebuffer::DrawPolyline(const CPoint* points, int count, COLORREF colour, const CRect& clip)
 {
     const CRect area = ClipRect(clip);
     if (area.IsRectEmpty() || count < 2)
         return CRect();
+    // A polyline wholly inside takes the walk without tests.
+    const PointBox all = BoxOf(points, count);
+    if (all.left >= area.left && all.right < area.right && all.top >= area.top &&
+        all.bottom < area.bottom)
+        return DrawInsidePolyline(m_pixels.data(), m_width, points, count, colour);
     const auto inside = [&area](const CPoint& p) {
         return p.x >= area.left && p.x < area.right && p.y >= area.top && p.y < area.bottom;
     };

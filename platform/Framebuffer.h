@@ -62,6 +62,8 @@ public:
         return DrawLine(x1, y1, x2, y2, colour, Bounds());
     }
     CRect DrawLine(int x1, int y1, int x2, int y2, COLORREF colour, const CRect& clip);
+    // SetPixel at each point inside `clip`; the bounding box of what was set.
+    CRect SetPixels(const CPoint* points, int count, COLORREF colour, const CRect& clip);
     // DrawLine from each point to the next, in order; the bounding box of what was set.
     CRect DrawPolyline(const CPoint* points, int count, COLORREF colour, const CRect& clip);
 

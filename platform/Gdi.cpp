@@ -238,31 +238,7 @@ void CDC::SetPixels(const CPoint* points, int count, COLORREF colour)
             SetPixel(points[i].x, points[i].y, colour);
         return;
     }
-    // The surface's edges and the clip in one rectangle, and the touched part as one box.
-    const CRect area = m_surface->ClipRect(m_clip);
-    if (area.IsRectEmpty())
-        return;
-    COLORREF* const pixels = m_surface->MutablePixels();
-    const std::ptrdiff_t width = m_surface->Width();
-    CRect touched(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-    // Many points of a dense curve share a pixel with the one before.
-    CPoint previous(INT_MIN, INT_MIN);
-    for (int i = 0; i < count; ++i) {
-        const int x = points[i].x;
-        const int y = points[i].y;
-        if (points[i] == previous)
-            continue;
-        previous = points[i];
-        if (x < area.left || x >= area.right || y < area.top || y >= area.bottom)
-            continue;
-        pixels[y * width + x] = colour;
-        touched.left = std::min(touched.left, x);
-        touched.top = std::min(touched.top, y);
-        touched.right = std::max(touched.right, x + 1);
-        touched.bottom = std::max(touched.bottom, y + 1);
-    }
-    if (touched.left < touched.right)
-        Touch(touched);
+    Touch(m_surface->SetPixels(points, count, colour, m_clip));
 }
 
 BOOL CDC::FillRgn(CRgn* region, CBrush* brush)

@@ -824,7 +824,8 @@ TEST_F(HostedSurfaceTest, ClientContextShowsTheRectangleItTouchedWhenItGoes)
 
 // The batch calls of a context draw what the single ones draw, one after the other, and show
 // the same rectangle: random runs of points near and across the surface and a clip, zero
-// length steps and points far outside included.
+// length steps and points far outside included; and runs wholly inside, as a curve shown
+// whole draws them, in short steps with repeats, ending in repeats too.
 TEST_F(HostedSurfaceTest, PolylineAndSetPixelsDrawAsLineToAndSetPixelOneByOne)
 {
     const CRect clips[] = {CRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX), CRect(7, 5, 31, 22),
@@ -834,15 +835,38 @@ TEST_F(HostedSurfaceTest, PolylineAndSetPixelsDrawAsLineToAndSetPixelOneByOne)
     std::uniform_int_distribution<int> far(-3'000'000, 3'000'000);
     std::uniform_int_distribution<int> lengths(0, 40);
     Framebuffer single(40, 30, kPaper);
-    for (int run = 0; run < 3000; ++run) {
-        const CRect& clip = clips[run % 3];
+    std::uniform_int_distribution<int> step(-3, 3);
+    std::uniform_int_distribution<int> drift(-2, 2);
+    for (int run = 0; run < 6000; ++run) {
+        const bool inside = run >= 3000;
+        const CRect& clip = inside ? clips[run % 2] : clips[run % 3];
+        // The inside runs keep to the clip on the surface, or reach a pixel beyond one of its
+        // edges, and drift one way so that the last point is often the farthest.
+        const CRect area = Surface().ClipRect(clip);
+        const CRect walk(area.left - (random() % 4 == 0), area.top - (random() % 4 == 0),
+                         area.right + (random() % 4 == 0), area.bottom + (random() % 4 == 0));
+        std::uniform_int_distribution<int> column(walk.left, walk.right - 1);
+        std::uniform_int_distribution<int> row(walk.top, walk.bottom - 1);
+        const CPoint lean(drift(random), drift(random));
         std::vector<CPoint> points(static_cast<std::size_t>(lengths(random)));
         for (CPoint& point : points) {
-            const bool outlier = random() % 16 == 0;
-            point = CPoint(outlier ? far(random) : near(random), near(random));
+            if (inside) {
+                const bool first = &point == points.data();
+                const CPoint from = first ? CPoint(column(random), row(random)) : *(&point - 1);
+                point = random() % 16 == 0 ? CPoint(column(random), row(random))
+                                           : CPoint(std::clamp(from.x + step(random) + lean.x,
+                                                               walk.left, walk.right - 1),
+                                                    std::clamp(from.y + step(random) + lean.y,
+                                                               walk.top, walk.bottom - 1));
+            } else {
+                const bool outlier = random() % 16 == 0;
+                point = CPoint(outlier ? far(random) : near(random), near(random));
+            }
             if (random() % 8 == 0 && &point != points.data())
                 point = *(&point - 1);  // a step of length zero
         }
+        if (inside && !points.empty() && random() % 4 == 0)
+            points.insert(points.end(), random() % 3 + 1, points.back());
         Clear();
         host.updates.clear();
         {
@@ -854,9 +878,14 @@ TEST_F(HostedSurfaceTest, PolylineAndSetPixelsDrawAsLineToAndSetPixelOneByOne)
             if (!points.empty()) {
                 EXPECT_EQ(dc.GetCurrentPosition(), points.back());
             }
-            dc.SetPixels(points.data(), static_cast<int>(points.size()), kLabelGreen);
             dc.SelectObject(old);
             pen.DeleteObject();
+        }
+        {
+            // A context of its own, so that each call's rectangle is shown apart.
+            CClientDC dc(&window);
+            dc.IntersectClipRect(clip);
+            dc.SetPixels(points.data(), static_cast<int>(points.size()), kLabelGreen);
         }
         const std::vector<CRect> batchUpdates = host.updates;
         single = Surface();
@@ -872,10 +901,14 @@ TEST_F(HostedSurfaceTest, PolylineAndSetPixelsDrawAsLineToAndSetPixelOneByOne)
                 dc.MoveTo(points.front());
             for (std::size_t i = 1; i < points.size(); ++i)
                 dc.LineTo(points[i]);
-            for (const CPoint& point : points)
-                dc.SetPixel(point.x, point.y, kLabelGreen);
             dc.SelectObject(old);
             pen.DeleteObject();
+        }
+        {
+            CClientDC dc(&window);
+            dc.IntersectClipRect(clip);
+            for (const CPoint& point : points)
+                dc.SetPixel(point.x, point.y, kLabelGreen);
         }
         SCOPED_TRACE(Describe(points));
         ExpectSameSurface(single, Surface());
