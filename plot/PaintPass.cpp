@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "plot/PlotView.h"
 
 namespace {
@@ -141,14 +145,8 @@ void CPlotView::DrawPlot()
 // Each point's pixel, mapped once for the curve and the dots alike.
 namespace {
 
-// The mapping loop, built twice where the compiler can: for processors with AVX2, which take
-// four doubles at a time, and for the rest. The same IEEE operations either way (no fused
-// multiply-add, which AVX2 alone does not bring), so the same pixels.
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void MapArrays(const CPlotView::PixelMapping& mapping, const float* x, const float* y, int count,
-               CPoint* mapped)
+void MapArraysScalar(const CPlotView::PixelMapping& mapping, const float* x, const float* y,
+                     int count, CPoint* mapped)
 {
     if (x) {
         for (int i = 0; i < count; ++i)
@@ -157,6 +155,74 @@ void MapArrays(const CPlotView::PixelMapping& mapping, const float* x, const flo
         for (int i = 0; i < count; ++i)
             mapped[i] = CPoint(mapping.Column(static_cast<float>(i)), mapping.Row(y[i]));
     }
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TRAZEL_MAP_AVX2 1
+
+// Four points at a time in AVX2, with the same IEEE operations in the same order as Column and
+// Row (a subtraction, a multiplication and an addition in double, never fused), so the same
+// pixels. The limits are max and min, whose operand order makes them the scalar tests: max
+// gives its second operand for NaN and for equal values, min its second for equal values, and
+// equal values truncate to the same int.
+__attribute__((target("avx2"))) inline __m128i LimitAndTruncate4(__m256d pixel, __m256d low,
+                                                                 __m256d high)
+{
+    return _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(pixel, low), high));
+}
+
+__attribute__((target("avx2"))) void MapArraysAvx2(const CPlotView::PixelMapping& mapping,
+                                                   const float* x, const float* y, int count,
+                                                   CPoint* mapped)
+{
+    const __m256d xMin = _mm256_set1_pd(mapping.xMin);
+    const __m256d xScale = _mm256_set1_pd(mapping.xScale);
+    const __m256d left = _mm256_set1_pd(mapping.left);
+    const __m256d yMin = _mm256_set1_pd(mapping.yMin);
+    const __m256d yScale = _mm256_set1_pd(mapping.yScale);
+    const __m256d bottom = _mm256_set1_pd(mapping.bottom);
+    const __m256d minColumn = _mm256_set1_pd(kMinPixelColumn);
+    const __m256d maxColumn = _mm256_set1_pd(kMaxPixelColumn);
+    const __m256d minRow = _mm256_set1_pd(kMinPixelRow);
+    const __m256d maxRow = _mm256_set1_pd(mapping.maxRow);
+    __m128i index = _mm_setr_epi32(0, 1, 2, 3);
+    const __m128i four = _mm_set1_epi32(4);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m256d xs =
+            x ? _mm256_cvtps_pd(_mm_loadu_ps(x + i)) : _mm256_cvtps_pd(_mm_cvtepi32_ps(index));
+        const __m256d ys = _mm256_cvtps_pd(_mm_loadu_ps(y + i));
+        const __m128i columns =
+            LimitAndTruncate4(_mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(xs, xMin), xScale), left),
+                              minColumn, maxColumn);
+        const __m128i rows = LimitAndTruncate4(
+            _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(ys, yMin), yScale), bottom), minRow, maxRow);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(mapped + i), _mm_unpacklo_epi32(columns, rows));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(mapped + i + 2),
+                         _mm_unpackhi_epi32(columns, rows));
+        index = _mm_add_epi32(index, four);
+    }
+    for (; i < count; ++i)
+        mapped[i] = CPoint(mapping.Column(x ? x[i] : static_cast<float>(i)), mapping.Row(y[i]));
+}
+
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+void MapArrays(const CPlotView::PixelMapping& mapping, const float* x, const float* y, int count,
+               CPoint* mapped)
+{
+#ifdef TRAZEL_MAP_AVX2
+    if (HasAvx2()) {
+        MapArraysAvx2(mapping, x, y, count, mapped);
+        return;
+    }
+#endif
+    MapArraysScalar(mapping, x, y, count, mapped);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Data <-> pixel mapping and the pen.
 
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "tests/plot/PlotTestSupport.h"
 
@@ -77,6 +79,46 @@ TEST(MappingTest, TheLowestRowIs2000UpTo1900ClientRowsAndThen100BelowTheClientAr
         EXPECT_EQ(view.DataToPixelY(row.y), row.py);
         view.PlotTo(0.0f, row.y, 0);
         EXPECT_EQ(view.m_penY, row.py);
+    }
+}
+
+// The pass maps all points at once, four at a time where the processor can: every point of
+// every count, with and without an x array, lands on the pixel the single mapping gives,
+// limits, NaN and a tall client area's lowest row included.
+TEST(MappingTest, MappingAllPointsGivesEachPointThePixelOfTheSingleMapping)
+{
+    std::vector<float> xs;
+    std::vector<float> ys;
+    for (const MapRow& row : kMapRows) {
+        xs.push_back(row.x);
+        ys.push_back(row.y);
+    }
+    std::mt19937 random(20261222);
+    std::uniform_real_distribution<float> wide(-200.0f, 200.0f);
+    for (int i = 0; i < 61; ++i) {
+        xs.push_back(wide(random));
+        ys.push_back(wide(random));
+    }
+    for (const int clientHeight : {484, 2160}) {
+        for (const bool withX : {true, false}) {
+            for (std::size_t count = 0; count <= xs.size(); count += count < 12 ? 1 : 7) {
+                SCOPED_TRACE(testing::Message()
+                             << clientHeight << " rows, " << count << " points, x array " << withX);
+                CountingPlotView view;
+                UseTenPixelsPerUnit(view);
+                view.m_height = clientHeight - kPlotTop - kPlotBottomMargin;
+                view.m_xValues = withX ? xs.data() : nullptr;
+                view.m_yValues = ys.data();
+                view.MapPoints(static_cast<int>(count));
+                ASSERT_EQ(view.m_mappedPoints.size(), count);
+                for (std::size_t i = 0; i < count; ++i) {
+                    const int index = static_cast<int>(i);
+                    ASSERT_EQ(view.m_mappedPoints[i].x, view.DataToPixelX(view.PointX(index)))
+                        << "point " << i;
+                    ASSERT_EQ(view.m_mappedPoints[i].y, view.DataToPixelY(ys[i])) << "point " << i;
+                }
+            }
+        }
     }
 }
 
