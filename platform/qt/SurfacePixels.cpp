@@ -3,7 +3,55 @@
 #include <cstddef>
 #include <cstdint>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "platform/Framebuffer.h"
+
+namespace {
+
+inline QRgb ToOpaqueQRgb(std::uint32_t colour)
+{
+    return 0xFF000000u | ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
+}
+
+void ConvertRow(const COLORREF* __restrict from, QRgb* __restrict to, int width)
+{
+    for (int column = 0; column < width; ++column)
+        to[column] = ToOpaqueQRgb(from[column]);
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define TRAZEL_CONVERT_AVX2 1
+
+// Eight pixels a shuffle: a row of the surface converts at the speed of a copy, which is what
+// the screen waits for after a replot.
+__attribute__((target("avx2"))) void ConvertRowAvx2(const COLORREF* from, QRgb* to, int width)
+{
+    // Bytes R G B 0 of each pixel become B G R and a zero that the alpha then fills.
+    const __m256i swap =
+        _mm256_setr_epi8(2, 1, 0, -128, 6, 5, 4, -128, 10, 9, 8, -128, 14, 13, 12, -128, 2, 1, 0,
+                         -128, 6, 5, 4, -128, 10, 9, 8, -128, 14, 13, 12, -128);
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    int column = 0;
+    for (; column + 8 <= width; column += 8) {
+        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + column));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + column),
+                            _mm256_or_si256(_mm256_shuffle_epi8(pixels, swap), opaque));
+    }
+    for (; column < width; ++column)
+        to[column] = ToOpaqueQRgb(from[column]);
+}
+
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+}  // namespace
 
 void ConvertSurfacePart(const Framebuffer& surface, const QRect& part, uchar* target,
                         qsizetype bytesPerLine, QPoint offset)
@@ -14,16 +62,20 @@ void ConvertSurfacePart(const Framebuffer& surface, const QRect& part, uchar* ta
         surface.Pixels() + static_cast<std::size_t>(part.y()) * stride + part.x();
     uchar* line = target + (part.y() + offset.y()) * bytesPerLine +
                   (part.x() + offset.x()) * qsizetype{sizeof(QRgb)};
+#ifdef TRAZEL_CONVERT_AVX2
+    // The one-pixel columns of a crosshair gain nothing from vectors.
+    const bool vectors = width >= 8 && HasAvx2();
+#endif
     for (int row = 0; row < part.height(); ++row, source += stride, line += bytesPerLine) {
-        // The surface and the image never share memory; saying so spares a check per row,
-        // which counts on the one-pixel columns of a crosshair.
-        const COLORREF* __restrict from = source;
-        auto* __restrict to = reinterpret_cast<QRgb*>(line);
-        for (int column = 0; column < width; ++column) {
-            const std::uint32_t colour = from[column];
-            to[column] = 0xFF000000u | ((colour & 0xFFu) << 16) | (colour & 0xFF00u) |
-                         ((colour >> 16) & 0xFFu);
+        // The surface and the image never share memory.
+        auto* to = reinterpret_cast<QRgb*>(line);
+#ifdef TRAZEL_CONVERT_AVX2
+        if (vectors) {
+            ConvertRowAvx2(source, to, width);
+            continue;
         }
+#endif
+        ConvertRow(source, to, width);
     }
 }
 
