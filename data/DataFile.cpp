@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -93,12 +92,12 @@ numberscan::PairForm FormOf(Separator separator)
 // the open). A socket and a loop of symbolic links fail the open; a directory, a FIFO and a
 // device such as /dev/zero, which never ends and would keep the header search reading for
 // ever, are refused here.
-std::FILE* OpenPlainFile(const char* path, std::string& problem)
+int OpenPlainDescriptor(const char* path, std::string& problem, std::size_t& size)
 {
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         problem = std::strerror(errno);
-        return nullptr;
+        return -1;
     }
     struct stat info {};
     if (fstat(fd, &info) != 0) {
@@ -108,16 +107,27 @@ std::FILE* OpenPlainFile(const char* path, std::string& problem)
     } else if (!S_ISREG(info.st_mode)) {
         problem = kNotRegularFile;
     } else {
-        // Reading a plain file never waits anyway, but the stream is given an ordinary
-        // descriptor.
-        const int flags = fcntl(fd, F_GETFL);
-        std::FILE* file = nullptr;
-        if (flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
-            file = fdopen(fd, "r");
-        if (file != nullptr)
-            return file;
-        problem = std::strerror(errno);
+        size = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+        return fd;
     }
+    close(fd);
+    return -1;
+}
+
+std::FILE* OpenPlainFile(const char* path, std::string& problem)
+{
+    std::size_t size = 0;
+    const int fd = OpenPlainDescriptor(path, problem, size);
+    if (fd < 0)
+        return nullptr;
+    // Reading a plain file never waits anyway, but the stream is given an ordinary descriptor.
+    const int flags = fcntl(fd, F_GETFL);
+    std::FILE* file = nullptr;
+    if (flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
+        file = fdopen(fd, "r");
+    if (file != nullptr)
+        return file;
+    problem = std::strerror(errno);
     close(fd);
     return nullptr;
 }
@@ -128,8 +138,21 @@ using namespace datafile;
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
+// Closes the descriptor it holds, if any, when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
 };
 
 }  // namespace
@@ -154,10 +177,11 @@ DataFileRead ReadPoints(const char* path, int skipLines, float* xValues, float* 
     if (maxPoints <= 0)
         return result;
     std::string problem;
-    const std::unique_ptr<std::FILE, FileCloser> file(OpenPlainFile(path, problem));
-    if (!file)
+    std::size_t size = 0;
+    const Descriptor file(OpenPlainDescriptor(path, problem, size));
+    if (file.Get() < 0)
         return result;
-    CLineReader reader(file.get());
+    CLineReader reader(file.Get(), size);
     std::string_view line;
     for (int i = 0; i < skipLines; ++i) {
         if (!reader.ReadLine(line))
@@ -175,7 +199,7 @@ DataFileRead ReadPoints(const char* path, int skipLines, float* xValues, float* 
     float y = 0.0f;
     int count = 0;
     // The first two fields, the common case, go to the pair scan without a call between.
-    const bool firstTwo = options.xColumn == 1 && options.yColumn == 2;
+    const bool firstTwo = options.DefaultColumns();
     for (;;) {
         if (firstTwo)
             numberscan::ScanPair(line.data(), line.data() + line.size(), reader.ReadableEnd(), form,
@@ -226,6 +250,7 @@ DataFileRead ReadAndCountDataFile(const char* path, int skipLines, float* xValue
 std::string DataFileOpenProblem(const char* path)
 {
     std::string problem;
-    const std::unique_ptr<std::FILE, FileCloser> file(OpenPlainFile(path, problem));
+    std::size_t size = 0;
+    const Descriptor file(OpenPlainDescriptor(path, problem, size));
     return problem;
 }

@@ -3,6 +3,7 @@
 // words), for the readers of data/ that cut the same text in other ways: each line is still
 // judged here, so that the readers cannot drift apart.
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -29,5 +30,9 @@ numberscan::PairForm FormOf(Separator separator);
 // Opens path for reading when it names a plain file, and only then; otherwise says why in
 // `problem` and returns nullptr.
 std::FILE* OpenPlainFile(const char* path, std::string& problem);
+
+// The same, without a stream: the descriptor of the plain file (still marked not to wait,
+// which a plain file ignores), and its size when opened; -1 with `problem` said otherwise.
+int OpenPlainDescriptor(const char* path, std::string& problem, std::size_t& size);
 
 }  // namespace datafile

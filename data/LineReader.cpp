@@ -7,16 +7,33 @@ namespace {
 // Big enough that a file is read in a few calls, small enough to be nothing beside the
 // program's own arrays.
 constexpr std::size_t kBufferSize = 64 * 1024;
+// The least buffer: a line of the longest and a look past it, many times over.
+constexpr std::size_t kLeastBufferSize = 1024;
+
+// A buffer one byte larger than the file takes it whole in one read that comes short, which
+// says that the file ends there.
+std::size_t BufferSizeFor(std::size_t fileSize)
+{
+    if (fileSize >= kBufferSize)
+        return kBufferSize;
+    return fileSize + 1 > kLeastBufferSize ? fileSize + 1 : kLeastBufferSize;
+}
 
 }  // namespace
 
 CLineReader::CLineReader(std::FILE* file)
-    : m_source(file), m_buffer(std::make_unique_for_overwrite<char[]>(kBufferSize + kReadableSlack))
+    : m_source(file), m_capacity(kBufferSize),
+      m_buffer(std::make_unique_for_overwrite<char[]>(m_capacity + kReadableSlack))
 {}
 
 CLineReader::CLineReader(std::FILE* file, CTextSource::Encoding encoding)
-    : m_source(file, encoding),
-      m_buffer(std::make_unique_for_overwrite<char[]>(kBufferSize + kReadableSlack))
+    : m_source(file, encoding), m_capacity(kBufferSize),
+      m_buffer(std::make_unique_for_overwrite<char[]>(m_capacity + kReadableSlack))
+{}
+
+CLineReader::CLineReader(int descriptor, std::size_t fileSize)
+    : m_source(descriptor), m_capacity(BufferSizeFor(fileSize)),
+      m_buffer(std::make_unique_for_overwrite<char[]>(m_capacity + kReadableSlack))
 {}
 
 void CLineReader::Refill()
@@ -27,8 +44,8 @@ void CLineReader::Refill()
     std::memmove(m_buffer.get(), m_buffer.get() + m_begin, unread);
     m_begin = 0;
     m_end = unread;
-    while (m_end < kBufferSize) {
-        const std::size_t got = m_source.Read(m_buffer.get() + m_end, kBufferSize - m_end);
+    while (m_end < m_capacity) {
+        const std::size_t got = m_source.Read(m_buffer.get() + m_end, m_capacity - m_end);
         m_end += got;
         if (got == 0) {
             // The end of the file and a read error both end the reading.

@@ -26,6 +26,10 @@ public:
     // Reads text that goes on from an earlier read of the file, in its encoding (see
     // CTextSource): no byte-order mark is looked for.
     CLineReader(std::FILE* file, CTextSource::Encoding encoding);
+    // Reads from the descriptor of a plain file of fileSize bytes (CTextSource(int)), which
+    // stays the caller's to close. The buffer is sized for the file, so that a small one comes
+    // in one read into a small buffer.
+    CLineReader(int descriptor, std::size_t fileSize);
 
     // Gives the next line, its newline included when it has one; it stays valid until the
     // next call. Returns false at the end of the file, or when the file cannot be read on,
@@ -39,11 +43,13 @@ public:
 private:
     static constexpr std::size_t kReadableSlack = 64;
 
+
     // Makes sure that at least kMaxLine + 1 unread bytes are buffered, or all that is left of
     // the file: one line plus a look at the byte after a carriage return.
     void Refill();
 
     CTextSource m_source;
+    std::size_t m_capacity;  // how much text the buffer holds, its slack aside
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_begin = 0;  // first unread byte
     std::size_t m_end = 0;    // end of the buffered bytes

@@ -1,6 +1,10 @@
 #include "data/TextSource.h"
 
+#include <cerrno>
 #include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,6 +20,8 @@ bool IsLowSurrogate(long unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 }  // namespace
 
 CTextSource::CTextSource(std::FILE* file) : m_file(file) {}
+
+CTextSource::CTextSource(int descriptor) : m_descriptor(descriptor) {}
 
 CTextSource::CTextSource(std::FILE* file, Encoding encoding)
     : m_file(file), m_detected(true), m_encoding(encoding)
@@ -40,11 +46,40 @@ CTextSource::Encoding CTextSource::EncodingOfStart(const unsigned char* start, s
     return Encoding::Bytes;
 }
 
+std::size_t CTextSource::ReadRaw(void* out, std::size_t size)
+{
+    if (m_file != nullptr)
+        return std::fread(out, 1, size, m_file);
+    auto* const bytes = static_cast<char*>(out);
+    std::size_t got = 0;
+    while (got < size && !m_descriptorAtEnd) {
+        const ssize_t n = read(m_descriptor, bytes + got, size - got);
+        if (n > 0) {
+            got += static_cast<std::size_t>(n);
+            // Only the end of the file makes a read of a plain file come short.
+            m_descriptorAtEnd = got < size;
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && errno == EAGAIN) {
+            // The file was opened without waiting, which a plain file ignores on Linux; should
+            // a file system take it at its word, the descriptor is made an ordinary one.
+            const int flags = fcntl(m_descriptor, F_GETFL);
+            if (flags < 0 || (flags & O_NONBLOCK) == 0 ||
+                fcntl(m_descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0)
+                m_descriptorAtEnd = true;
+        } else {
+            // The end of the file and a read error both end the reading, as with fread.
+            m_descriptorAtEnd = true;
+        }
+    }
+    return got;
+}
+
 void CTextSource::DetectEncoding()
 {
     m_detected = true;
     unsigned char start[3];
-    const std::size_t got = std::fread(start, 1, sizeof start, m_file);
+    const std::size_t got = ReadRaw(start, sizeof start);
     std::size_t markLength = 0;
     m_encoding = EncodingOfStart(start, got, markLength);
     if (m_encoding != Encoding::Bytes) {
@@ -65,11 +100,11 @@ long CTextSource::NextUnit()
         const std::size_t left = m_rawEnd - m_rawBegin;
         std::memmove(m_raw.get(), m_raw.get() + m_rawBegin, left);
         m_rawBegin = 0;
-        m_rawEnd = left + std::fread(m_raw.get() + left, 1, kRawSize - left, m_file);
+        m_rawEnd = left + ReadRaw(m_raw.get() + left, kRawSize - left);
         if (m_rawEnd == 0)
             return kEnd;
         if (m_rawEnd == 1) {
-            // fread has met the end of the file (or could not read on): the byte is the last.
+            // The read has met the end of the file (or could not read on): the byte is the last.
             m_rawBegin = m_rawEnd = 0;
             return kOddByte;
         }
@@ -125,10 +160,34 @@ bool CTextSource::DecodeCharacter()
     return true;
 }
 
+std::size_t CTextSource::ReadFirstInPlace(char* out, std::size_t room)
+{
+    m_detected = true;
+    const std::size_t got = ReadRaw(out, room);
+    std::size_t markLength = 0;
+    m_encoding = EncodingOfStart(reinterpret_cast<const unsigned char*>(out), got, markLength);
+    if (m_encoding == Encoding::Bytes) {
+        // A UTF-8 mark is no part of the text. What is left is short of room only at the end of
+        // the file, so that nothing left means the end, as Read promises.
+        std::memmove(out, out + markLength, got - markLength);
+        return got - markLength;
+    }
+    // UTF-16: what came is raw text, decoded from m_raw like the rest.
+    const std::size_t raw = got - markLength;
+    m_raw = std::make_unique_for_overwrite<unsigned char[]>(raw > kRawSize ? raw : kRawSize);
+    std::memcpy(m_raw.get(), out + markLength, raw);
+    m_rawEnd = raw;
+    return Read(out, room);
+}
+
 std::size_t CTextSource::Read(char* out, std::size_t room)
 {
-    if (!m_detected)
+    if (!m_detected) {
+        // With room for more than the longest mark, a short first read is the file's end.
+        if (m_descriptor >= 0 && room > 3)
+            return ReadFirstInPlace(out, room);
         DetectEncoding();
+    }
     std::size_t count = 0;
     for (;;) {
         while (count < room && m_pendingBegin < m_pendingEnd)
@@ -136,7 +195,7 @@ std::size_t CTextSource::Read(char* out, std::size_t room)
         if (count == room)
             return count;
         if (m_encoding == Encoding::Bytes)
-            return count + std::fread(out + count, 1, room - count, m_file);
+            return count + ReadRaw(out + count, room - count);
         if (!DecodeCharacter())
             return count;
     }

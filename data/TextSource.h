@@ -23,6 +23,12 @@ public:
 
     // Reads from file, which stays the caller's to close.
     explicit CTextSource(std::FILE* file);
+    // Reads from the descriptor of a plain file with read(2), which stays the caller's to
+    // close, without a stream between: the first read goes straight into the caller's buffer
+    // and the mark is looked for there, so that a small file costs one read call. A read that
+    // comes short of what it asked for is the end of the file, as it is for a plain file on
+    // Linux, so no further call is made to be told so.
+    explicit CTextSource(int descriptor);
     // Reads text that goes on from an earlier read of the same file, in the encoding that the
     // start of the file chose: no mark is looked for, since the file's start is not here.
     CTextSource(std::FILE* file, Encoding encoding);
@@ -37,8 +43,12 @@ public:
     std::size_t Read(char* out, std::size_t room);
 
 private:
+    // Up to `size` raw bytes of the file, fewer only at its end (or when it cannot be read on).
+    std::size_t ReadRaw(void* out, std::size_t size);
     // Looks at the first bytes of the file for a byte-order mark.
     void DetectEncoding();
+    // The first read of a descriptor, into out, with the mark looked for in what it brought.
+    std::size_t ReadFirstInPlace(char* out, std::size_t room);
     // The next UTF-16 code unit, kEnd at the end of the file, or kOddByte for a last byte
     // without its partner.
     long NextUnit();
@@ -50,7 +60,9 @@ private:
     static constexpr long kOddByte = -2;
     static constexpr long kNoUnit = -3;
 
-    std::FILE* m_file;
+    std::FILE* m_file = nullptr;
+    int m_descriptor = -1;
+    bool m_descriptorAtEnd = false;  // a read of the descriptor came short: nothing more comes
     bool m_detected = false;
     Encoding m_encoding = Encoding::Bytes;
 
