@@ -1,15 +1,23 @@
 #include "data/DataFile.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "data/DataFileRules.h"
 #include "data/LineReader.h"
@@ -167,6 +175,96 @@ void TabsToCommas(char* line)
 
 namespace {
 
+// The first newline in [p, p + window), or nullptr. Lines of data are short: the 32 bytes from
+// p, which may be read, are looked at in two compares, and memchr, a call, is for the rest.
+inline const char* FindNewline(const char* p, std::size_t window)
+{
+#if defined(__SSE2__)
+    const __m128i newline = _mm_set1_epi8('\n');
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    const auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, newline))) |
+                      static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, newline)))
+                          << 16;
+    if (mask != 0) {
+        const auto at = static_cast<std::size_t>(std::countr_zero(mask));
+        return at < window ? p + at : nullptr;
+    }
+    if (window <= 32)
+        return nullptr;
+    return static_cast<const char*>(std::memchr(p + 32, '\n', window - 32));
+#else
+    return static_cast<const char*>(std::memchr(p, '\n', window));
+#endif
+}
+
+// How a block line is read: the pair scan for the first two fields, the common case, which
+// goes to it without a call between, or the scan of the fields asked for.
+template <bool kFirstTwo>
+void ScanLine(const char* begin, const char* end, const char* readable, numberscan::PairForm form,
+              const DataReadOptions& options, float& x, float& y)
+{
+    if constexpr (kFirstTwo)
+        numberscan::ScanPair(begin, end, readable, form, x, y);
+    else
+        numberscan::ScanFields(begin, end, readable, form, options.xColumn, options.yColumn, x, y);
+}
+
+// What the loop below reads past a buffered line: the newline search 32 bytes from the line's
+// start.
+static_assert(CLineReader::kReadableSlack >= 32);
+
+// The points of the block, from the line after the first data line on.
+//
+// Most lines are read straight from the reader's buffer, without a call to ReadLine: a line
+// that starts in the buffer, continues the block and has its newline within the first 199
+// bytes (198 characters before it) is a line that ReadLine would give whole, and it is the
+// same line to the scan. The scan is given the text up to the newline, without it: a newline
+// at the end of a line, and a carriage return right before one, are white space that ends
+// the numbers and after which the scan looks for nothing, so whether they are there or not
+// changes no number. Anything else (a longer line, which ReadLine cuts into pieces, a line
+// whose newline is not buffered yet, a last line without one) goes to ReadLine, one line at a
+// time, and the buffer is taken up again after it.
+template <bool kFirstTwo>
+int ReadBlock(CLineReader& reader, numberscan::PairForm form, const DataReadOptions& options,
+              float& x, float& y, float* xValues, float* yValues, int count, int maxPoints)
+{
+    while (count < maxPoints) {
+        const char* const begin = reader.BufferedBegin();
+        const char* const end = reader.BufferedEnd();
+        const char* const readable = reader.ReadableEnd();
+        const char* p = begin;
+        bool ended = false;
+        while (count < maxPoints && p != end) {
+            if (!InSet(kBlockStartSet, *p)) {
+                ended = true;
+                break;
+            }
+            const std::size_t window = std::min<std::size_t>(end - p, CLineReader::kMaxLine);
+            const char* const newline = FindNewline(p, window);
+            if (newline == nullptr)
+                break;
+            ScanLine<kFirstTwo>(p, newline, readable, form, options, x, y);
+            xValues[count] = x;
+            yValues[count] = y;
+            ++count;
+            p = newline + 1;
+        }
+        reader.Take(static_cast<std::size_t>(p - begin));
+        if (ended || count == maxPoints)
+            break;
+        std::string_view line;
+        if (!reader.ReadLine(line) || !ContinuesBlock(line))
+            break;
+        ScanLine<kFirstTwo>(line.data(), line.data() + line.size(), reader.ReadableEnd(), form,
+                            options, x, y);
+        xValues[count] = x;
+        yValues[count] = y;
+        ++count;
+    }
+    return count;
+}
+
 // The reader's one loop. With countRest, a read that stops at maxPoints goes on through the
 // rest of the block to count its points: the lines are cut as for reading, and only their
 // first character is looked at.
@@ -197,16 +295,71 @@ DataFileRead ReadPoints(const char* path, int skipLines, float* xValues, float* 
     // unsupplied is 0.
     float x = 0.0f;
     float y = 0.0f;
-    int count = 0;
-    // The first two fields, the common case, go to the pair scan without a call between.
     const bool firstTwo = options.DefaultColumns();
+    if (firstTwo)
+        ScanLine<true>(line.data(), line.data() + line.size(), reader.ReadableEnd(), form, options,
+                       x, y);
+    else
+        ScanLine<false>(line.data(), line.data() + line.size(), reader.ReadableEnd(), form, options,
+                        x, y);
+    xValues[0] = x;
+    yValues[0] = y;
+    const int count =
+        firstTwo ? ReadBlock<true>(reader, form, options, x, y, xValues, yValues, 1, maxPoints)
+                 : ReadBlock<false>(reader, form, options, x, y, xValues, yValues, 1, maxPoints);
+    result.stored = count;
+    result.inFile = count;
+    if (countRest && count == maxPoints) {
+        while (reader.ReadLine(line) && ContinuesBlock(line))
+            ++result.inFile;
+    }
+    return result;
+}
+
+}  // namespace
+
+namespace datafile {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+DataFileRead ReadLineByLine(const char* path, int skipLines, float* xValues, float* yValues,
+                            int maxPoints, bool countRest, const DataReadOptions& options)
+{
+    DataFileRead result;
+    if (maxPoints <= 0)
+        return result;
+    std::string problem;
+    const std::unique_ptr<std::FILE, FileCloser> file(OpenPlainFile(path, problem));
+    if (!file)
+        return result;
+    CLineReader reader(file.get());
+    std::string_view line;
+    for (int i = 0; i < skipLines; ++i) {
+        if (!reader.ReadLine(line))
+            return result;
+    }
+    do {
+        if (!reader.ReadLine(line))
+            return result;
+    } while (!IsFirstDataLine(line));
+
+    const numberscan::PairForm form = FormOf(ChooseSeparator(line));
+    float x = 0.0f;
+    float y = 0.0f;
+    int count = 0;
     for (;;) {
-        if (firstTwo)
-            numberscan::ScanPair(line.data(), line.data() + line.size(), reader.ReadableEnd(), form,
-                                 x, y);
+        const char* const end = line.data() + line.size();
+        if (options.DefaultColumns())
+            numberscan::ScanPairReference(line.data(), end, form, x, y);
         else
-            numberscan::ScanFields(line.data(), line.data() + line.size(), reader.ReadableEnd(),
-                                   form, options.xColumn, options.yColumn, x, y);
+            numberscan::ScanFields(line.data(), end, end, form, options.xColumn, options.yColumn, x,
+                                   y);
         xValues[count] = x;
         yValues[count] = y;
         ++count;
@@ -222,7 +375,7 @@ DataFileRead ReadPoints(const char* path, int skipLines, float* xValues, float* 
     return result;
 }
 
-}  // namespace
+}  // namespace datafile
 
 int ReadDataFile(const char* path, int skipLines, float* xValues, float* yValues, int maxPoints)
 {

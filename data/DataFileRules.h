@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/DataFile.h"
 #include "data/NumberScan.h"
 
 namespace datafile {
@@ -34,5 +35,12 @@ std::FILE* OpenPlainFile(const char* path, std::string& problem);
 // The same, without a stream: the descriptor of the plain file (still marked not to wait,
 // which a plain file ignores), and its size when opened; -1 with `problem` said otherwise.
 int OpenPlainDescriptor(const char* path, std::string& problem, std::size_t& size);
+
+// The reading in its plain form, for the tests and the fuzzer to hold ReadDataFile and
+// ReadAndCountDataFile to: the file through a stdio stream, every line through
+// CLineReader::ReadLine, and for the first two fields numberscan::ScanPairReference, a character
+// at a time. countRest is as for ReadAndCountDataFile.
+DataFileRead ReadLineByLine(const char* path, int skipLines, float* xValues, float* yValues,
+                            int maxPoints, bool countRest, const DataReadOptions& options);
 
 }  // namespace datafile

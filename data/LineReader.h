@@ -40,10 +40,19 @@ public:
     // there for a scan that reads a word at a time. Valid as long as that line.
     const char* ReadableEnd() const { return m_buffer.get() + m_end + kReadableSlack; }
 
-private:
+    // The buffered text that no line has been given of yet, for a caller that cuts the lines
+    // it can itself: [BufferedBegin(), BufferedEnd()), followed by ReadableEnd()'s slack. The
+    // caller says with Take how many bytes it has taken; the next ReadLine goes on from there.
+    // These bytes are as the text has them (a CR before LF is still there), and as long as no
+    // line is taken from them, some of the text that follows them may not be buffered yet.
+    const char* BufferedBegin() const { return m_buffer.get() + m_begin; }
+    const char* BufferedEnd() const { return m_buffer.get() + m_end; }
+    void Take(std::size_t bytes) { m_begin += bytes; }
+
+    // Room after the text for a scan that reads a word at a time: it may read up to here.
     static constexpr std::size_t kReadableSlack = 64;
 
-
+private:
     // Makes sure that at least kMaxLine + 1 unread bytes are buffered, or all that is left of
     // the file: one line plus a look at the byte after a carriage return.
     void Refill();

@@ -1,13 +1,20 @@
 // Fuzz target for ReadDataFile: any bytes as a data file.
 //
 // Checked on every input: the count is within 0..maxPoints, nothing at or after the count is
-// written, and with a count of 0 nothing at all. Where the input holds nothing on which our
-// reader means to differ from the C library (NUL bytes, the letters of "inf", "nan" and
-// hexadecimal numbers, and a UTF-16 byte-order mark at the start, after which our reader
-// decodes the text), the points must also be bit for bit those of a plain reader built from
-// the C library itself in the C locale: a UTF-8 byte-order mark at the start dropped,
-// text-mode CR LF translation, fgets with a 200-byte buffer, and sscanf with " %f %f" or
-// " %f , %f".
+// written, and with a count of 0 nothing at all. The points, and what ReadAndCountDataFile
+// counts, must be bit for bit those of datafile::ReadLineByLine, the reading in its plain form
+// (every line through the line reader from a stdio stream, the numbers a character at a time),
+// with the first two columns and with others; the same holds with the input put after header
+// lines that fill the reader's first 64 KiB but for a few bytes, so that the end of the first
+// fill falls inside the input, where the lines read straight from the buffer give way to the
+// line reader.
+//
+// Where the input holds nothing on which our reader means to differ from the C library (NUL
+// bytes, the letters of "inf", "nan" and hexadecimal numbers, and a UTF-16 byte-order mark at
+// the start, after which our reader decodes the text), the points must also be bit for bit
+// those of a plain reader built from the C library itself in the C locale: a UTF-8 byte-order
+// mark at the start dropped, text-mode CR LF translation, fgets with a 200-byte buffer, and
+// sscanf with " %f %f" or " %f , %f".
 //
 // Build and run: fuzz/build-and-run.sh <seconds> <build folder>.
 
@@ -23,6 +30,7 @@
 #include <vector>
 
 #include "data/DataFile.h"
+#include "data/DataFileRules.h"
 
 namespace {
 
@@ -141,6 +149,66 @@ Points ReadWithCLibrary(const std::uint8_t* data, std::size_t size, int skipLine
     return p;
 }
 
+// The reader against its plain form on the file as it now is, with these options.
+void CheckAgainstLineByLine(int skipLines, int maxPoints, bool countRest,
+                            const DataReadOptions& options)
+{
+    static std::vector<float> xs(kMaxPoints + kSlack);
+    static std::vector<float> ys(kMaxPoints + kSlack);
+    static std::vector<float> wantXs(kMaxPoints + kSlack);
+    static std::vector<float> wantYs(kMaxPoints + kSlack);
+    const char* const path = InputPath().c_str();
+    const DataFileRead got =
+        countRest ? ReadAndCountDataFile(path, skipLines, xs.data(), ys.data(), maxPoints, options)
+                  : DataFileRead{
+                        ReadDataFile(path, skipLines, xs.data(), ys.data(), maxPoints, options), 0};
+    DataFileRead want = datafile::ReadLineByLine(path, skipLines, wantXs.data(), wantYs.data(),
+                                                 maxPoints, countRest, options);
+    if (!countRest)
+        want.inFile = 0;
+    if (got.stored != want.stored || got.inFile != want.inFile) {
+        std::fprintf(stderr, "stored %d and counted %lld, line by line %d and %lld\n", got.stored,
+                     got.inFile, want.stored, want.inFile);
+        std::abort();
+    }
+    if (std::memcmp(xs.data(), wantXs.data(), sizeof(float) * got.stored) != 0 ||
+        std::memcmp(ys.data(), wantYs.data(), sizeof(float) * got.stored) != 0) {
+        for (int i = 0; i < got.stored; ++i) {
+            if (!SameBits(xs[i], wantXs[i]) || !SameBits(ys[i], wantYs[i]))
+                std::fprintf(stderr, "point %d is (%a, %a), line by line (%a, %a)\n", i, xs[i],
+                             ys[i], wantXs[i], wantYs[i]);
+        }
+        std::abort();
+    }
+}
+
+void CheckAllAgainstLineByLine(const std::uint8_t* data, std::size_t size)
+{
+    CheckAgainstLineByLine(0, kMaxPoints, false, {});
+    if (size >= 3) {
+        const int skipLines = data[0] % 4;
+        const int maxPoints = 1 + data[1] % 8;
+        CheckAgainstLineByLine(skipLines, maxPoints, true, {});
+        const DataReadOptions columns{1 + data[2] % 3, 1 + data[2] / 3 % 3};
+        CheckAgainstLineByLine(skipLines, kMaxPoints, false, columns);
+    }
+}
+
+// The input after header lines that take the first buffer fill up to a few bytes short of its
+// end, the number of bytes the input's last byte says.
+void WritePadded(const std::uint8_t* data, std::size_t size)
+{
+    constexpr std::size_t kFill = 64 * 1024;
+    static std::string padded;
+    const std::size_t header = kFill - 1 - (size > 0 ? data[size - 1] % 64 : 0);
+    padded.assign(header, 'h');
+    for (std::size_t at = 99; at < header; at += 100)
+        padded[at] = '\n';
+    padded.back() = '\n';
+    padded.append(reinterpret_cast<const char*>(data), size);
+    WriteInput(reinterpret_cast<const std::uint8_t*>(padded.data()), padded.size());
+}
+
 bool DiffersOnPurpose(const std::uint8_t* data, std::size_t size)
 {
     const bool utf16 =
@@ -180,5 +248,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // arrays and the skipping far more often.
     if (size >= 2)
         Check(data, size, data[0] % 4, 1 + data[1] % 8);
+    CheckAllAgainstLineByLine(data, size);
+    // The padded file costs a few times the rest; one input in four is enough for the end of a
+    // fill to meet every kind of line.
+    if (size > 0 && data[0] % 4 == 0) {
+        WritePadded(data, size);
+        CheckAllAgainstLineByLine(data, size);
+    }
     return 0;
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "data/DataFile.h"
+#include "data/DataFileRules.h"
 #include "tests/NonPlainFiles.h"
 
 namespace {
@@ -227,10 +228,42 @@ std::vector<Case> Cases()
          {{0, 0}, {1, 2}}},
         {"250-letter header", std::string(250, 'x') + "\n1 2\n", {{1, 2}}},
 
+        // The same edges on lines inside the block, which are read from the buffer at once
+        // while their newline comes within 199 bytes, and line by line otherwise.
+        {"198 characters in the block are one line",
+         "1 2\n3 4" + Spaces(195) + "\n5 6\n",
+         {{1, 2}, {3, 4}, {5, 6}}},
+        {"198 characters and CR LF in the block are one line",
+         "1 2\n3 4" + Spaces(195) + "\r\n5 6\n",
+         {{1, 2}, {3, 4}, {5, 6}}},
+        {"199 characters in the block leave an empty line",
+         "1 2\n3 4" + Spaces(196) + "\n5 6\n",
+         {{1, 2}, {3, 4}}},
+        {"200 characters in the block leave a line of a space",
+         "1 2\n3 4" + Spaces(197) + "\n5 6\n",
+         {{1, 2}, {3, 4}, {3, 4}, {5, 6}}},
+        {"number cut at the 199th character in the block",
+         "1 2\n" + Spaces(195) + "7 12" + "34 5\n",
+         {{1, 2}, {7, 12}, {34, 5}}},
+        {"CR before a number in the block", "0 0\n1 2\r3 4\n5 6\n", {{0, 0}, {1, 2}, {5, 6}}},
+        {"CR LF after one number in the block", "1 2\r\n3\r\n5 6\r\n", {{1, 2}, {3, 2}, {5, 6}}},
+        {"CR CR LF in the block", "1 2\n3 4\r\r\n5 6\n", {{1, 2}, {3, 4}, {5, 6}}},
+        {"other white space between the numbers", "1 2\n3\r4\n5 \v 6\n", {{1, 2}, {3, 4}, {5, 6}}},
+        {"last line ends with CR", "1 2\n3 4\r", {{1, 2}, {3, 4}}},
+
+        // A file that ends inside a number.
+        {"ends after a point", "1 2\n3 4.", {{1, 2}, {3, 4}}},
+        {"ends after an exponent letter", "1 2\n3 4e", {{1, 2}, {3, 4}}},
+        {"ends after an exponent sign", "1 2\n3 4E-", {{1, 2}, {3, 4}}},
+        {"ends after a sign", "1 2\n3 -", {{1, 2}, {3, 2}}},
+        {"ends inside the fraction", "1 2\n3 0.12345678912", {{1, 2}, {3, 0.12345678912f}}},
+
         // NUL bytes: a character of no set, so the numbers of a line stop before one.
         {"NUL ends the numbers of a line", "1 2\n3\0 9\n5 6\n"s, {{1, 2}, {3, 2}, {5, 6}}},
         {"NUL keeps a line from being the first data line", "1 2\0\n3 4\n"s, {{3, 4}}},
         {"NUL at the start ends the block", "1 2\n\0003 4\n5 6\n"s, {{1, 2}}},
+        {"NUL right after a number in the block", "1 2\n3 4\0\n5 6\n"s, {{1, 2}, {3, 4}, {5, 6}}},
+        {"NUL between the numbers in the block", "1 2\n3 \0 4\n5 6\n"s, {{1, 2}, {3, 2}, {5, 6}}},
         {"binary file", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\n\0\0\0\n\xff\xfe\x01\n"s, {}},
 
         // Byte-order marks. A UTF-16 file reads as its text in UTF-8, where any character
@@ -333,6 +366,36 @@ TEST_F(ReadDataFileTest, ReadsTheColumnsAskedFor)
     for (const ColumnCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Read(Write(c.bytes), 0, 10000, &c.columns), c.expected);
+    }
+}
+
+// The text is read into a buffer of 64 KiB at a time, and the lines that lie whole in it are
+// read from it directly: wherever the end of a fill falls, inside a number, between a CR and
+// its LF, right after a newline or inside a line too long for one piece, the points are those
+// of the same lines read one by one (datafile::ReadLineByLine).
+TEST_F(ReadDataFileTest, TheEndOfABufferFillChangesNothing)
+{
+    constexpr std::size_t kFill = 64 * 1024;
+    for (const std::string ending : {"\n", "\r\n"}) {
+        std::string block;
+        for (int i = 0; block.size() < kFill - 300; ++i)
+            block += std::to_string(i % 10) + ".5000 -" + std::to_string(i % 7) + ".25e-3" + ending;
+        const std::string tail = "12.75 -0.0625" + ending + "3" + Spaces(250) + "4" + ending +
+                                 "8 9" + ending + "5 0.000123457";
+        for (std::size_t shift = 0; shift < 300; ++shift) {
+            SCOPED_TRACE(::testing::Message() << "header of " << shift + 1 << " bytes, "
+                                              << (ending.size() == 2 ? "CR LF" : "LF"));
+            const std::string path = Write(std::string(shift, 'h') + "\n" + block + tail);
+            std::vector<float> xs(kFill);
+            std::vector<float> ys(kFill);
+            const DataFileRead want = datafile::ReadLineByLine(
+                path.c_str(), 0, xs.data(), ys.data(), static_cast<int>(kFill), false, {});
+            ASSERT_GT(want.stored, 3000);
+            Points wantPoints;
+            for (int i = 0; i < want.stored; ++i)
+                wantPoints.push_back({xs[i], ys[i]});
+            ASSERT_EQ(Read(path, 0, static_cast<int>(kFill)), wantPoints);
+        }
     }
 }
 
