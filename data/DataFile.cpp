@@ -20,6 +20,7 @@
 #endif
 
 #include "data/DataFileRules.h"
+#include "data/LinePairScan.h"
 #include "data/LineReader.h"
 #include "data/NumberScan.h"
 
@@ -210,9 +211,23 @@ void ScanLine(const char* begin, const char* end, const char* readable, numbersc
         numberscan::ScanFields(begin, end, readable, form, options.xColumn, options.yColumn, x, y);
 }
 
+// The same for a line of the buffer that a newline ends: the common pair at once
+// (numberscan::ScanLinePair), anything else as above.
+template <bool kFirstTwo>
+void ScanBufferedLine(const char* begin, const char* newline, const char* readable,
+                      numberscan::PairForm form, const DataReadOptions& options, float& x, float& y)
+{
+    if constexpr (kFirstTwo) {
+        if (numberscan::ScanLinePair(begin, form, x, y))
+            return;
+    }
+    ScanLine<kFirstTwo>(begin, newline, readable, form, options, x, y);
+}
+
 // What the loop below reads past a buffered line: the newline search 32 bytes from the line's
-// start.
-static_assert(CLineReader::kReadableSlack >= 32);
+// start, the pair scan its slack past the newline.
+static_assert(CLineReader::kReadableSlack >= 32 &&
+              CLineReader::kReadableSlack >= numberscan::kLinePairSlack);
 
 // The points of the block, from the line after the first data line on.
 //
@@ -244,7 +259,7 @@ int ReadBlock(CLineReader& reader, numberscan::PairForm form, const DataReadOpti
             const char* const newline = FindNewline(p, window);
             if (newline == nullptr)
                 break;
-            ScanLine<kFirstTwo>(p, newline, readable, form, options, x, y);
+            ScanBufferedLine<kFirstTwo>(p, newline, readable, form, options, x, y);
             xValues[count] = x;
             yValues[count] = y;
             ++count;

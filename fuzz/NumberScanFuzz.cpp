@@ -9,17 +9,27 @@
 // in an allocation of their own size, so that a read beyond what may be read is AddressSanitizer's
 // to see.
 //
+// The quick scans of a line that a newline ends (data/LinePairScan.h) are held to the same
+// references on the text cut at its first newline (or given one at its end), with digits past
+// the newline to catch a scan that takes them: numberscan::ScanShortDecimalInLine, where it
+// takes a number, must give ScanFloatReference's end and value, and numberscan::ScanLinePair,
+// where it takes the line, ScanPairReference's x and y; where they do not, nothing is touched.
+//
 // The first byte of the input says how many of the bytes after it, at their end, are no part
 // of the text but may be read (0 to 31); the rest is the text.
 //
 // Build and run: fuzz/build-and-run.sh <seconds> <build folder>.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
 
+#include "data/LinePairScan.h"
 #include "data/NumberScan.h"
 
 namespace {
@@ -93,6 +103,43 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         numberscan::ScanPairReference(text, end, form, wantX, wantY);
         Compare("ScanPair x", text, text, end, x, end, wantX);
         Compare("ScanPair y", text, text, end, y, end, wantY);
+    }
+
+    // The text as a line of a buffer: up to its first newline, then the newline and digits.
+    const std::string_view whole(text, bytes);
+    const std::size_t lineLength = std::min(whole.find('\n'), whole.size());
+    static std::string line;
+    line.assign(text, lineLength);
+    line += '\n';
+    line.append(numberscan::kLinePairSlack, '7');
+    const char* const lineText = line.data();
+    const char* const newline = lineText + lineLength;
+    for (std::size_t start = 0; start < kStarts && start <= lineLength; ++start) {
+        const char* const p = lineText + start;
+        float got = Sentinel();
+        const char* const gotEnd = numberscan::ScanShortDecimalInLine(p, got);
+        if (gotEnd == nullptr) {
+            if (Bits(got) != kSentinelBits)
+                std::abort();
+            continue;
+        }
+        float want = Sentinel();
+        const char* const wantEnd = numberscan::ScanFloatReference(p, newline, want);
+        Compare("ScanShortDecimalInLine", lineText, p, gotEnd, got, wantEnd, want);
+    }
+    for (const numberscan::PairForm form : forms) {
+        float x = Sentinel();
+        float y = Sentinel();
+        if (!numberscan::ScanLinePair(lineText, form, x, y)) {
+            if (Bits(x) != kSentinelBits || Bits(y) != kSentinelBits)
+                std::abort();
+            continue;
+        }
+        float wantX = Sentinel();
+        float wantY = Sentinel();
+        numberscan::ScanPairReference(lineText, newline, form, wantX, wantY);
+        Compare("ScanLinePair x", lineText, lineText, newline, x, newline, wantX);
+        Compare("ScanLinePair y", lineText, lineText, newline, y, newline, wantY);
     }
     return 0;
 }

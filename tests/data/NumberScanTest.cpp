@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 
+#include "data/LinePairScan.h"
 #include "data/NumberScan.h"
 
 namespace {
@@ -158,6 +159,19 @@ const std::string kPairLines[] = {
     "1.5 2.5",
     "0000000000000000000000000001 2\n",
     "1 2" + std::string(40, ' ') + "3\n",
+    // Where the quick pair of a buffered line hands over: digits before the point, after it
+    // (one word, two words, more), powers of ten, exponent digits, and other white space.
+    "1234567 0.1234567812345678\n",
+    "12345678 0.12345678123456789\n",
+    "0.0000000001 1.5e-10\n",
+    "0.00000000001 1.5e-11\n",
+    "1677721.5 1677721.7e1\n",
+    "-0 +0.e5\n",
+    "5e00000001 5e0000001\n",
+    "1\v2\n",
+    "1 2\r\n",
+    "1\r\n",
+    "1 ,\t2\n",
 };
 const numberscan::PairForm kForms[] = {numberscan::PairForm::Blanks, numberscan::PairForm::Comma,
                                        numberscan::PairForm::TabAsComma};
@@ -181,6 +195,60 @@ TEST(NumberScanTest, ALineReadAtOnceIsThePairInSteps)
             EXPECT_EQ(std::bit_cast<std::uint32_t>(x), std::bit_cast<std::uint32_t>(wantX));
             EXPECT_EQ(std::bit_cast<std::uint32_t>(y), std::bit_cast<std::uint32_t>(wantY));
         }
+    }
+}
+
+// A line of the buffer that a newline ends may be read at once (ScanLinePair): when it is, it
+// must give what the pair a character at a time gives; when it is not, it must leave the values
+// alone. Digits past the newline belong to nothing.
+TEST(NumberScanTest, ABufferedLineReadAtOnceIsThePairInSteps)
+{
+    for (const std::string& line : kPairLines) {
+        const std::string text = line.substr(0, line.find('\n'));
+        const std::string padded = text + "\n" + std::string(numberscan::kLinePairSlack, '7');
+        const char* const begin = padded.data();
+        for (const numberscan::PairForm form : kForms) {
+            SCOPED_TRACE(::testing::Message()
+                         << ::testing::PrintToString(line) << ", form " << static_cast<int>(form));
+            float x = std::bit_cast<float>(kSentinelBits);
+            float y = std::bit_cast<float>(kSentinelBits);
+            if (!numberscan::ScanLinePair(begin, form, x, y)) {
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(x), kSentinelBits);
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(y), kSentinelBits);
+                continue;
+            }
+            float wantX = std::bit_cast<float>(kSentinelBits);
+            float wantY = std::bit_cast<float>(kSentinelBits);
+            numberscan::ScanPairReference(begin, begin + text.size(), form, wantX, wantY);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(x), std::bit_cast<std::uint32_t>(wantX));
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(y), std::bit_cast<std::uint32_t>(wantY));
+        }
+    }
+}
+
+// The lines that data files are made of are the ones read at once.
+TEST(NumberScanTest, TheCommonLinesAreReadAtOnce)
+{
+    struct Row {
+        std::string line;
+        numberscan::PairForm form;
+    };
+    const Row rows[] = {
+        {"0.0010 0.0399494\n", numberscan::PairForm::Blanks},
+        {"9.9990 -2.65594e-05\r\n", numberscan::PairForm::Blanks},
+        {"  -12.5   +3\n", numberscan::PairForm::Blanks},
+        {"0.000123457\t-0.00000001\n", numberscan::PairForm::Blanks},
+        {"1.5,2.5\n", numberscan::PairForm::Comma},
+        {"1.5 , 2.5e3\n", numberscan::PairForm::Comma},
+        {"1.5\t2.5\n", numberscan::PairForm::TabAsComma},
+        {"1.5,2.5\n", numberscan::PairForm::TabAsComma},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::PrintToString(row.line));
+        const std::string padded = row.line + std::string(numberscan::kLinePairSlack, '7');
+        float x = 0.0f;
+        float y = 0.0f;
+        EXPECT_TRUE(numberscan::ScanLinePair(padded.data(), row.form, x, y));
     }
 }
 
