@@ -10,8 +10,8 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 // The least buffer: a line of the longest and a look past it, many times over.
 constexpr std::size_t kLeastBufferSize = 1024;
 
-// A buffer one byte larger than the file takes it whole in one read that comes short, which
-// says that the file ends there.
+// A buffer one byte larger than the file takes it whole in one read, and the next read, with
+// room still left, says that the file ends there.
 std::size_t BufferSizeFor(std::size_t fileSize)
 {
     if (fileSize >= kBufferSize)

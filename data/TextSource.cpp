@@ -55,9 +55,9 @@ std::size_t CTextSource::ReadRaw(void* out, std::size_t size)
     while (got < size && !m_descriptorAtEnd) {
         const ssize_t n = read(m_descriptor, bytes + got, size - got);
         if (n > 0) {
+            // A read may come short before the end on some file systems (one served over the
+            // network or by a user program): only a read that brings nothing is the end.
             got += static_cast<std::size_t>(n);
-            // Only the end of the file makes a read of a plain file come short.
-            m_descriptorAtEnd = got < size;
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && errno == EAGAIN) {
@@ -167,8 +167,8 @@ std::size_t CTextSource::ReadFirstInPlace(char* out, std::size_t room)
     std::size_t markLength = 0;
     m_encoding = EncodingOfStart(reinterpret_cast<const unsigned char*>(out), got, markLength);
     if (m_encoding == Encoding::Bytes) {
-        // A UTF-8 mark is no part of the text. What is left is short of room only at the end of
-        // the file, so that nothing left means the end, as Read promises.
+        // A UTF-8 mark is no part of the text. The read stopped short of room only at the end
+        // of the file, so that nothing left means the end, as Read promises.
         std::memmove(out, out + markLength, got - markLength);
         return got - markLength;
     }
@@ -183,7 +183,7 @@ std::size_t CTextSource::ReadFirstInPlace(char* out, std::size_t room)
 std::size_t CTextSource::Read(char* out, std::size_t room)
 {
     if (!m_detected) {
-        // With room for more than the longest mark, a short first read is the file's end.
+        // With room for more than the longest mark, the first read goes straight to the caller.
         if (m_descriptor >= 0 && room > 3)
             return ReadFirstInPlace(out, room);
         DetectEncoding();

@@ -25,9 +25,8 @@ public:
     explicit CTextSource(std::FILE* file);
     // Reads from the descriptor of a plain file with read(2), which stays the caller's to
     // close, without a stream between: the first read goes straight into the caller's buffer
-    // and the mark is looked for there, so that a small file costs one read call. A read that
-    // comes short of what it asked for is the end of the file, as it is for a plain file on
-    // Linux, so no further call is made to be told so.
+    // and the mark is looked for there, so that a small file costs two read calls (the second
+    // says that the file ends).
     explicit CTextSource(int descriptor);
     // Reads text that goes on from an earlier read of the same file, in the encoding that the
     // start of the file chose: no mark is looked for, since the file's start is not here.
@@ -62,7 +61,7 @@ private:
 
     std::FILE* m_file = nullptr;
     int m_descriptor = -1;
-    bool m_descriptorAtEnd = false;  // a read of the descriptor came short: nothing more comes
+    bool m_descriptorAtEnd = false;  // a read of the descriptor brought nothing: the end
     bool m_detected = false;
     Encoding m_encoding = Encoding::Bytes;
 
