@@ -3,9 +3,13 @@
 // options ask.
 
 #include <algorithm>
+#include <bit>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
+#endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 #include "plot/PlotView.h"
@@ -234,6 +238,31 @@ void CPlotView::MapPoints(int count)
     MapArrays(mapping, m_xValues, m_yValues, count, m_mappedPoints.data());
 }
 
+namespace {
+
+// The first i at or after `from` where xs[i] < xs[i - 1], or count. A step that is not to a
+// smaller x (NaN included) has a difference in double of zero or more, or NaN, which is never
+// below a threshold of zero or less.
+int NextStepBack(const float* xs, int from, int count)
+{
+    int i = from;
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4) {
+        const __m128 here = _mm_loadu_ps(xs + i);
+        const __m128 before = _mm_loadu_ps(xs + i - 1);
+        if (const int back = _mm_movemask_ps(_mm_cmplt_ps(here, before)))
+            return i + std::countr_zero(static_cast<unsigned>(back));
+    }
+#endif
+    for (; i < count; ++i) {
+        if (xs[i] < xs[i - 1])
+            return i;
+    }
+    return count;
+}
+
+}  // namespace
+
 // The curve is PlotTo from point to point, drawn through one context and one pen for the
 // whole sweep: the same lines in the same order, each from the pen's position to the next
 // point's pixel, without a context, a clip and a pen made and dropped for every segment.
@@ -251,7 +280,12 @@ void CPlotView::DrawCurve(double extent)
     int sweepStart = 0;
     // Without an x array x is the index, which never steps back.
     if (const float* xs = m_xValues) {
-        for (int i = 1; i < count; ++i) {
+        // The threshold is never above zero, so only a step to a smaller x can start a sweep:
+        // the search for those runs four floats at a time, and the test in double is made for
+        // them alone.
+        const bool backOnly = !(threshold > 0.0);
+        for (int i = backOnly ? NextStepBack(xs, 1, count) : 1; i < count;
+             i = backOnly ? NextStepBack(xs, i + 1, count) : i + 1) {
             if (static_cast<double>(xs[i]) - xs[i - 1] < threshold) {
                 dc.Polyline(mapped + sweepStart, i - sweepStart);
                 sweepStart = i;

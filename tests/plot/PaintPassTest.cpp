@@ -1,8 +1,10 @@
 // The paint pass on the graph window's client area: clearing, frame and zero lines, tick
 // marks and labels, the curve with its pen-up rule, markers, dots and the range mode.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "plot/TickLabelFormat.h"
@@ -11,6 +13,8 @@
 namespace {
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
 
 class PaintPassTest : public PlotSurfaceTest {
 protected:
@@ -204,6 +208,66 @@ TEST_F(PaintPassTest, CurveLiftsThePenOnALongStepBack)
         EXPECT_EQ(AnyInBox(midX - 1, midY - 1, midX + 2, midY + 2, kCurveColour), row.joined);
     }
     m_view.m_includeOrigin = 0;
+}
+
+// The sweeps are found four steps at a time: wherever a step back falls among the points,
+// and whatever the x values hold (repeats, NaN, infinities), the curve is the polylines that
+// the rule gives point by point, for a threshold below, at and (as no pass gives it) above
+// zero, and for NaN.
+TEST_F(PaintPassTest, CurveStartsASweepAtEveryLongStepBackWhereverItFalls)
+{
+    std::mt19937 random(20261222);
+    std::uniform_real_distribution<float> step(0.0f, 1.0f);
+    std::uniform_real_distribution<float> value(-5.0f, 5.0f);
+    const float specials[] = {kNaN, kInf, -kInf, 0.0f};
+    for (int run = 0; run < 200; ++run) {
+        const int count = run < 100 ? 2 + run % 40 : 64 + run % 200;
+        std::vector<float> xs(static_cast<std::size_t>(count));
+        std::vector<float> ys(xs.size());
+        float x = 0.0f;
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            const unsigned kind = random() % 16;
+            x = kind == 0 ? x - 4.0f * step(random) : kind == 1 ? x : x + step(random);
+            xs[i] = kind == 2 ? specials[random() % 4] : x;
+            ys[i] = value(random);
+        }
+        SetPoints(xs, ys);
+        SetOptions("j");
+        Paint();  // for the ranges
+        for (const double extent : {-6.0, -0.5, 0.0, 3.0, static_cast<double>(kNaN)}) {
+            SCOPED_TRACE(testing::Message() << "run " << run << ", extent " << extent);
+            const double threshold = extent * 0.5;
+            m_view.m_passClip = m_view.PlotStripRect();
+            m_view.ClearPlotArea();
+            m_view.MapPoints(count);
+            m_view.DrawCurve(extent);
+            const std::vector<COLORREF> drawn(m_view.ClientSurface().Pixels(),
+                                              m_view.ClientSurface().Pixels() +
+                                                  kClientWidth * kClientHeight);
+
+            m_view.ClearPlotArea();
+            {
+                CClientDC dc(&m_view);
+                m_view.ApplyPassClip(dc);
+                CPen pen(PS_SOLID, 1, m_view.m_curveColour);
+                CPen* old = dc.SelectObject(&pen);
+                const CPoint* mapped = m_view.m_mappedPoints.data();
+                int start = 0;
+                for (int i = 1; i < count; ++i) {
+                    if (static_cast<double>(xs[i]) - xs[i - 1] < threshold) {
+                        dc.Polyline(mapped + start, i - start);
+                        start = i;
+                    }
+                }
+                dc.Polyline(mapped + start, count - start);
+                dc.SelectObject(old);
+                pen.DeleteObject();
+            }
+            m_view.m_passClip.reset();
+            const COLORREF* expected = m_view.ClientSurface().Pixels();
+            ASSERT_TRUE(std::equal(drawn.begin(), drawn.end(), expected));
+        }
+    }
 }
 
 // A curve that leaves the plot strip (above it, left of it, below the window) is drawn only
@@ -402,8 +466,6 @@ TEST_F(PaintPassTest, APaintThatIsNotAskedForDrawsNothingButValidates)
 
 TEST_F(PaintPassTest, PointsThatAreNotFiniteAreSafeAndLeftOutOfTheRanges)
 {
-    constexpr float kInf = std::numeric_limits<float>::infinity();
-    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
     SetPoints({0.0f, kInf, kNaN, 2.0f, -kInf, 1.0f}, {1.0f, kNaN, 3.0f, kInf, 2.0f, -kInf});
     SetOptions("ajbd");
     Paint();
