@@ -176,6 +176,30 @@ void TabsToCommas(char* line)
 
 namespace {
 
+// Skips skipLines lines, then reads on to the first data line; false when the file ends first.
+bool FindFirstDataLine(CLineReader& reader, int skipLines, std::string_view& line)
+{
+    for (int i = 0; i < skipLines; ++i) {
+        if (!reader.ReadLine(line))
+            return false;
+    }
+    do {
+        if (!reader.ReadLine(line))
+            return false;
+    } while (!IsFirstDataLine(line));
+    return true;
+}
+
+// The lines left in the block, cut as for reading and judged by their first character alone.
+int CountRestOfBlock(CLineReader& reader)
+{
+    int count = 0;
+    std::string_view line;
+    while (reader.ReadLine(line) && ContinuesBlock(line))
+        ++count;
+    return count;
+}
+
 // The first newline in [p, p + window), or nullptr. Lines of data are short: the 32 bytes from
 // p, which may be read, are looked at in two compares, and memchr, a call, is for the rest.
 inline const char* FindNewline(const char* p, std::size_t window)
@@ -296,14 +320,8 @@ DataFileRead ReadPoints(const char* path, int skipLines, float* xValues, float* 
         return result;
     CLineReader reader(file.Get(), size);
     std::string_view line;
-    for (int i = 0; i < skipLines; ++i) {
-        if (!reader.ReadLine(line))
-            return result;
-    }
-    do {
-        if (!reader.ReadLine(line))
-            return result;
-    } while (!IsFirstDataLine(line));
+    if (!FindFirstDataLine(reader, skipLines, line))
+        return result;
 
     const numberscan::PairForm form = FormOf(ChooseSeparator(line));
     // The parse values carry over from point to point; what the first data line leaves
@@ -324,10 +342,8 @@ DataFileRead ReadPoints(const char* path, int skipLines, float* xValues, float* 
                  : ReadBlock<false>(reader, form, options, x, y, xValues, yValues, 1, maxPoints);
     result.stored = count;
     result.inFile = count;
-    if (countRest && count == maxPoints) {
-        while (reader.ReadLine(line) && ContinuesBlock(line))
-            ++result.inFile;
-    }
+    if (countRest && count == maxPoints)
+        result.inFile += CountRestOfBlock(reader);
     return result;
 }
 
@@ -355,14 +371,8 @@ DataFileRead ReadLineByLine(const char* path, int skipLines, float* xValues, flo
         return result;
     CLineReader reader(file.get());
     std::string_view line;
-    for (int i = 0; i < skipLines; ++i) {
-        if (!reader.ReadLine(line))
-            return result;
-    }
-    do {
-        if (!reader.ReadLine(line))
-            return result;
-    } while (!IsFirstDataLine(line));
+    if (!FindFirstDataLine(reader, skipLines, line))
+        return result;
 
     const numberscan::PairForm form = FormOf(ChooseSeparator(line));
     float x = 0.0f;
@@ -383,10 +393,8 @@ DataFileRead ReadLineByLine(const char* path, int skipLines, float* xValues, flo
     }
     result.stored = count;
     result.inFile = count;
-    if (countRest && count == maxPoints) {
-        while (reader.ReadLine(line) && ContinuesBlock(line))
-            ++result.inFile;
-    }
+    if (countRest && count == maxPoints)
+        result.inFile += CountRestOfBlock(reader);
     return result;
 }
 
