@@ -12,6 +12,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/Processor.h"
 #include "plot/PlotView.h"
 
 namespace {
@@ -161,8 +162,7 @@ void MapArraysScalar(const CPlotView::PixelMapping& mapping, const float* x, con
     }
 }
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define TRAZEL_MAP_AVX2 1
+#ifdef TRAZEL_AVX2_PATHS
 
 // Four points at a time in AVX2, with the same IEEE operations in the same order as Column and
 // Row (a subtraction, a multiplication and an addition in double, never fused), so the same
@@ -209,19 +209,13 @@ __attribute__((target("avx2"))) void MapArraysAvx2(const CPlotView::PixelMapping
     for (; i < count; ++i)
         mapped[i] = CPoint(mapping.Column(x ? x[i] : static_cast<float>(i)), mapping.Row(y[i]));
 }
-
-bool HasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 #endif
 
 void MapArrays(const CPlotView::PixelMapping& mapping, const float* x, const float* y, int count,
                CPoint* mapped)
 {
-#ifdef TRAZEL_MAP_AVX2
-    if (HasAvx2()) {
+#ifdef TRAZEL_AVX2_PATHS
+    if (ProcessorHasAvx2()) {
         MapArraysAvx2(mapping, x, y, count, mapped);
         return;
     }

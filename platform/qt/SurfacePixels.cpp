@@ -8,6 +8,7 @@
 #endif
 
 #include "platform/Framebuffer.h"
+#include "platform/Processor.h"
 
 namespace {
 
@@ -22,8 +23,7 @@ void ConvertRow(const COLORREF* __restrict from, QRgb* __restrict to, int width)
         to[column] = ToOpaqueQRgb(from[column]);
 }
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#define TRAZEL_CONVERT_AVX2 1
+#ifdef TRAZEL_AVX2_PATHS
 
 // Eight pixels a shuffle: a row of the surface converts at the speed of a copy, which is what
 // the screen waits for after a replot.
@@ -43,12 +43,6 @@ __attribute__((target("avx2"))) void ConvertRowAvx2(const COLORREF* from, QRgb* 
     for (; column < width; ++column)
         to[column] = ToOpaqueQRgb(from[column]);
 }
-
-bool HasAvx2()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
 #endif
 
 }  // namespace
@@ -62,14 +56,14 @@ void ConvertSurfacePart(const Framebuffer& surface, const QRect& part, uchar* ta
         surface.Pixels() + static_cast<std::size_t>(part.y()) * stride + part.x();
     uchar* line = target + (part.y() + offset.y()) * bytesPerLine +
                   (part.x() + offset.x()) * qsizetype{sizeof(QRgb)};
-#ifdef TRAZEL_CONVERT_AVX2
+#ifdef TRAZEL_AVX2_PATHS
     // The one-pixel columns of a crosshair gain nothing from vectors.
-    const bool vectors = width >= 8 && HasAvx2();
+    const bool vectors = width >= 8 && ProcessorHasAvx2();
 #endif
     for (int row = 0; row < part.height(); ++row, source += stride, line += bytesPerLine) {
         // The surface and the image never share memory.
         auto* to = reinterpret_cast<QRgb*>(line);
-#ifdef TRAZEL_CONVERT_AVX2
+#ifdef TRAZEL_AVX2_PATHS
         if (vectors) {
             ConvertRowAvx2(source, to, width);
             continue;
