@@ -446,9 +446,10 @@ namespace {
 // plot shown whole: no test per point, and no box grown per line. Every line sets the pixels
 // from its start up to its end point, so what the walks set is bounded by the points that
 // start a line that draws (every point but trailing repeats of the last one), and the last
-// walk's last pixel.
+// walk's last pixel. `leading` is the box of all points but the last, which the caller has
+// found already.
 CRect DrawInsidePolyline(COLORREF* pixels, std::ptrdiff_t width, const CPoint* points, int count,
-                         COLORREF colour)
+                         COLORREF colour, const PointBox& leading)
 {
     COLORREF* last = nullptr;
     CPoint from = points[0];
@@ -477,11 +478,11 @@ CRect DrawInsidePolyline(COLORREF* pixels, std::ptrdiff_t width, const CPoint* p
     if (last == nullptr)
         return CRect();
     // The points that start a drawing line: all up to the last one that differs from the point
-    // after it.
+    // after it, which is all but the last unless the polyline ends in repeats.
     int starts = count - 1;
     while (points[starts - 1] == points[starts])
         --starts;
-    const PointBox box = BoxOf(points, starts);
+    const PointBox box = starts == count - 1 ? leading : BoxOf(points, starts);
     const std::ptrdiff_t lastAt = last - pixels;
     const int lastX = static_cast<int>(lastAt % width);
     const int lastY = static_cast<int>(lastAt / width);
@@ -497,10 +498,11 @@ CRect Framebuffer::DrawPolyline(const CPoint* points, int count, COLORREF colour
     if (area.IsRectEmpty() || count < 2)
         return CRect();
     // A polyline wholly inside takes the walk without tests.
-    const PointBox all = BoxOf(points, count);
-    if (all.left >= area.left && all.right < area.right && all.top >= area.top &&
-        all.bottom < area.bottom)
-        return DrawInsidePolyline(m_pixels.data(), m_width, points, count, colour);
+    const PointBox leading = BoxOf(points, count - 1);
+    const CPoint end = points[count - 1];
+    if (std::min(leading.left, end.x) >= area.left && std::max(leading.right, end.x) < area.right &&
+        std::min(leading.top, end.y) >= area.top && std::max(leading.bottom, end.y) < area.bottom)
+        return DrawInsidePolyline(m_pixels.data(), m_width, points, count, colour, leading);
     const auto inside = [&area](const CPoint& p) {
         return p.x >= area.left && p.x < area.right && p.y >= area.top && p.y < area.bottom;
     };
