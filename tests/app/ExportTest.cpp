@@ -24,6 +24,7 @@
 #include "platform/TextRaster.h"
 #include "platform/WindowHost.h"
 #include "platform/qt/QtTextRasterizer.h"
+#include "tests/TempFolder.h"
 #include "tests/support/TestInput.h"
 
 namespace {
@@ -36,24 +37,17 @@ protected:
     void SetUp() override
     {
         m_previous = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "trazel-export-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
         fs::current_path(m_folder);
     }
-    void TearDown() override
-    {
-        fs::current_path(m_previous);
-        fs::remove_all(m_folder);
-    }
+    void TearDown() override { fs::current_path(m_previous); }
     std::string Write(const std::string& name, const std::string& text) const
     {
-        std::ofstream(m_folder / name, std::ios::binary) << text;
-        return (m_folder / name).string();
+        return m_temp.Write(name, text);
     }
 
     fs::path m_previous;
-    fs::path m_folder;
+    TempFolder m_temp;
+    const fs::path& m_folder = m_temp.Path();
 };
 
 // The graph window on the start-up data: read by the main dialog as the program's start reads

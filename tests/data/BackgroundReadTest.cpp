@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "data/BackgroundRead.h"
+#include "tests/TempFolder.h"
 
 namespace {
 
@@ -19,13 +20,6 @@ namespace fs = std::filesystem;
 
 class BackgroundReadTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::path(::testing::TempDir()) / "trazel-bg-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
     std::string Write(const std::string& name, int lines) const
     {
         std::ofstream file(m_folder / name);
@@ -40,7 +34,8 @@ protected:
         while (!read.Done() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    fs::path m_folder;
+    TempFolder m_temp;
+    const fs::path& m_folder = m_temp.Path();
 };
 
 TEST_F(BackgroundReadTest, HandsOverThePointsOfTheReader)

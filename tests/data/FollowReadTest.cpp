@@ -15,6 +15,7 @@
 
 #include "data/DataFile.h"
 #include "data/FollowRead.h"
+#include "tests/TempFolder.h"
 
 namespace {
 
@@ -27,15 +28,6 @@ struct Points {
 
 class FollowReadTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = std::filesystem::path(::testing::TempDir()) / "trazel-follow-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-        m_path = (m_folder / "data.dat").string();
-    }
-    void TearDown() override { std::filesystem::remove_all(m_folder); }
-
     void Write(const std::string& text, std::ios::openmode mode = std::ios::trunc) const
     {
         std::ofstream(m_path, std::ios::binary | mode) << text;
@@ -70,8 +62,9 @@ protected:
         }
     }
 
-    std::filesystem::path m_folder;
-    std::string m_path;
+    TempFolder m_temp;
+    const std::filesystem::path& m_folder = m_temp.Path();
+    const std::string m_path = (m_folder / "data.dat").string();
 };
 
 std::string Utf16Le(const std::string& ascii)

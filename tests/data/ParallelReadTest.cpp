@@ -19,6 +19,7 @@
 
 #include "data/DataFile.h"
 #include "data/ParallelRead.h"
+#include "tests/TempFolder.h"
 
 namespace {
 
@@ -46,24 +47,9 @@ constexpr Chunking kChunkings[] = {{1, 4}, {2, 3}, {5, 2}, {13, 4}, {64, 3}, {0,
 
 class ParallelReadTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = std::filesystem::path(::testing::TempDir()) / "trazel-par-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
-        m_folder = pattern;
-    }
-
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-
     std::string Write(const std::string& bytes)
     {
-        const std::string path = m_folder / ("file" + std::to_string(m_files++));
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
+        return m_temp.Write("file" + std::to_string(m_files++), bytes);
     }
 
     // Arrays two elements longer than the cap, so that a write past the count shows.
@@ -137,7 +123,8 @@ protected:
         }
     }
 
-    std::filesystem::path m_folder;
+    TempFolder m_temp;
+    const std::filesystem::path& m_folder = m_temp.Path();
     int m_files = 0;
 };
 

@@ -21,6 +21,7 @@
 #include "data/DataFile.h"
 #include "data/DataFileRules.h"
 #include "tests/NonPlainFiles.h"
+#include "tests/TempFolder.h"
 
 namespace {
 
@@ -95,24 +96,9 @@ std::string ToUtf8(const std::u32string& text)
 
 class ReadDataFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = std::filesystem::path(::testing::TempDir()) / "trazel-data-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
-        m_folder = pattern;
-    }
-
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-
     std::string Write(const std::string& bytes)
     {
-        const std::string path = m_folder / ("file" + std::to_string(m_files++));
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
+        return m_temp.Write("file" + std::to_string(m_files++), bytes);
     }
 
     // Reads path into arrays with room to spare, and checks that nothing from the count
@@ -142,7 +128,8 @@ protected:
         return points;
     }
 
-    std::filesystem::path m_folder;
+    TempFolder m_temp;
+    const std::filesystem::path& m_folder = m_temp.Path();
     int m_files = 0;
 };
 

@@ -37,29 +37,6 @@ int DataBuffer::Set(const std::vector<float>& xs, const std::vector<float>& ys)
     return static_cast<int>(xs.size());
 }
 
-TempFolder::TempFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "trazel-graph-XXXXXX").string();
-    const char* made = mkdtemp(pattern.data());
-    if (made == nullptr)
-        throw std::runtime_error("cannot make a temporary folder");
-    m_path = made;
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-}
-
-std::string TempFolder::Write(const std::string& name, const std::string& text) const
-{
-    const std::filesystem::path path = m_path / name;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-    return path.string();
-}
-
 void AnswerNextModal(std::string path, ModalRecord* record)
 {
     testinput::WhenModalShown([path, record](testinput::ModalWindow& window) {

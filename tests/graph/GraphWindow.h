@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "graph/GraphDialog.h"
+#include "tests/TempFolder.h"
 #include "tests/support/TestInput.h"
 
 namespace graphtest {
@@ -42,21 +43,6 @@ struct DataBuffer {
     float* x() { return values.data() + kMaxDataPoints; }
     // Stores the points and returns their count.
     int Set(const std::vector<float>& xs, const std::vector<float>& ys);
-};
-
-// A folder of data files that goes with the object.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    // Writes `text` to `name` in the folder (sub-folders are made) and returns its path.
-    std::string Write(const std::string& name, const std::string& text) const;
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
 };
 
 using Screen = std::vector<COLORREF>;
