@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/GraphTemplate.h"
+#include "bench/BenchViews.h"
 #include "data/DataFile.h"
 #include "graph/GraphDialog.h"
 #include "platform/Resources.h"
@@ -69,14 +70,9 @@ class BenchView {
 public:
     explicit BenchView(int points) : m_view(0, nullptr)
     {
-        m_view.ClientSurface().Resize(kClientWidth, kClientHeight, CWnd::kFaceColour);
-        m_view.m_width = kClientWidth - kPlotLeft - kPlotRightMargin;
-        m_view.m_height = kClientHeight - kPlotTop - kPlotBottomMargin;
         const CurveData& data = Curve(points);
-        m_view.m_xValues = const_cast<float*>(data.x.data());
-        m_view.m_yValues = const_cast<float*>(data.y.data());
-        m_view.m_count = points;
-        std::snprintf(m_view.m_options, kOptionsSize, "%s", "ajd");
+        benchviews::UsePoints(m_view, kClientWidth, kClientHeight, data.x.data(), data.y.data(),
+                              points);
     }
     CPlotView& View() { return m_view; }
 
@@ -170,20 +166,8 @@ class BenchWindow {
 public:
     explicit BenchWindow(int points)
     {
-        static const DialogTemplate* const dialogs[] = {&kGraphTemplate};
-        static const ResourceTable table = {dialogs, {}, {}, nullptr};
-        AfxSetResourceTable(&table);
         const CurveData& data = Curve(points);
-        m_graph.m_xValues = const_cast<float*>(data.x.data());
-        m_graph.m_yValues = const_cast<float*>(data.y.data());
-        m_graph.m_count = points;
-        std::snprintf(m_graph.m_options, sizeof m_graph.m_options, "%s", "ajd");
-        if (!m_graph.Create(IDD_GRAPH, nullptr))
-            std::abort();
-        for (int i = 0; i < 500 && m_graph.m_beforeFirstPaint; ++i)
-            PlatformSession::ProcessEvents(10);
-        if (m_graph.m_beforeFirstPaint)
-            std::abort();
+        benchviews::OpenGraphWindow(m_graph, data.x.data(), data.y.data(), points);
         m_graph.m_lockToCurve = 1;
     }
     ~BenchWindow() { m_graph.m_lockToCurve = 0; }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/GraphTemplate.h"
+#include "bench/BenchViews.h"
 #include "graph/GraphDialog.h"
 #include "platform/Resources.h"
 #include "platform/qt/PlatformSession.h"
@@ -30,10 +31,6 @@ class BenchWindow {
 public:
     BenchWindow()
     {
-        static const DialogTemplate* const dialogs[] = {&kGraphTemplate};
-        static const ResourceTable table = {dialogs, {}, {}, nullptr};
-        AfxSetResourceTable(&table);
-
         // As the main dialog keeps them: y in the first half, x in the second; x ascending.
         m_buffer.resize(2 * kMaxDataPoints);
         float* y = m_buffer.data();
@@ -42,16 +39,7 @@ public:
             x[i] = static_cast<float>(i * 0.01);
             y[i] = static_cast<float>(std::sin(i * 0.003) * 40.0 + std::cos(i * 0.05) * 5.0);
         }
-        m_graph.m_xValues = x;
-        m_graph.m_yValues = y;
-        m_graph.m_count = kPoints;
-        std::snprintf(m_graph.m_options, sizeof m_graph.m_options, "%s", "ajd");
-        if (!m_graph.Create(IDD_GRAPH, nullptr))
-            std::abort();
-        for (int i = 0; i < 500 && m_graph.m_beforeFirstPaint; ++i)
-            PlatformSession::ProcessEvents(10);
-        if (m_graph.m_beforeFirstPaint)
-            std::abort();
+        benchviews::OpenGraphWindow(m_graph, x, y, kPoints);
     }
 
     CGraphDialog& Graph() { return m_graph; }

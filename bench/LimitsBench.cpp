@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/BenchViews.h"
 #include "plot/PlotView.h"
 
 // [SECTION] The paint pass and its kernels
@@ -29,9 +30,6 @@ class View {
 public:
     View(int points, Size size) : m_view(0, nullptr)
     {
-        m_view.ClientSurface().Resize(size.width, size.height, CWnd::kFaceColour);
-        m_view.m_width = size.width - kPlotLeft - kPlotRightMargin;
-        m_view.m_height = size.height - kPlotTop - kPlotBottomMargin;
         m_x.resize(points);
         m_y.resize(points);
         for (int i = 0; i < points; ++i) {
@@ -40,10 +38,7 @@ public:
             m_y[i] = static_cast<float>(std::sin(t * 3.0) * std::exp(-t / 4.0) * 40.0 +
                                         std::cos(t * 97.0) * 2.0);
         }
-        m_view.m_xValues = m_x.data();
-        m_view.m_yValues = m_y.data();
-        m_view.m_count = points;
-        std::snprintf(m_view.m_options, kOptionsSize, "%s", "ajd");
+        benchviews::UsePoints(m_view, size.width, size.height, m_x.data(), m_y.data(), points);
         // One pass sets the ranges and scales that the kernels then use.
         m_view.m_needsPaint = 1;
         m_view.OnPaint();

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/BenchViews.h"
 #include "plot/PlotView.h"
 
 namespace {
@@ -23,9 +24,6 @@ public:
     // Labels need the platform's text rasterizer, which the session of BenchMain sets up.
     explicit BenchView(int points) : m_view(0, nullptr)
     {
-        m_view.ClientSurface().Resize(kClientWidth, kClientHeight, CWnd::kFaceColour);
-        m_view.m_width = kClientWidth - kPlotLeft - kPlotRightMargin;
-        m_view.m_height = kClientHeight - kPlotTop - kPlotBottomMargin;
         m_x.resize(points);
         m_y.resize(points);
         // A measured-looking curve: x ascending, y a slow wave with a faster ripple.
@@ -33,10 +31,7 @@ public:
             m_x[i] = static_cast<float>(i * 0.01);
             m_y[i] = static_cast<float>(std::sin(i * 0.003) * 40.0 + std::cos(i * 0.05) * 5.0);
         }
-        m_view.m_xValues = m_x.data();
-        m_view.m_yValues = m_y.data();
-        m_view.m_count = points;
-        std::snprintf(m_view.m_options, kOptionsSize, "%s", "ajd");
+        benchviews::UsePoints(m_view, kClientWidth, kClientHeight, m_x.data(), m_y.data(), points);
     }
 
     CPlotView& View() { return m_view; }
