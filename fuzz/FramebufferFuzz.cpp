@@ -11,7 +11,8 @@
 //   at the aligned position, on its cell in the background colour when opaque.
 // - Everything is clipped: nothing lands off the surface and reads there give CLR_INVALID.
 // After every operation the surface must equal the reference, and every pixel it changed must
-// lie in a rectangle the context asked the window to show.
+// lie in a rectangle the context asked the window to show, and in the parts of it that the
+// surface reports as changed (which is all a window shows of a large rectangle).
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -198,16 +199,32 @@ int AnyCoordinate(FuzzedDataProvider& in)
 
 COLORREF AnyColour(FuzzedDataProvider& in) { return in.ConsumeIntegral<COLORREF>(); }
 
-void CheckSurface(const Framebuffer& surface, const Reference& ref, const Reference& before,
-                  const std::vector<CRect>& shown, int operation)
+void CheckSurface(Framebuffer& surface, const Reference& ref, const Reference& before,
+                  const std::vector<CRect>& asked, int operation)
 {
     if (surface.Width() != ref.width || surface.Height() != ref.height)
         Fail("surface size", surface.Width(), surface.Height());
-    for (const CRect& rect : shown) {
+    std::vector<CRect> shown;
+    for (const CRect& rect : asked) {
         if (rect.IsRectEmpty() || rect.left < 0 || rect.top < 0 || rect.right > ref.width ||
             rect.bottom > ref.height)
             Fail("shown rectangle empty or off the surface", rect.left, rect.top);
+        const std::size_t first = shown.size();
+        surface.AppendChangedParts(rect, shown);
+        for (std::size_t i = first; i < shown.size(); ++i) {
+            const CRect& part = shown[i];
+            if (part.IsRectEmpty() || part.left < rect.left || part.top < rect.top ||
+                part.right > rect.right || part.bottom > rect.bottom)
+                Fail("changed part outside its rectangle", part.left, part.top);
+            if (i > first && part.top == shown[i - 1].top &&
+                (part.bottom != shown[i - 1].bottom || part.left <= shown[i - 1].right))
+                Fail("changed parts of a band overlap or differ in height", part.left, part.top);
+            if (i > first && part.top != shown[i - 1].top && part.top < shown[i - 1].bottom)
+                Fail("bands of changed parts overlap", part.left, part.top);
+        }
     }
+    // As a window does once it has asked for them.
+    surface.ForgetChanges();
     for (int py = 0; py < ref.height; ++py) {
         for (int px = 0; px < ref.width; ++px) {
             const COLORREF is = surface.GetPixel(px, py);

@@ -18,6 +18,38 @@ namespace {
 
 int NonNegative(int value) { return value < 0 ? 0 : value; }
 
+// A tile's state: every pixel of it is the colour in its low 32 bits; it may have changed since
+// the window last took the changes. A drawing's mark is kTileChanged alone.
+constexpr std::uint64_t kTileUniform = std::uint64_t{1} << 32;
+constexpr std::uint64_t kTileChanged = std::uint64_t{1} << 33;
+constexpr int kColumnShift = Framebuffer::kTileColumnShift;
+constexpr int kRowShift = Framebuffer::kTileRowShift;
+
+// The marks the drawing loops leave as they write, a store per pixel or per line: the tile
+// changed, and its colours are no longer known to be one.
+struct TileMarks {
+    std::uint64_t* tiles;
+    std::ptrdiff_t tilesWide;
+
+    void Pixel(int px, int py) const
+    {
+        tiles[(py >> kRowShift) * tilesWide + (px >> kColumnShift)] = kTileChanged;
+    }
+    // Every tile of the box with corners (x1, y1) and (x2, y2), both on the surface.
+    void Box(int x1, int y1, int x2, int y2) const
+    {
+        const int left = std::min(x1, x2) >> kColumnShift;
+        const int right = std::max(x1, x2) >> kColumnShift;
+        const int top = std::min(y1, y2) >> kRowShift;
+        const int bottom = std::max(y1, y2) >> kRowShift;
+        for (int ty = top; ty <= bottom; ++ty) {
+            std::uint64_t* row = tiles + ty * tilesWide;
+            for (int tx = left; tx <= right; ++tx)
+                row[tx] = kTileChanged;
+        }
+    }
+};
+
 }  // namespace
 
 // [SECTION] Storage
@@ -25,7 +57,9 @@ int NonNegative(int value) { return value < 0 ? 0 : value; }
 Framebuffer::Framebuffer(int width, int height, COLORREF fill)
     : m_width(NonNegative(width)), m_height(NonNegative(height)),
       m_pixels(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), fill)
-{}
+{
+    ResetTiles(true, fill);
+}
 
 void Framebuffer::Resize(int width, int height, COLORREF fill)
 {
@@ -44,6 +78,80 @@ void Framebuffer::Resize(int width, int height, COLORREF fill)
     m_pixels.swap(resized);
     m_width = width;
     m_height = height;
+    ResetTiles(false, fill);
+}
+
+void Framebuffer::ResetTiles(bool uniform, COLORREF fill)
+{
+    m_tilesWide = (m_width + kTileWidth - 1) >> kColumnShift;
+    m_tilesHigh = (m_height + kTileHeight - 1) >> kRowShift;
+    const std::size_t count =
+        static_cast<std::size_t>(m_tilesWide) * static_cast<std::size_t>(m_tilesHigh);
+    m_tiles.assign(count, uniform ? kTileChanged | kTileUniform | fill : kTileChanged);
+}
+
+void Framebuffer::MarkRect(const CRect& rect)
+{
+    TileMarks{m_tiles.data(), m_tilesWide}.Box(rect.left, rect.top, rect.right - 1,
+                                               rect.bottom - 1);
+}
+
+void Framebuffer::ForgetChanges()
+{
+    for (std::uint64_t& tile : m_tiles)
+        tile &= ~kTileChanged;
+}
+
+void Framebuffer::AppendChangedParts(const CRect& part, std::vector<CRect>& out) const
+{
+    const CRect area = ClipRect(part);
+    if (area.IsRectEmpty())
+        return;
+    // Changed tiles fewer than this many unchanged ones apart go in one rectangle: copying a
+    // few pixels more costs less than another rectangle for the window to handle.
+    constexpr int kJoinGap = 32 / kTileWidth;
+    const int firstColumn = area.left >> kColumnShift;
+    const int lastColumn = (area.right - 1) >> kColumnShift;
+    // The band above, while it is the last one appended (a band with nothing to show empties
+    // it, so it always ends where this one starts).
+    std::size_t aboveStart = out.size();
+    std::size_t aboveEnd = out.size();
+    for (int ty = area.top >> kRowShift; ty <= (area.bottom - 1) >> kRowShift; ++ty) {
+        const int bandTop = std::max(area.top, ty << kRowShift);
+        const int bandBottom = std::min(area.bottom, (ty + 1) << kRowShift);
+        const std::uint64_t* state = m_tiles.data() + static_cast<std::ptrdiff_t>(ty) * m_tilesWide;
+        const std::size_t start = out.size();
+        int tx = firstColumn;
+        while (tx <= lastColumn) {
+            if (!(state[tx] & kTileChanged)) {
+                ++tx;
+                continue;
+            }
+            int lastChanged = tx;
+            int probe = tx + 1;
+            for (; probe <= lastColumn && probe - lastChanged <= kJoinGap; ++probe) {
+                if (state[probe] & kTileChanged)
+                    lastChanged = probe;
+            }
+            out.push_back(CRect(std::max(area.left, tx << kColumnShift), bandTop,
+                                std::min(area.right, (lastChanged + 1) << kColumnShift), bandBottom));
+            tx = probe;
+        }
+        const std::size_t count = out.size() - start;
+        bool same = count > 0 && aboveEnd - aboveStart == count;
+        for (std::size_t i = 0; same && i < count; ++i) {
+            const CRect& above = out[aboveStart + i];
+            same = above.left == out[start + i].left && above.right == out[start + i].right;
+        }
+        if (same) {
+            for (std::size_t i = aboveStart; i < aboveEnd; ++i)
+                out[i].bottom = bandBottom;
+            out.resize(start);
+        } else {
+            aboveStart = start;
+            aboveEnd = out.size();
+        }
+    }
 }
 
 // [SECTION] Pixels and rectangles
@@ -57,8 +165,10 @@ COLORREF Framebuffer::GetPixel(int px, int py) const
 
 void Framebuffer::SetPixel(int px, int py, COLORREF colour)
 {
-    if (Contains(px, py))
-        m_pixels[static_cast<std::size_t>(py) * m_width + px] = colour;
+    if (!Contains(px, py))
+        return;
+    m_pixels[static_cast<std::size_t>(py) * m_width + px] = colour;
+    TileMarks{m_tiles.data(), m_tilesWide}.Pixel(px, py);
 }
 
 CRect Framebuffer::ClipRect(const CRect& rect) const
@@ -77,17 +187,95 @@ CRect Framebuffer::ClipRect(const CRect& rect, const CRect& clip) const
 CRect Framebuffer::FillRect(const CRect& rect, COLORREF colour)
 {
     const CRect clipped = ClipRect(rect);
+    if (clipped.IsRectEmpty())
+        return clipped;
     // A colour of four equal bytes (black, white) is a byte fill, which the C library does
     // at the memory's own speed.
     const auto byte = static_cast<unsigned char>(colour & 0xff);
     const bool bytes = colour == byte * 0x01010101u;
-    const std::size_t length = static_cast<std::size_t>(clipped.right - clipped.left);
-    for (int py = clipped.top; py < clipped.bottom; ++py) {
-        COLORREF* row = m_pixels.data() + static_cast<std::size_t>(py) * m_width;
-        if (bytes)
-            std::memset(row + clipped.left, byte, length * sizeof(COLORREF));
-        else
-            std::fill(row + clipped.left, row + clipped.right, colour);
+    typedef COLORREF Four __attribute__((vector_size(16)));
+    const Four four = {colour, colour, colour, colour};
+    const int firstColumn = clipped.left >> kColumnShift;
+    const int lastColumn = (clipped.right - 1) >> kColumnShift;
+    // Band by band of tile rows, the runs of tiles that do not hold the colour already.
+    for (int ty = clipped.top >> kRowShift; ty <= (clipped.bottom - 1) >> kRowShift; ++ty) {
+        const int bandTop = std::max(clipped.top, ty << kRowShift);
+        const int bandBottom = std::min(clipped.bottom, (ty + 1) << kRowShift);
+        const bool wholeRows =
+            bandTop == ty << kRowShift && bandBottom == std::min(m_height, (ty + 1) << kRowShift);
+        const std::ptrdiff_t firstTile = static_cast<std::ptrdiff_t>(ty) * m_tilesWide;
+        std::uint64_t* const tiles = m_tiles.data() + firstTile;
+        const auto fillRun = [&](int from, int to) {
+            const std::size_t length = static_cast<std::size_t>(to - from);
+            // The runs at a fill's sides are a tile wide or less, shorter than a call of
+            // the C library's fill takes to start.
+            constexpr std::size_t kShortRun = 2 * kTileWidth;
+            for (int py = bandTop; py < bandBottom; ++py) {
+                COLORREF* row = m_pixels.data() + static_cast<std::size_t>(py) * m_width + from;
+                if (length <= kShortRun) {
+                    // Four pixels a store; a run of whole tiles has no tail.
+                    std::size_t k = 0;
+                    for (; k + 4 <= length; k += 4)
+                        std::memcpy(row + k, &four, sizeof four);
+                    for (; k < length; ++k)
+                        row[k] = colour;
+                } else if (bytes) {
+                    std::memset(row, byte, length * sizeof(COLORREF));
+                } else {
+                    std::fill(row, row + length, colour);
+                }
+            }
+        };
+        // A tile that holds the colour already is left alone; the others are filled in
+        // runs, and hold the colour afterwards if the fill covered them whole.
+        const std::uint64_t holds = kTileUniform | colour;
+        constexpr int kFillJoin = 32 / kTileWidth;
+        // A band that is mostly to fill is filled whole, a row at a time: the runs between
+        // tiles that hold the colour would be too short to fill at the memory's speed.
+        int toFill = 0;
+        for (int tx = firstColumn; tx <= lastColumn; ++tx)
+            toFill += (tiles[tx] & ~kTileChanged) != holds ? 1 : 0;
+        if (toFill == 0)
+            continue;
+        if (2 * toFill > lastColumn - firstColumn + 1) {
+            for (int tx = firstColumn; tx <= lastColumn; ++tx) {
+                if ((tiles[tx] & ~kTileChanged) == holds)
+                    continue;
+                const int tileLeft = tx << kColumnShift;
+                const bool whole = wholeRows && tileLeft >= clipped.left &&
+                                   std::min(m_width, tileLeft + kTileWidth) <= clipped.right;
+                tiles[tx] = whole ? kTileChanged | holds : kTileChanged;
+            }
+            fillRun(clipped.left, clipped.right);
+            continue;
+        }
+        int tx = firstColumn;
+        while (tx <= lastColumn) {
+            while (tx <= lastColumn && (tiles[tx] & ~kTileChanged) == holds)
+                ++tx;
+            if (tx > lastColumn)
+                break;
+            const int runFrom = tx;
+            for (;;) {
+                for (; tx <= lastColumn && (tiles[tx] & ~kTileChanged) != holds; ++tx) {
+                    const int tileLeft = tx << kColumnShift;
+                    const bool whole = wholeRows && tileLeft >= clipped.left &&
+                                       std::min(m_width, tileLeft + kTileWidth) <= clipped.right;
+                    tiles[tx] = whole ? kTileChanged | holds : kTileChanged;
+                }
+                // A few tiles that hold the colour already are filled over with the run
+                // (their pixels stay as they are): one longer run costs less than two.
+                int next = tx;
+                while (next <= lastColumn && next - tx < kFillJoin &&
+                       (tiles[next] & ~kTileChanged) == holds)
+                    ++next;
+                if (next > lastColumn || next - tx >= kFillJoin)
+                    break;
+                tx = next;
+            }
+            fillRun(std::max(clipped.left, runFrom << kColumnShift),
+                    std::min(clipped.right, tx << kColumnShift));
+        }
     }
     return clipped;
 }
@@ -116,7 +304,9 @@ CRect Framebuffer::DrawMask(int left, int top, int width, int height, const std:
                 row[px] = colour;
         }
     }
-    return CRect(fromX, fromY, toX, toY);
+    const CRect drawn(fromX, fromY, toX, toY);
+    MarkRect(drawn);
+    return drawn;
 }
 
 namespace {
@@ -161,6 +351,116 @@ BoxOf(const CPoint* points, int count)
     return box;
 }
 
+// The box of kCount points (a multiple of four), taking in `next` as well when it is given.
+template <int kCount>
+inline PointBox BoxOfFew(const CPoint* points, const CPoint* next)
+{
+    typedef int Lanes __attribute__((vector_size(32)));
+    constexpr int kPointsPerVector = 4;
+    Lanes low;
+    std::memcpy(&low, points, sizeof low);
+    Lanes high = low;
+    for (int k = kPointsPerVector; k < kCount; k += kPointsPerVector) {
+        Lanes v;
+        std::memcpy(&v, points + k, sizeof v);
+        low = v < low ? v : low;
+        high = v > high ? v : high;
+    }
+    PointBox box{std::min(std::min(low[0], low[2]), std::min(low[4], low[6])),
+                 std::min(std::min(low[1], low[3]), std::min(low[5], low[7])),
+                 std::max(std::max(high[0], high[2]), std::max(high[4], high[6])),
+                 std::max(std::max(high[1], high[3]), std::max(high[5], high[7]))};
+    if (next) {
+        box.left = std::min(box.left, next->x);
+        box.top = std::min(box.top, next->y);
+        box.right = std::max(box.right, next->x);
+        box.bottom = std::max(box.bottom, next->y);
+    }
+    return box;
+}
+
+// Marks the tiles of points that all lie on the surface and, when `joined`, of the lines
+// between each point and the next (a line lies in the box of its ends): eight points at a
+// time take the box of their tiles where it is at most two tiles each way, and the others a
+// mark each.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void MarkTilesFinely(const TileMarks marks, const CPoint* points, int count, bool joined)
+{
+    constexpr int kChunk = 8;
+    // A joined chunk's last line ends at the next chunk's first point.
+    const int closing = joined ? 1 : 0;
+    int i = 0;
+    for (; i + kChunk + closing <= count; i += kChunk) {
+        const auto [left, top, right, bottom] =
+            BoxOfFew<kChunk>(points + i, joined ? points + i + kChunk : nullptr);
+        const int columns = (right >> kColumnShift) - (left >> kColumnShift);
+        const int rows = (bottom >> kRowShift) - (top >> kRowShift);
+        if (columns <= 1 && rows <= 1) {
+            // The four corners' tiles, the same tile more than once where the box is smaller:
+            // four plain stores cost less than telling the cases apart.
+            std::uint64_t* const tile =
+                marks.tiles + (top >> kRowShift) * marks.tilesWide + (left >> kColumnShift);
+            const std::ptrdiff_t below = rows * marks.tilesWide;
+            tile[0] = kTileChanged;
+            tile[columns] = kTileChanged;
+            tile[below] = kTileChanged;
+            tile[below + columns] = kTileChanged;
+            continue;
+        }
+        for (int k = i; k < i + kChunk; ++k) {
+            if (joined)
+                marks.Box(points[k].x, points[k].y, points[k + 1].x, points[k + 1].y);
+            else
+                marks.Pixel(points[k].x, points[k].y);
+        }
+    }
+    if (joined) {
+        for (int k = i; k + 1 < count; ++k)
+            marks.Box(points[k].x, points[k].y, points[k + 1].x, points[k + 1].y);
+    } else {
+        for (int k = i; k < count; ++k)
+            marks.Pixel(points[k].x, points[k].y);
+    }
+}
+
+// Marks the tiles of points that all lie on the surface, inside `box`, and when `joined` of the
+// lines between them. A store a point would cost as much as the drawing itself, so blocks of
+// 64 points whose tiles' box is a few tiles are marked whole, the other blocks eight points
+// at a time (MarkTilesFinely); and where the points are many to a tile of their box, so dense
+// that they ink most of it, the box is marked whole, at a cost of its tiles.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void MarkTilesOf(const TileMarks marks, const CPoint* points, int count, bool joined,
+                 const PointBox& box)
+{
+    constexpr std::int64_t kDensePointsPerTile = 8;
+    const std::int64_t boxTiles =
+        std::int64_t{(box.right >> kColumnShift) - (box.left >> kColumnShift) + 1} *
+        ((box.bottom >> kRowShift) - (box.top >> kRowShift) + 1);
+    if (count >= kDensePointsPerTile * boxTiles) {
+        marks.Box(box.left, box.top, box.right, box.bottom);
+        return;
+    }
+    constexpr int kBlock = 64;
+    constexpr int kMostTiles = 16;
+    const int closing = joined ? 1 : 0;
+    int i = 0;
+    for (; i + kBlock + closing <= count; i += kBlock) {
+        const auto [left, top, right, bottom] =
+            BoxOfFew<kBlock>(points + i, joined ? points + i + kBlock : nullptr);
+        const int columns = (right >> kColumnShift) - (left >> kColumnShift) + 1;
+        const int rows = (bottom >> kRowShift) - (top >> kRowShift) + 1;
+        if (columns * rows <= kMostTiles)
+            marks.Box(left, top, right, bottom);
+        else
+            MarkTilesFinely(marks, points + i, kBlock + closing, joined);
+    }
+    MarkTilesFinely(marks, points + i, count - i, joined);
+}
+
 }  // namespace
 
 CRect Framebuffer::SetPixels(const CPoint* points, int count, COLORREF colour, const CRect& clip)
@@ -170,12 +470,14 @@ CRect Framebuffer::SetPixels(const CPoint* points, int count, COLORREF colour, c
         return CRect();
     COLORREF* const pixels = m_pixels.data();
     const std::ptrdiff_t width = m_width;
+    const TileMarks marks{m_tiles.data(), m_tilesWide};
     const PointBox box = BoxOf(points, count);
     // The common case, every point inside: no test per point.
     if (box.left >= area.left && box.right < area.right && box.top >= area.top &&
         box.bottom < area.bottom) {
         for (int i = 0; i < count; ++i)
             pixels[points[i].y * width + points[i].x] = colour;
+        MarkTilesOf(marks, points, count, false, box);
         return CRect(box.left, box.top, box.right + 1, box.bottom + 1);
     }
     // One unsigned compare per axis tells inside from outside.
@@ -189,6 +491,7 @@ CRect Framebuffer::SetPixels(const CPoint* points, int count, COLORREF colour, c
             static_cast<unsigned>(y) - static_cast<unsigned>(area.top) >= rows)
             continue;
         pixels[y * width + x] = colour;
+        marks.Pixel(x, y);
         touched.left = std::min(touched.left, x);
         touched.top = std::min(touched.top, y);
         touched.right = std::max(touched.right, x + 1);
@@ -387,6 +690,7 @@ CRect Framebuffer::DrawLine(int x1, int y1, int x2, int y2, COLORREF colour, con
     const std::int64_t majorEnd = major.start + major.step * run.last;
     const int endX = static_cast<int>(xMajor ? majorEnd : minorAt);
     const int endY = static_cast<int>(xMajor ? minorAt : majorEnd);
+    TileMarks{m_tiles.data(), m_tilesWide}.Box(px, py, endX, endY);
     return CRect(std::min(px, endX), std::min(py, endY), std::max(px, endX) + 1,
                  std::max(py, endY) + 1);
 }
@@ -448,8 +752,8 @@ namespace {
 // start a line that draws (every point but trailing repeats of the last one), and the last
 // walk's last pixel. `leading` is the box of all points but the last, which the caller has
 // found already.
-CRect DrawInsidePolyline(COLORREF* pixels, std::ptrdiff_t width, const CPoint* points, int count,
-                         COLORREF colour, const PointBox& leading)
+CRect DrawInsidePolyline(COLORREF* pixels, std::ptrdiff_t width, const TileMarks marks,
+                         const CPoint* points, int count, COLORREF colour, const PointBox& leading)
 {
     COLORREF* last = nullptr;
     CPoint from = points[0];
@@ -477,6 +781,10 @@ CRect DrawInsidePolyline(COLORREF* pixels, std::ptrdiff_t width, const CPoint* p
     }
     if (last == nullptr)
         return CRect();
+    const CPoint end = points[count - 1];
+    MarkTilesOf(marks, points, count, true,
+                {std::min(leading.left, end.x), std::min(leading.top, end.y),
+                 std::max(leading.right, end.x), std::max(leading.bottom, end.y)});
     // The points that start a drawing line: all up to the last one that differs from the point
     // after it, which is all but the last unless the polyline ends in repeats.
     int starts = count - 1;
@@ -502,7 +810,8 @@ CRect Framebuffer::DrawPolyline(const CPoint* points, int count, COLORREF colour
     const CPoint end = points[count - 1];
     if (std::min(leading.left, end.x) >= area.left && std::max(leading.right, end.x) < area.right &&
         std::min(leading.top, end.y) >= area.top && std::max(leading.bottom, end.y) < area.bottom)
-        return DrawInsidePolyline(m_pixels.data(), m_width, points, count, colour, leading);
+        return DrawInsidePolyline(m_pixels.data(), m_width, TileMarks{m_tiles.data(), m_tilesWide},
+                                  points, count, colour, leading);
     const auto inside = [&area](const CPoint& p) {
         return p.x >= area.left && p.x < area.right && p.y >= area.top && p.y < area.bottom;
     };
@@ -544,6 +853,7 @@ CRect Framebuffer::DrawPolyline(const CPoint* points, int count, COLORREF colour
         COLORREF* const first = pixels + from.y * width + from.x;
         COLORREF* const last = ax >= ay ? WalkInside(first, stepX, stepY, ax, ay, colour)
                                         : WalkInside(first, stepY, stepX, ay, ax, colour);
+        TileMarks{m_tiles.data(), m_tilesWide}.Box(from.x, from.y, to.x, to.y);
         if (pending && !(pendingEnd == from))
             settle();
         box.Add(from.x, from.y);

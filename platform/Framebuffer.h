@@ -10,6 +10,12 @@
 //   walked, so its cost is that of its visible part, and the pixels it sets are exactly those
 //   the unclipped walk would set inside the clip.
 // - Reads outside the surface give CLR_INVALID; writes there do nothing.
+//
+// Beside the pixels the surface keeps, per tile of 8 x 8 pixels, whether it may have changed
+// since the window last took its changes, and whether it is known to hold one colour. A
+// window then shows only the tiles of a drawn rectangle that changed (a replot clears the
+// whole plot strip, but outside the old and new curve it clears to the colour already there),
+// and a fill leaves a tile alone that already holds its colour.
 
 #include <cstdint>
 #include <vector>
@@ -69,11 +75,35 @@ public:
 
     // Row-major pixels, Width() * Height() of them.
     const COLORREF* Pixels() const { return m_pixels.data(); }
-    // For drawing loops of the platform layer that keep to the surface's edges themselves.
-    COLORREF* MutablePixels() { return m_pixels.data(); }
+
+    // Appends to `out` the parts of `part` (clipped to the surface) whose pixels may have
+    // changed since the last ForgetChanges: rectangles in bands of tile rows, sorted by top
+    // and then left, never overlapping nor side by side, each band's rectangles of one height,
+    // as a region's rectangles are. Tiles a few apart count as one run, and a band whose runs
+    // are those of the band above extends it downwards.
+    void AppendChangedParts(const CRect& part, std::vector<CRect>& out) const;
+    // Every tile counts as unchanged from here on.
+    void ForgetChanges();
+
+    // Tiles are kTileWidth x kTileHeight pixels.
+    static constexpr int kTileColumnShift = 3;
+    static constexpr int kTileRowShift = 4;
+    static constexpr int kTileWidth = 1 << kTileColumnShift;
+    static constexpr int kTileHeight = 1 << kTileRowShift;
 
 private:
+    // What a write does to the tiles it meets (changed, no longer known to be of one colour),
+    // for every tile that meets `rect`, which lies on the surface.
+    void MarkRect(const CRect& rect);
+    // Tiles for the current size, all changed; all of the colour `fill` when `uniform`.
+    void ResetTiles(bool uniform, COLORREF fill);
+
     int m_width = 0;
     int m_height = 0;
     std::vector<COLORREF> m_pixels;
+    int m_tilesWide = 0;
+    int m_tilesHigh = 0;
+    // Per tile: whether it changed and whether it holds one colour, above that colour. Not a
+    // char type, whose stores the compiler would take to alias the pixels and points.
+    std::vector<std::uint64_t> m_tiles;
 };
