@@ -211,11 +211,38 @@ void QtDialogHost::Update(const CRect& rect)
 void QtDialogHost::FlushUpdates()
 {
     m_flushPosted = false;
+    CWnd* owner = m_window ? m_window->Owner() : nullptr;
+    Framebuffer* surface = owner ? &owner->ClientSurface() : nullptr;
     // Half-open to Qt's position and size; QRect::right() is never involved.
     QRegion region;
-    for (const CRect& part : m_pendingParts)
-        region += QRect(part.left, part.top, part.Width(), part.Height());
+    std::vector<CRect> changed;
+    std::vector<QRect> rects;
+    for (const CRect& part : m_pendingParts) {
+        // A large part (a replot's whole plot strip) shows only its tiles that changed; a
+        // small or thin one (a crosshair's line, a label) is shown as it stands.
+        constexpr int kSmallArea = 64 * 64;
+        const bool small = part.Width() <= 2 * Framebuffer::kTileWidth ||
+                           part.Height() <= 2 * Framebuffer::kTileHeight ||
+                           part.Width() * part.Height() <= kSmallArea;
+        if (!surface || small) {
+            region += QRect(part.left, part.top, part.Width(), part.Height());
+            continue;
+        }
+        changed.clear();
+        surface->AppendChangedParts(part, changed);
+        if (changed.empty())
+            continue;
+        rects.clear();
+        for (const CRect& piece : changed)
+            rects.emplace_back(piece.left, piece.top, piece.Width(), piece.Height());
+        QRegion pieces;
+        pieces.setRects(rects.data(), static_cast<int>(rects.size()));
+        region += pieces;
+    }
     m_pendingParts.clear();
+    // What the window is asked to show now holds every change so far.
+    if (surface)
+        surface->ForgetChanges();
     if (m_window && !region.isEmpty())
         m_window->update(region);
 }

@@ -308,8 +308,13 @@ void QtDialogWindow::paintEvent(QPaintEvent* event)
                 m_shown = QImage(surface.Width(), surface.Height(), QImage::Format_RGB32);
             // Each part is drawn clipped to itself alone: under a clip of several rectangles
             // Qt's raster engine walks the image span by span (handing long runs to its thread
-            // pool) instead of copying rows.
-            for (const QRect& part : shown) {
+            // pool) instead of copying rows. The changed tiles of a replot are hundreds of
+            // parts; past a few, one drawing of their bounding box costs less than a drawing
+            // each.
+            constexpr int kMostParts = 16;
+            const QRegion parts = shown.rectCount() > kMostParts ? QRegion(shown.boundingRect())
+                                                                 : shown;
+            for (const QRect& part : parts) {
                 ConvertSurfacePart(surface, part, m_shown.bits(), m_shown.bytesPerLine(), QPoint());
                 painter.setClipRect(part);
                 painter.drawImage(part.topLeft(), m_shown, part);

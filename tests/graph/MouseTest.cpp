@@ -295,6 +295,24 @@ TEST_F(MouseTest, TheScreenShowsTheSurfaceAfterEveryChange)
     Click(IDC_REPLOT);
     ProcessEvents();
     EXPECT_EQ(ScreenMismatches(m_graph), 0) << "after a replot";
+    // Views that move the curve: a replot shows only the tiles that changed, the old curve's
+    // and the new one's.
+    const auto afterEach = [this](const char* what) {
+        ProcessEvents();
+        EXPECT_EQ(ScreenMismatches(m_graph), 0) << "after " << what;
+    };
+    Replot(3.0f, 7.5f, 12.0f, 30.0f);
+    afterEach("a replot on typed ranges");
+    Click(IDC_ZOOMIN);
+    afterEach("Zoom In");
+    Wheel(m_graph, 300, 200, -120);
+    afterEach("a wheel notch");
+    Click(IDC_DOTS);
+    afterEach("dots only");
+    Click(IDC_LOGY);
+    afterEach("a log y axis");
+    Click(IDC_FULL);
+    afterEach("Full");
     MouseMove(m_graph, 500, 100);
     RepaintWindow(m_graph);
     EXPECT_EQ(ScreenMismatches(m_graph), 0) << "after a repaint of the whole window";
