@@ -26,22 +26,30 @@ void ConvertRow(const COLORREF* __restrict from, QRgb* __restrict to, int width)
 #ifdef TRAZEL_AVX2_PATHS
 
 // Eight pixels a shuffle: a row of the surface converts at the speed of a copy, which is what
-// the screen waits for after a replot.
-__attribute__((target("avx2"))) void ConvertRowAvx2(const COLORREF* from, QRgb* to, int width)
+// the screen waits for after a replot. All rows of a part in one call: the changed tiles of a
+// replot are hundreds of parts of a few dozen pixels a row, where a call a row would cost
+// more than the rows.
+__attribute__((target("avx2"))) void ConvertRowsAvx2(const COLORREF* from, std::size_t stride,
+                                                     uchar* line, qsizetype bytesPerLine,
+                                                     int width, int rows)
 {
     // Bytes R G B 0 of each pixel become B G R and a zero that the alpha then fills.
     const __m256i swap =
         _mm256_setr_epi8(2, 1, 0, -128, 6, 5, 4, -128, 10, 9, 8, -128, 14, 13, 12, -128, 2, 1, 0,
                          -128, 6, 5, 4, -128, 10, 9, 8, -128, 14, 13, 12, -128);
     const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    int column = 0;
-    for (; column + 8 <= width; column += 8) {
-        const __m256i pixels = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + column));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + column),
-                            _mm256_or_si256(_mm256_shuffle_epi8(pixels, swap), opaque));
+    for (int row = 0; row < rows; ++row, from += stride, line += bytesPerLine) {
+        auto* to = reinterpret_cast<QRgb*>(line);
+        int column = 0;
+        for (; column + 8 <= width; column += 8) {
+            const __m256i pixels =
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + column));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + column),
+                                _mm256_or_si256(_mm256_shuffle_epi8(pixels, swap), opaque));
+        }
+        for (; column < width; ++column)
+            to[column] = ToOpaqueQRgb(from[column]);
     }
-    for (; column < width; ++column)
-        to[column] = ToOpaqueQRgb(from[column]);
 }
 #endif
 
@@ -58,18 +66,14 @@ void ConvertSurfacePart(const Framebuffer& surface, const QRect& part, uchar* ta
                   (part.x() + offset.x()) * qsizetype{sizeof(QRgb)};
 #ifdef TRAZEL_AVX2_PATHS
     // The one-pixel columns of a crosshair gain nothing from vectors.
-    const bool vectors = width >= 8 && ProcessorHasAvx2();
+    if (width >= 8 && ProcessorHasAvx2()) {
+        ConvertRowsAvx2(source, stride, line, bytesPerLine, width, part.height());
+        return;
+    }
 #endif
     for (int row = 0; row < part.height(); ++row, source += stride, line += bytesPerLine) {
         // The surface and the image never share memory.
-        auto* to = reinterpret_cast<QRgb*>(line);
-#ifdef TRAZEL_AVX2_PATHS
-        if (vectors) {
-            ConvertRowAvx2(source, to, width);
-            continue;
-        }
-#endif
-        ConvertRow(source, to, width);
+        ConvertRow(source, reinterpret_cast<QRgb*>(line), width);
     }
 }
 
