@@ -1,8 +1,9 @@
 // The graph window's hot paths on 10,000 points: a mouse move over the plot (readout text,
-// the five boxes, crosshair off and on, and with Lock to curve the nearest-point search), and
-// a Replot (boxes read, ranges rounded, the plot area cleared and the whole plot drawn), and
-// beside it the navigation that redraws as often: a wheel notch (zoom about the pointer, one
-// step recorded in the history) and a move of a middle-button drag.
+// the five boxes, crosshair off and on, and with Lock to curve the nearest-point search); a
+// Replot (boxes read, ranges rounded, the plot area cleared and the whole plot drawn), beside
+// the paint pass alone on the same window and a Replot whose view moves the curve every time;
+// and the navigation that redraws as often: a wheel notch (zoom about the pointer, one step
+// recorded in the history) and a move of a middle-button drag.
 //
 // Each call goes through the message dispatch; the window's pending events are handled after
 // every call, outside the timing for the program's own figures and inside it for the
@@ -88,22 +89,56 @@ BENCHMARK(BM_MouseMove)->ArgName("lock")->Arg(0)->Arg(1)->Unit(benchmark::kMicro
 void BM_MouseMoveAndRepaint(benchmark::State& state) { MouseMoves(state, true); }
 BENCHMARK(BM_MouseMoveAndRepaint)->ArgName("lock")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void Replots(benchmark::State& state, bool repaintTimed)
+// Replots the view as it stands, or with `moved` on y ranges that differ every time (typed
+// into the boxes outside the timing), so that the whole curve lands somewhere else.
+void Replots(benchmark::State& state, bool repaintTimed, bool moved = false)
 {
     BenchWindow window;
     CGraphDialog& graph = window.Graph();
+    const float yMin = graph.m_yMin;
+    const float yMax = graph.m_yMax;
+    int k = 0;
     for (auto _ : state) {
+        if (moved) {
+            state.PauseTiming();
+            graph.m_yMin = yMin - static_cast<float>(k % 2);
+            graph.m_yMax = yMax + static_cast<float>(k % 3);
+            graph.UpdateData(FALSE);
+            ++k;
+            state.ResumeTiming();
+        }
         graph.OnReplot();
         HandleEvents(state, repaintTimed);
     }
     benchmark::DoNotOptimize(graph.ClientSurface().Pixels()[0]);
 }
 
+// The paint pass alone on the same window, data and size, its screen update outside the
+// timing: what a Replot with its screen update is held against.
+void BM_WindowPaintPass(benchmark::State& state)
+{
+    BenchWindow window;
+    CGraphDialog& graph = window.Graph();
+    for (auto _ : state) {
+        graph.m_needsPaint = 1;
+        graph.OnPaint();
+        HandleEvents(state, false);
+    }
+    benchmark::DoNotOptimize(graph.ClientSurface().Pixels()[0]);
+}
+BENCHMARK(BM_WindowPaintPass)->Unit(benchmark::kMillisecond);
+
 void BM_Replot(benchmark::State& state) { Replots(state, false); }
 BENCHMARK(BM_Replot)->Unit(benchmark::kMillisecond);
 
 void BM_ReplotAndRepaint(benchmark::State& state) { Replots(state, true); }
 BENCHMARK(BM_ReplotAndRepaint)->Unit(benchmark::kMillisecond);
+
+void BM_ReplotMoved(benchmark::State& state) { Replots(state, false, true); }
+BENCHMARK(BM_ReplotMoved)->Unit(benchmark::kMillisecond);
+
+void BM_ReplotMovedAndRepaint(benchmark::State& state) { Replots(state, true, true); }
+BENCHMARK(BM_ReplotMovedAndRepaint)->Unit(benchmark::kMillisecond);
 
 // Notches in and out in turn, so the view stays the same size however long the run; every
 // notch records a step, so the history runs full and drops its oldest.
