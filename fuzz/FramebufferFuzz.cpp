@@ -224,7 +224,7 @@ void CheckSurface(Framebuffer& surface, const Reference& ref, const Reference& b
         }
     }
     // As a window does once it has asked for them.
-    surface.ForgetChanges();
+    surface.ForgetChanges(surface.Bounds());
     for (int py = 0; py < ref.height; ++py) {
         for (int px = 0; px < ref.width; ++px) {
             const COLORREF is = surface.GetPixel(px, py);

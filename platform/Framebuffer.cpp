@@ -96,10 +96,18 @@ void Framebuffer::MarkRect(const CRect& rect)
                                                rect.bottom - 1);
 }
 
-void Framebuffer::ForgetChanges()
+void Framebuffer::ForgetChanges(const CRect& part)
 {
-    for (std::uint64_t& tile : m_tiles)
-        tile &= ~kTileChanged;
+    const CRect area = ClipRect(part);
+    if (area.IsRectEmpty())
+        return;
+    const int left = area.left >> kColumnShift;
+    const int right = (area.right - 1) >> kColumnShift;
+    for (int ty = area.top >> kRowShift; ty <= (area.bottom - 1) >> kRowShift; ++ty) {
+        std::uint64_t* row = m_tiles.data() + static_cast<std::ptrdiff_t>(ty) * m_tilesWide;
+        for (int tx = left; tx <= right; ++tx)
+            row[tx] &= ~kTileChanged;
+    }
 }
 
 void Framebuffer::AppendChangedParts(const CRect& part, std::vector<CRect>& out) const

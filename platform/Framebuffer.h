@@ -82,8 +82,9 @@ public:
     // as a region's rectangles are. Tiles a few apart count as one run, and a band whose runs
     // are those of the band above extends it downwards.
     void AppendChangedParts(const CRect& part, std::vector<CRect>& out) const;
-    // Every tile counts as unchanged from here on.
-    void ForgetChanges();
+    // Every tile that meets `part` counts as unchanged from here on: the window has asked for
+    // all of the changes in it.
+    void ForgetChanges(const CRect& part);
 
     // Tiles are kTileWidth x kTileHeight pixels.
     static constexpr int kTileColumnShift = 3;

@@ -217,6 +217,7 @@ void QtDialogHost::FlushUpdates()
     QRegion region;
     std::vector<CRect> changed;
     std::vector<QRect> rects;
+    bool refined = false;
     for (const CRect& part : m_pendingParts) {
         // A large part (a replot's whole plot strip) shows only its tiles that changed; a
         // small or thin one (a crosshair's line, a label) is shown as it stands.
@@ -230,6 +231,7 @@ void QtDialogHost::FlushUpdates()
         }
         changed.clear();
         surface->AppendChangedParts(part, changed);
+        refined = true;
         if (changed.empty())
             continue;
         rects.clear();
@@ -239,10 +241,17 @@ void QtDialogHost::FlushUpdates()
         pieces.setRects(rects.data(), static_cast<int>(rects.size()));
         region += pieces;
     }
+    // What the window is asked to show now holds every change of the parts: all of the
+    // surface's after a refined part, those of the parts alone after a crosshair's few lines.
+    if (surface) {
+        if (refined) {
+            surface->ForgetChanges(surface->Bounds());
+        } else {
+            for (const CRect& part : m_pendingParts)
+                surface->ForgetChanges(part);
+        }
+    }
     m_pendingParts.clear();
-    // What the window is asked to show now holds every change so far.
-    if (surface)
-        surface->ForgetChanges();
     if (m_window && !region.isEmpty())
         m_window->update(region);
 }

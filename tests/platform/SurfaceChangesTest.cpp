@@ -62,7 +62,7 @@ protected:
             for (int py = r.top; py < r.bottom; ++py)
                 for (int px = r.left; px < r.right; ++px)
                     screen[py * kWidth + px] = surface.GetPixel(px, py);
-        surface.ForgetChanges();
+        surface.ForgetChanges(surface.Bounds());
     }
 
     long ScreenMismatches() const
