@@ -84,9 +84,9 @@ void Framebuffer::Resize(int width, int height, COLORREF fill)
 void Framebuffer::ResetTiles(bool uniform, COLORREF fill)
 {
     m_tilesWide = (m_width + kTileWidth - 1) >> kColumnShift;
-    m_tilesHigh = (m_height + kTileHeight - 1) >> kRowShift;
+    const int tilesHigh = (m_height + kTileHeight - 1) >> kRowShift;
     const std::size_t count =
-        static_cast<std::size_t>(m_tilesWide) * static_cast<std::size_t>(m_tilesHigh);
+        static_cast<std::size_t>(m_tilesWide) * static_cast<std::size_t>(tilesHigh);
     m_tiles.assign(count, uniform ? kTileChanged | kTileUniform | fill : kTileChanged);
 }
 
@@ -234,53 +234,39 @@ CRect Framebuffer::FillRect(const CRect& rect, COLORREF colour)
                 }
             }
         };
-        // A tile that holds the colour already is left alone; the others are filled in
-        // runs, and hold the colour afterwards if the fill covered them whole.
+        // A tile that holds the colour already is left alone; the others hold it afterwards if
+        // the fill covers them whole.
         const std::uint64_t holds = kTileUniform | colour;
-        constexpr int kFillJoin = 32 / kTileWidth;
-        // A band that is mostly to fill is filled whole, a row at a time: the runs between
-        // tiles that hold the colour would be too short to fill at the memory's speed.
+        const auto holdsAlready = [&](int tx) { return (tiles[tx] & ~kTileChanged) == holds; };
+        const auto take = [&](int tx) {
+            const int tileLeft = tx << kColumnShift;
+            const bool whole = wholeRows && tileLeft >= clipped.left &&
+                               std::min(m_width, tileLeft + kTileWidth) <= clipped.right;
+            tiles[tx] = whole ? kTileChanged | holds : kTileChanged;
+        };
         int toFill = 0;
         for (int tx = firstColumn; tx <= lastColumn; ++tx)
-            toFill += (tiles[tx] & ~kTileChanged) != holds ? 1 : 0;
+            toFill += holdsAlready(tx) ? 0 : 1;
         if (toFill == 0)
             continue;
+        // A band that is mostly to fill is filled whole, a row at a time: the runs between
+        // tiles that hold the colour would be too short to fill at the memory's speed.
         if (2 * toFill > lastColumn - firstColumn + 1) {
             for (int tx = firstColumn; tx <= lastColumn; ++tx) {
-                if ((tiles[tx] & ~kTileChanged) == holds)
-                    continue;
-                const int tileLeft = tx << kColumnShift;
-                const bool whole = wholeRows && tileLeft >= clipped.left &&
-                                   std::min(m_width, tileLeft + kTileWidth) <= clipped.right;
-                tiles[tx] = whole ? kTileChanged | holds : kTileChanged;
+                if (!holdsAlready(tx))
+                    take(tx);
             }
             fillRun(clipped.left, clipped.right);
             continue;
         }
-        int tx = firstColumn;
-        while (tx <= lastColumn) {
-            while (tx <= lastColumn && (tiles[tx] & ~kTileChanged) == holds)
+        for (int tx = firstColumn; tx <= lastColumn;) {
+            if (holdsAlready(tx)) {
                 ++tx;
-            if (tx > lastColumn)
-                break;
-            const int runFrom = tx;
-            for (;;) {
-                for (; tx <= lastColumn && (tiles[tx] & ~kTileChanged) != holds; ++tx) {
-                    const int tileLeft = tx << kColumnShift;
-                    const bool whole = wholeRows && tileLeft >= clipped.left &&
-                                       std::min(m_width, tileLeft + kTileWidth) <= clipped.right;
-                    tiles[tx] = whole ? kTileChanged | holds : kTileChanged;
-                }
-                // A few tiles that hold the colour already are filled over with the run
-                // (their pixels stay as they are): one longer run costs less than two.
-                int next = tx;
-                while (next <= lastColumn && next - tx < kFillJoin &&
-                       (tiles[next] & ~kTileChanged) == holds)
-                    ++next;
-                if (next > lastColumn || next - tx >= kFillJoin)
-                    break;
-                tx = next;
+                continue;
             }
+            const int runFrom = tx;
+            for (; tx <= lastColumn && !holdsAlready(tx); ++tx)
+                take(tx);
             fillRun(std::max(clipped.left, runFrom << kColumnShift),
                     std::min(clipped.right, tx << kColumnShift));
         }
@@ -760,8 +746,8 @@ namespace {
 // start a line that draws (every point but trailing repeats of the last one), and the last
 // walk's last pixel. `leading` is the box of all points but the last, which the caller has
 // found already.
-CRect DrawInsidePolyline(COLORREF* pixels, std::ptrdiff_t width, const TileMarks marks,
-                         const CPoint* points, int count, COLORREF colour, const PointBox& leading)
+CRect DrawInsidePolyline(COLORREF* pixels, std::ptrdiff_t width, const CPoint* points, int count,
+                         COLORREF colour, const PointBox& leading)
 {
     COLORREF* last = nullptr;
     CPoint from = points[0];
@@ -789,10 +775,6 @@ CRect DrawInsidePolyline(COLORREF* pixels, std::ptrdiff_t width, const TileMarks
     }
     if (last == nullptr)
         return CRect();
-    const CPoint end = points[count - 1];
-    MarkTilesOf(marks, points, count, true,
-                {std::min(leading.left, end.x), std::min(leading.top, end.y),
-                 std::max(leading.right, end.x), std::max(leading.bottom, end.y)});
     // The points that start a drawing line: all up to the last one that differs from the point
     // after it, which is all but the last unless the polyline ends in repeats.
     int starts = count - 1;
@@ -816,10 +798,16 @@ CRect Framebuffer::DrawPolyline(const CPoint* points, int count, COLORREF colour
     // A polyline wholly inside takes the walk without tests.
     const PointBox leading = BoxOf(points, count - 1);
     const CPoint end = points[count - 1];
-    if (std::min(leading.left, end.x) >= area.left && std::max(leading.right, end.x) < area.right &&
-        std::min(leading.top, end.y) >= area.top && std::max(leading.bottom, end.y) < area.bottom)
-        return DrawInsidePolyline(m_pixels.data(), m_width, TileMarks{m_tiles.data(), m_tilesWide},
-                                  points, count, colour, leading);
+    const PointBox all{std::min(leading.left, end.x), std::min(leading.top, end.y),
+                       std::max(leading.right, end.x), std::max(leading.bottom, end.y)};
+    if (all.left >= area.left && all.right < area.right && all.top >= area.top &&
+        all.bottom < area.bottom) {
+        const CRect drawn =
+            DrawInsidePolyline(m_pixels.data(), m_width, points, count, colour, leading);
+        if (!drawn.IsRectEmpty())
+            MarkTilesOf(TileMarks{m_tiles.data(), m_tilesWide}, points, count, true, all);
+        return drawn;
+    }
     const auto inside = [&area](const CPoint& p) {
         return p.x >= area.left && p.x < area.right && p.y >= area.top && p.y < area.bottom;
     };

@@ -103,7 +103,6 @@ private:
     int m_height = 0;
     std::vector<COLORREF> m_pixels;
     int m_tilesWide = 0;
-    int m_tilesHigh = 0;
     // Per tile: whether it changed and whether it holds one colour, above that colour. Not a
     // char type, whose stores the compiler would take to alias the pixels and points.
     std::vector<std::uint64_t> m_tiles;
