@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyleOption>
 
 #include <cstdlib>
 
@@ -18,31 +20,49 @@
 
 namespace {
 
-// An edit box with a thin sunken edge (a static edge) instead of the usual frame.
+// The panel of a box with a thin sunken edge (a static edge): the box's background and its
+// one-pixel edges, drawn by the painter the box then paints its text with. A painter of our
+// own for the edges would cost as much again as the text, and the readout repaints at every
+// mouse move. The edges are fills, not lines, which would go through the raster engine's
+// stroker.
+class SunkenPanelStyle final : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element != PE_PanelLineEdit || widget == nullptr) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        // Every pixel of the box: the window under it never needs painting (the box is
+        // marked opaque).
+        const QRect& box = option->rect;
+        painter->fillRect(box, option->palette.brush(QPalette::Base));
+        const int x = box.x();
+        const int y = box.y();
+        const int w = box.width();
+        const int h = box.height();
+        const QColor dark = widget->palette().color(QPalette::Dark);
+        const QColor light = widget->palette().color(QPalette::Light);
+        painter->fillRect(QRect(x, y, w, 1), dark);
+        painter->fillRect(QRect(x, y, 1, h), dark);
+        painter->fillRect(QRect(x, y + h - 1, w, 1), light);
+        painter->fillRect(QRect(x + w - 1, y, 1, h), light);
+    }
+};
+
+// An edit box with a thin sunken edge instead of the usual frame.
 class SunkenLineEdit final : public QLineEdit {
 public:
     explicit SunkenLineEdit(QWidget* parent) : QLineEdit(parent)
     {
         setFrame(false);
         setTextMargins(kEdge + 1, 0, kEdge + 1, 0);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        QLineEdit::paintEvent(event);
-        QPainter painter(this);
-        // The edges as one-pixel fills: the same pixels as lines in a one-pixel pen, where a
-        // line goes through the raster engine's stroker, at a cost beside the box's text. The
-        // readout repaints at every mouse move.
-        const int w = width();
-        const int h = height();
-        const QColor dark = palette().color(QPalette::Dark);
-        const QColor light = palette().color(QPalette::Light);
-        painter.fillRect(QRect(0, 0, w, 1), dark);
-        painter.fillRect(QRect(0, 0, 1, h), dark);
-        painter.fillRect(QRect(0, h - 1, w, 1), light);
-        painter.fillRect(QRect(w - 1, 0, 1, h), light);
+        // The box's own style, owned by the box; the desktop's style does everything else.
+        auto* style = new SunkenPanelStyle;
+        style->setParent(this);
+        setStyle(style);
+        setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
 private:

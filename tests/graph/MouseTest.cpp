@@ -291,6 +291,10 @@ TEST_F(MouseTest, TheScreenShowsTheSurfaceAfterEveryChange)
         MouseMove(m_graph, move.px, move.py);
         ProcessEvents();
         EXPECT_EQ(ScreenMismatches(m_graph), 0) << "after a move to " << move.px << ", " << move.py;
+        // The readout is repainted alone, over a window that is not painted under it.
+        EXPECT_EQ(ControlScreenMismatches(m_graph, IDC_READOUT), 0)
+            << "after a move to " << move.px << ", " << move.py;
+        EXPECT_EQ(SunkenBoxMismatches(m_graph, IDC_READOUT), 0);
     }
     Click(IDC_REPLOT);
     ProcessEvents();

@@ -299,6 +299,21 @@ TEST_F(WindowHostTest, DataExchangeWritesAndReadsTheBoxes)
     EXPECT_EQ(dialog.m_c, 1e-3f) << "the box after it is not read";
 }
 
+// The box with a sunken edge paints all of itself: the window under it is not painted first,
+// so a shorter text must leave nothing of the longer one on the screen.
+TEST_F(WindowHostTest, SunkenBoxShowsItsEdgeAndOnlyItsNewText)
+{
+    CWnd* box = dialog.GetDlgItem(IDC_C);
+    ASSERT_NE(box, nullptr);
+    for (const char* text :
+         {"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", "x = -1.23e+04, y = 0.00123", "1", ""}) {
+        box->SetWindowText(text);
+        testinput::ProcessEvents();
+        EXPECT_EQ(testinput::SunkenBoxMismatches(dialog, IDC_C), 0) << '"' << text << '"';
+        EXPECT_EQ(testinput::ControlScreenMismatches(dialog, IDC_C), 0) << '"' << text << '"';
+    }
+}
+
 TEST_F(WindowHostTest, WindowDestroyedByItsOwnButtonGoesQuietly)
 {
     dialog.destroyOnGo = true;

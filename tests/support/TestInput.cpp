@@ -516,6 +516,65 @@ long ScreenMismatches(const CWnd& dialog)
     return mismatches;
 }
 
+namespace {
+
+long Mismatches(const QImage& a, const QImage& b)
+{
+    const QImage left = a.convertToFormat(QImage::Format_RGB32);
+    const QImage right = b.convertToFormat(QImage::Format_RGB32);
+    if (left.size() != right.size())
+        return -1;
+    long mismatches = 0;
+    for (int py = 0; py < left.height(); ++py) {
+        for (int px = 0; px < left.width(); ++px)
+            mismatches += left.pixel(px, py) != right.pixel(px, py) ? 1 : 0;
+    }
+    return mismatches;
+}
+
+}  // namespace
+
+long ControlScreenMismatches(const CWnd& dialog, int controlId)
+{
+    QtDialogWindow* window = WindowOf(dialog);
+    QWidget* control = ControlWidgetOf(dialog, controlId);
+    if (!window || !window->isVisible() || !control)
+        return -1;
+    ProcessEvents();
+    const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+    if (shown.size() != window->size())
+        return -1;
+    return Mismatches(shown.copy(control->geometry()), control->grab().toImage());
+}
+
+long SunkenBoxMismatches(const CWnd& dialog, int controlId)
+{
+    auto* box = qobject_cast<QLineEdit*>(ControlWidgetOf(dialog, controlId));
+    if (!box)
+        return -1;
+    QLineEdit plain;
+    plain.setFrame(false);
+    plain.setTextMargins(box->textMargins());
+    plain.setFont(box->font());
+    plain.setPalette(box->palette());
+    plain.resize(box->size());
+    plain.setText(box->text());
+    plain.setCursorPosition(box->cursorPosition());
+    QImage expected = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    {
+        QPainter painter(&expected);
+        const int w = expected.width();
+        const int h = expected.height();
+        const QColor dark = box->palette().color(QPalette::Dark);
+        const QColor light = box->palette().color(QPalette::Light);
+        painter.fillRect(QRect(0, 0, w, 1), dark);
+        painter.fillRect(QRect(0, 0, 1, h), dark);
+        painter.fillRect(QRect(0, h - 1, w, 1), light);
+        painter.fillRect(QRect(w - 1, 0, 1, h), light);
+    }
+    return Mismatches(box->grab().toImage(), expected);
+}
+
 void RepaintWindow(CWnd& dialog)
 {
     if (QtDialogWindow* window = WindowOf(dialog))

@@ -72,6 +72,13 @@ COLORREF ShownPixel(const CWnd& dialog, int px, int py);
 // grabs it), not a fresh rendering as ShownPixel's. -1 when the desktop shows no picture of
 // the window (hidden, or a platform that cannot grab one).
 long ScreenMismatches(const CWnd& dialog);
+// How many pixels of a control the desktop shows differently from a fresh rendering of the
+// control alone: what a repaint of the control left on the screen. -1 as ScreenMismatches.
+long ControlScreenMismatches(const CWnd& dialog, int controlId);
+// How many pixels of an edit box with a sunken edge differ from what such a box is: a
+// frameless edit box of the same size, font, colours, margins and text, its one-pixel edge
+// dark at the top and left and light at the bottom and right. -1 when it is no edit box.
+long SunkenBoxMismatches(const CWnd& dialog, int controlId);
 // Has the desktop repaint the whole window, as when it is uncovered, and handles the events.
 void RepaintWindow(CWnd& dialog);
 bool IsChecked(const CWnd& dialog, int controlId);
