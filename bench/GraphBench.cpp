@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -88,6 +89,50 @@ BENCHMARK(BM_MouseMove)->ArgName("lock")->Arg(0)->Arg(1)->Unit(benchmark::kMicro
 // The same with the desktop's repaint of what the move changed.
 void BM_MouseMoveAndRepaint(benchmark::State& state) { MouseMoves(state, true); }
 BENCHMARK(BM_MouseMoveAndRepaint)->ArgName("lock")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The move and its screen update timed apart in every iteration, so that the ratio of the
+// two sums is taken over the same moments of the machine: the figures of the two benchmarks
+// above come from different seconds, and on a loaded machine their ratio moves with the load.
+// The time reported is the move with its update; the counters give the move alone and the
+// ratio of the two.
+void BM_MouseMoveSplit(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    BenchWindow window;
+    CGraphDialog& graph = window.Graph();
+    graph.m_lockToCurve = static_cast<int>(state.range(0));
+    int k = 0;
+    Clock::duration moves{};
+    Clock::duration screens{};
+    for (auto _ : state) {
+        const int px = 100 + (k * 37) % 600;
+        const int py = 60 + (k * 53) % 400;
+        const Clock::time_point start = Clock::now();
+        graph.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(px, py));
+        const Clock::time_point moved = Clock::now();
+        PlatformSession::ProcessEvents();
+        const Clock::time_point shown = Clock::now();
+        moves += moved - start;
+        screens += shown - moved;
+        state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
+        ++k;
+    }
+    const double move = std::chrono::duration<double, std::micro>(moves).count();
+    const double screen = std::chrono::duration<double, std::micro>(screens).count();
+    if (move > 0.0) {
+        state.counters["move_us"] =
+            benchmark::Counter(move / static_cast<double>(state.iterations()));
+        state.counters["with_screen/move"] = (move + screen) / move;
+    }
+    benchmark::DoNotOptimize(graph.m_crossX);
+    graph.m_lockToCurve = 0;
+}
+BENCHMARK(BM_MouseMoveSplit)
+    ->ArgName("lock")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // Replots the view as it stands, or with `moved` on y ranges that differ every time (typed
 // into the boxes outside the timing), so that the whole curve lands somewhere else.
