@@ -34,20 +34,20 @@ public:
             QProxyStyle::drawPrimitive(element, option, painter, widget);
             return;
         }
-        // Every pixel of the box: the window under it never needs painting (the box is
-        // marked opaque).
+        // Every pixel of the box, so that the window under it never needs painting (the box
+        // is marked opaque). Three fills, each inside the one before: the light bottom and
+        // right edges, the dark top and left ones, which end a pixel short of the light
+        // corners, and the background.
         const QRect& box = option->rect;
-        painter->fillRect(box, option->palette.brush(QPalette::Base));
-        const int x = box.x();
-        const int y = box.y();
-        const int w = box.width();
-        const int h = box.height();
-        const QColor dark = widget->palette().color(QPalette::Dark);
-        const QColor light = widget->palette().color(QPalette::Light);
-        painter->fillRect(QRect(x, y, w, 1), dark);
-        painter->fillRect(QRect(x, y, 1, h), dark);
-        painter->fillRect(QRect(x, y + h - 1, w, 1), light);
-        painter->fillRect(QRect(x + w - 1, y, 1, h), light);
+        const QPalette& colours = widget->palette();
+        painter->fillRect(box, colours.color(QPalette::Light));
+        painter->fillRect(box.adjusted(0, 0, -1, -1), colours.color(QPalette::Dark));
+        const QBrush& base = option->palette.brush(QPalette::Base);
+        const QRect inside = box.adjusted(1, 1, -1, -1);
+        if (base.style() == Qt::SolidPattern)
+            painter->fillRect(inside, base.color());
+        else
+            painter->fillRect(inside, base);
     }
 };
 
