@@ -13,8 +13,10 @@
 #include <QStyleOption>
 
 #include <cstdlib>
+#include <memory>
 
 #include "platform/Resources.h"
+#include "platform/qt/PlainLine.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "platform/qt/QtIcons.h"
 
@@ -65,8 +67,81 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
+protected:
+    // The box as Qt's line edit paints it. Where it has no focus, selection or placeholder and
+    // its text is plain and fits (what the readout is at every mouse move), the text's glyphs
+    // come from the box's PlainLine, where Qt's paint would shape the text again only to learn
+    // the height of its ink; the places are Qt's own, worked out as its paint does. Any other
+    // box or text Qt paints.
+    void paintEvent(QPaintEvent* event) override
+    {
+        const bool plain = LayPlainLine();
+        // Qt's line edit keeps how far its last paint scrolled the text and reads it back to
+        // place a click; a paint here leaves it alone, so it must be 0: Qt's last paint had a
+        // text that fits.
+        if (plain && m_unscrolled && !hasFocus() && !hasSelectedText() &&
+            placeholderText().isEmpty() && isEnabled()) {
+            PaintPlainLine();
+            return;
+        }
+        QLineEdit::paintEvent(event);
+        m_unscrolled = plain;
+    }
+
 private:
+    // Lays the text out from its letters and places its line as Qt's paint does; true when it
+    // is plain text that fits the box unscrolled.
+    bool LayPlainLine()
+    {
+        if (echoMode() != Normal || !inputMask().isEmpty() ||
+            alignment() != (Qt::AlignLeft | Qt::AlignVCenter) ||
+            layoutDirection() != Qt::LeftToRight || font().underline() || font().strikeOut() ||
+            font().overline())
+            return false;
+        if (!m_line || m_line->Font() != font())
+            m_line = std::make_unique<PlainLine>(font());
+        if (!m_line->Lay(text()))
+            return false;
+        initStyleOption(&m_panel);
+        m_contents = style()
+                         ->subElementRect(QStyle::SE_LineEditContents, &m_panel, this)
+                         .marginsRemoved(textMargins());
+        const QFontMetrics metrics = fontMetrics();
+        // Qt centres a line of the font's height, or of the text's ink where that is taller;
+        // the letters' ink bounds the text's, and within the font's height the line is the
+        // font's.
+        if (qRound(m_line->InkBottom() - m_line->InkTop()) > metrics.height())
+            return false;
+        const QRect line(m_contents.x() + kTextInset,
+                         m_contents.y() + (m_contents.height() - metrics.height() + 1) / 2,
+                         m_contents.width() - 2 * kTextInset, metrics.height());
+        // A text that fits is not scrolled; a longer one is, as far as the cursor needs.
+        if (qRound(m_line->Width()) + 1 > line.width())
+            return false;
+        m_textTopLeft = line.topLeft() - QPoint(0, qRound(m_line->Ascent()) - metrics.ascent());
+        return true;
+    }
+
+    void PaintPlainLine()
+    {
+        QPainter painter(this);
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &m_panel, &painter, this);
+        painter.setClipRect(m_contents);
+        painter.setPen(palette().text().color());
+        painter.drawGlyphRun(m_textTopLeft, m_line->Glyphs());
+    }
+
     static constexpr int kEdge = 1;
+    // Qt's line edit keeps its text two pixels inside the contents on either side.
+    static constexpr int kTextInset = 2;
+    std::unique_ptr<PlainLine> m_line;
+    // What LayPlainLine worked out for the paint.
+    QStyleOptionFrame m_panel;
+    QRect m_contents;
+    QPoint m_textTopLeft;
+    // Whether Qt's line edit has its text unscrolled: so from the start, and after each paint
+    // of its own of a text that fits.
+    bool m_unscrolled = true;
 };
 
 QString TextOf(const ControlTemplate& control)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,7 @@ constexpr int IDC_B = 1401;
 constexpr int IDC_C = 1402;
 constexpr int IDC_GO = 1403;
 constexpr int IDC_APPLY = 1404;
+constexpr int IDC_WIDE = 1405;
 constexpr UINT IDM_EXTRA = 16;
 
 constexpr DWORD kBox = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
@@ -39,6 +41,9 @@ const ControlTemplate kControls[] = {
     {IDC_C, ControlKind::Edit, "", 150, 3, 40, 12, kBox | WS_EX_STATICEDGE},
     {IDC_GO, ControlKind::PushButton, "&Go", 200, 3, 30, 14, WS_TABSTOP},
     {IDC_APPLY, ControlKind::DefPushButton, "Apply", 240, 3, 30, 14, WS_TABSTOP},
+    // As wide as the graph window's readout, and like it a box with a sunken edge.
+    {IDC_WIDE, ControlKind::Edit, "", 7, 20, 219, 12,
+     WS_BORDER | ES_AUTOHSCROLL | WS_EX_STATICEDGE},
 };
 // The graph window's size and frame: 481 x 298 units of 8-point MS Sans Serif.
 const DialogTemplate kDialog{IDD_HOST,
@@ -312,6 +317,61 @@ TEST_F(WindowHostTest, SunkenBoxShowsItsEdgeAndOnlyItsNewText)
         EXPECT_EQ(testinput::SunkenBoxMismatches(dialog, IDC_C), 0) << '"' << text << '"';
         EXPECT_EQ(testinput::ControlScreenMismatches(dialog, IDC_C), 0) << '"' << text << '"';
     }
+}
+
+// The wide box paints the texts that fit from its letters, where Qt's paint would shape them:
+// readouts of every kind of number, and every printable character beside every other, so
+// that the pairs that the font kerns or joins (which go to Qt) are among them.
+TEST_F(WindowHostTest, SunkenBoxLooksTheSameWhateverItsText)
+{
+    std::vector<std::string> texts;
+    const double values[] = {0.0,      -0.0,        1.0,     -1.5,      0.001234,
+                             -98765.4, 3.14159e-30, 1.5e+30, 1e-300,    12345678,
+                             -7.5e-5,  0.1,         99.95,   1.0 / 0.0, -1.0 / 0.0};
+    for (const double x : values) {
+        for (const double y : {0.5, -2.25e-7, 4.4e+12, 0.0 / 0.0}) {
+            char readout[64];
+            std::snprintf(readout, sizeof readout, "x = %8.3g, y = %8.3g", x, y);
+            texts.emplace_back(readout);
+        }
+    }
+    // Each printable character followed by each other, a line of twenty at a time.
+    std::string pairs;
+    for (char first = ' '; first <= '~'; ++first) {
+        for (char second = ' '; second <= '~'; ++second) {
+            pairs += first;
+            pairs += second;
+        }
+    }
+    for (std::size_t at = 0; at < pairs.size(); at += 20)
+        texts.push_back(pairs.substr(at, 20));
+    texts.push_back("");
+    texts.push_back("\xc3\xa9t\xc3\xa9 and \xe2\x82\xac");  // not ASCII: Qt paints it
+    texts.push_back(std::string(120, 'm'));                 // too wide: Qt scrolls it
+
+    CWnd* box = dialog.GetDlgItem(IDC_WIDE);
+    ASSERT_NE(box, nullptr);
+    for (const std::string& text : texts) {
+        box->SetWindowText(text.c_str());
+        testinput::ProcessEvents();
+        ASSERT_EQ(testinput::SunkenBoxMismatches(dialog, IDC_WIDE), 0) << '"' << text << '"';
+        ASSERT_EQ(testinput::ControlScreenMismatches(dialog, IDC_WIDE), 0) << '"' << text << '"';
+    }
+}
+
+// The box remembers how far it scrolled a long text, and a click is placed by it: a short text
+// shown after a long one that was scrolled to its end must take a click where it shows.
+TEST_F(WindowHostTest, AClickInASunkenBoxLandsOnTheLetterUnderIt)
+{
+    testinput::TypeInto(dialog, IDC_WIDE, std::string(150, 'm'));
+    testinput::ProcessEvents();
+    ASSERT_TRUE(testinput::HasFocus(dialog, IDC_WIDE));
+    testinput::ClickControl(dialog, IDC_A);
+    CWnd* box = dialog.GetDlgItem(IDC_WIDE);
+    ASSERT_NE(box, nullptr);
+    box->SetWindowText("x = 1, y = 2");
+    testinput::ProcessEvents();
+    EXPECT_EQ(testinput::CursorAfterClick(dialog, IDC_WIDE, 4), 0);
 }
 
 TEST_F(WindowHostTest, WindowDestroyedByItsOwnButtonGoesQuietly)

@@ -229,6 +229,20 @@ void ClickControl(CWnd& dialog, int controlId)
         ClickWidget(control);
 }
 
+int CursorAfterClick(CWnd& dialog, int controlId, int px)
+{
+    auto* box = qobject_cast<QLineEdit*>(ControlWidgetOf(dialog, controlId));
+    if (!box)
+        return -1;
+    const QPoint at(px, box->height() / 2);
+    const QPointer<QLineEdit> alive(box);
+    FocusLikeAPress(box);
+    SendMouseEvent(box, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    if (alive)
+        SendMouseEvent(box, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    return alive ? box->cursorPosition() : -1;
+}
+
 void TypeInto(CWnd& dialog, int controlId, const std::string& text)
 {
     QWidget* control = ControlWidgetOf(dialog, controlId);

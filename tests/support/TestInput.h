@@ -16,6 +16,9 @@ namespace testinput {
 
 // Mouse click (press and release, left button) in the middle of a control.
 void ClickControl(CWnd& dialog, int controlId);
+// Clicks an edit box `px` pixels from its left edge, halfway down, and gives where its cursor
+// went: -1 when the control is no edit box.
+int CursorAfterClick(CWnd& dialog, int controlId, int px);
 // Focuses an edit box, selects its text and types `text` key by key, replacing it.
 void TypeInto(CWnd& dialog, int controlId, const std::string& text);
 enum class Key { Enter, Escape, Tab, Left, Right, Up, Down, Backspace };
