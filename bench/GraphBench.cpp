@@ -185,6 +185,41 @@ BENCHMARK(BM_ReplotMoved)->Unit(benchmark::kMillisecond);
 void BM_ReplotMovedAndRepaint(benchmark::State& state) { Replots(state, true, true); }
 BENCHMARK(BM_ReplotMovedAndRepaint)->Unit(benchmark::kMillisecond);
 
+// The paint pass and a Replot with its screen update timed in every iteration, as
+// BM_MouseMoveSplit does for the mouse: the pass (its screen update outside the timing), then
+// the Replot of the same view and the update. The time reported is the Replot with its update;
+// the counters give the pass and the ratio of the two sums.
+void BM_ReplotSplit(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    BenchWindow window;
+    CGraphDialog& graph = window.Graph();
+    Clock::duration passes{};
+    Clock::duration replots{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        graph.m_needsPaint = 1;
+        graph.OnPaint();
+        const Clock::time_point painted = Clock::now();
+        PlatformSession::ProcessEvents();
+        const Clock::time_point replotStart = Clock::now();
+        graph.OnReplot();
+        PlatformSession::ProcessEvents();
+        const Clock::time_point shown = Clock::now();
+        passes += painted - start;
+        replots += shown - replotStart;
+        state.SetIterationTime(std::chrono::duration<double>(shown - replotStart).count());
+    }
+    const double pass = std::chrono::duration<double, std::micro>(passes).count();
+    const double replot = std::chrono::duration<double, std::micro>(replots).count();
+    if (pass > 0.0) {
+        state.counters["pass_us"] = pass / static_cast<double>(state.iterations());
+        state.counters["with_screen/pass"] = replot / pass;
+    }
+    benchmark::DoNotOptimize(graph.ClientSurface().Pixels()[0]);
+}
+BENCHMARK(BM_ReplotSplit)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 // Notches in and out in turn, so the view stays the same size however long the run; every
 // notch records a step, so the history runs full and drops its oldest.
 void BM_WheelNotch(benchmark::State& state)
