@@ -117,7 +117,7 @@ void Framebuffer::AppendChangedParts(const CRect& part, std::vector<CRect>& out)
         return;
     // Changed tiles fewer than this many unchanged ones apart go in one rectangle: copying a
     // few pixels more costs less than another rectangle for the window to handle.
-    constexpr int kJoinGap = 32 / kTileWidth;
+    constexpr int kJoinGap = 16 / kTileWidth;
     const int firstColumn = area.left >> kColumnShift;
     const int lastColumn = (area.right - 1) >> kColumnShift;
     // The band above, while it is the last one appended (a band with nothing to show empties
