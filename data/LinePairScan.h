@@ -66,12 +66,47 @@ inline DigitRun ReadDigitRun(const char* p)
     return {flag >> 3, static_cast<std::uint32_t>(v)};
 }
 
+// Beyond those, a decimal whose digits make an integer below 2^53 and whose power of ten is at
+// most 10^22 either way has both as doubles as they stand, so one double operation gives the
+// number correctly rounded to a double. That double rounded to a float is the float nearest
+// the number itself unless the double lies exactly halfway between two floats: every such
+// halfway point is a double, and a correctly rounded operation never crosses a double, so the
+// number and its double are on the same side of each halfway point, or the double is on one.
+// 2^53 times 10^22 is well inside the float range, as 10^-22 is far above its denormals.
+constexpr std::uint64_t kWideDigitsLimit = std::uint64_t{1} << 53;
+constexpr long kWidePowerLimit = 22;
+constexpr double kWidePowersOfTen[kWidePowerLimit + 1] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
+};
+// The bits of a double below a float's last one, and their pattern at a halfway point.
+constexpr std::uint64_t kBelowFloatBits = (std::uint64_t{1} << 29) - 1;
+constexpr std::uint64_t kHalfwayBits = std::uint64_t{1} << 28;
+
+// digits x 10^exponent as a float, stored in magnitude, for a decimal beyond the exact float
+// range; false, magnitude untouched, where it is beyond this range too or halfway. Out of
+// line: such numbers are few (the smallest values of a column written with "%g"), and the
+// common path stays short.
+[[gnu::noinline]] inline bool ScanWideDecimal(std::uint64_t digits, long exponent, float& magnitude)
+{
+    if (digits >= kWideDigitsLimit || exponent < -kWidePowerLimit || exponent > kWidePowerLimit)
+        return false;
+    const double exact = static_cast<double>(digits);
+    const double wide = exponent < 0 ? exact / kWidePowersOfTen[-exponent]
+                                     : exact * kWidePowersOfTen[exponent];
+    if ((std::bit_cast<std::uint64_t>(wide) & kBelowFloatBits) == kHalfwayBits)
+        return false;
+    magnitude = static_cast<float>(wide);
+    return true;
+}
+
 }  // namespace lineimpl
 
 // A short decimal at p, on a line that a newline ends: returns its end and stores its value, as
 // numberscan::ScanFloat does, or returns nullptr, value untouched, for anything else (no
 // number, eight digits or more before the point, more than sixteen after it, eight exponent
-// digits, digits or a power of ten beyond the exact range), which ScanFloat then reads.
+// digits, digits or a power of ten beyond the exact range of a double, a double halfway
+// between two floats), which ScanFloat then reads.
 // The 36 bytes from p may be read.
 //
 // The whole part is read a digit at a time: it is short, and its length stays the same from
@@ -130,18 +165,24 @@ inline const char* ScanShortDecimalInLine(const char* p, float& value)
             negativeExponent ? -static_cast<long>(written.value) : static_cast<long>(written.value);
         q = r + written.length;
         if (digits >= kExactDigitsLimit || exponent < -kExactPowerLimit ||
-            exponent > kExactPowerLimit)
-            return nullptr;
-        const float exact = static_cast<float>(static_cast<std::uint32_t>(digits));
-        magnitude = exponent < 0 ? exact / kExactPowersOfTen[-exponent]
-                                 : exact * kExactPowersOfTen[exponent];
+            exponent > kExactPowerLimit) {
+            if (!ScanWideDecimal(digits, exponent, magnitude))
+                return nullptr;
+        } else {
+            const float exact = static_cast<float>(static_cast<std::uint32_t>(digits));
+            magnitude = exponent < 0 ? exact / kExactPowersOfTen[-exponent]
+                                     : exact * kExactPowersOfTen[exponent];
+        }
     } else {
         // At most sixteen digits after the point, and no exponent: a power of ten to divide
         // by, within the exact range up to ten of them.
-        if (digits >= kExactDigitsLimit || exponent < -kExactPowerLimit)
-            return nullptr;
-        magnitude =
-            static_cast<float>(static_cast<std::uint32_t>(digits)) / kExactPowersOfTen[-exponent];
+        if (digits >= kExactDigitsLimit || exponent < -kExactPowerLimit) {
+            if (!ScanWideDecimal(digits, exponent, magnitude))
+                return nullptr;
+        } else {
+            magnitude = static_cast<float>(static_cast<std::uint32_t>(digits)) /
+                        kExactPowersOfTen[-exponent];
+        }
     }
     // Negated afterwards, as in the reference, so that "-0" is -0; negation turns the sign
     // bit over, done here without a branch, since the sign in a column comes and goes.

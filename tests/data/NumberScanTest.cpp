@@ -172,6 +172,16 @@ const std::string kPairLines[] = {
     "1 2\r\n",
     "1\r\n",
     "1 ,\t2\n",
+    // Beyond the exact float range, the double range up to 10^22 either way and 2^53 digits;
+    // signed zeros there; and doubles exactly halfway between two floats where the number is
+    // not, which only the long way rounds right.
+    "9.9990 2.39314e-06\n",
+    "1e-22 -1e22\n",
+    "1e-23 -1e23\n",
+    "-0e-22 -0.0e22\n",
+    "1677721.7 -0.1234567e-15\n",
+    "2786711.1384694e-11 3631707.8769207e-7\n",
+    "699.0283569e-14,-699.0283569e-14\n",
 };
 const numberscan::PairForm kForms[] = {numberscan::PairForm::Blanks, numberscan::PairForm::Comma,
                                        numberscan::PairForm::TabAsComma};
@@ -238,6 +248,9 @@ TEST(NumberScanTest, TheCommonLinesAreReadAtOnce)
         {"9.9990 -2.65594e-05\r\n", numberscan::PairForm::Blanks},
         {"  -12.5   +3\n", numberscan::PairForm::Blanks},
         {"0.000123457\t-0.00000001\n", numberscan::PairForm::Blanks},
+        {"9.9990 2.39314e-06\n", numberscan::PairForm::Blanks},
+        {"1e-22 -1e22\n", numberscan::PairForm::Blanks},
+        {"1677721.7 -0.1234567e-15\n", numberscan::PairForm::Blanks},
         {"1.5,2.5\n", numberscan::PairForm::Comma},
         {"1.5 , 2.5e3\n", numberscan::PairForm::Comma},
         {"1.5\t2.5\n", numberscan::PairForm::TabAsComma},

@@ -188,6 +188,16 @@ std::vector<Case> Cases()
           {0.0f, -0.0f},
           {std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::max()}}},
         {"other white space in the block", "1 2\n3\v4\n5\f6\n", {{1, 2}, {3, 4}, {5, 6}}},
+        // In the block, beyond the powers of ten a float holds exactly: a double's up to 10^22,
+        // and past them; a double exactly halfway between two floats where the number is not.
+        {"small and large powers of ten in the block",
+         "0 0\n9.999 -2.39314e-06\n1e-22 -1e22\r\n1e-23 -0e-23\n"
+         "2786711.1384694e-11 3631707.8769207e-7\n",
+         {{0, 0},
+          {9.999f, -2.39314e-06f},
+          {1e-22f, -1e22f},
+          {1e-23f, -0.0f},
+          {2786711.1384694e-11f, 3631707.8769207e-7f}}},
 
         // Carriage returns.
         {"CR LF endings", "x y\r\n1 2\r\n3 4\r\n", {{1, 2}, {3, 4}}},
