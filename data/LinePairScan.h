@@ -36,7 +36,6 @@ constexpr float kExactPowersOfTen[kExactPowerLimit + 1] = {
 };
 constexpr std::uint64_t kPowersOfTen[9] = {1,      10,      100,      1000,     10000,
                                            100000, 1000000, 10000000, 100000000};
-constexpr std::uint32_t kSignBit[2] = {0, 0x80000000u};
 
 // The run of up to eight digits that starts at p: how many, and their value. The eight bytes
 // from p are read; the run ends at the first byte that is no digit.
@@ -186,7 +185,8 @@ inline const char* ScanShortDecimalInLine(const char* p, float& value)
     }
     // Negated afterwards, as in the reference, so that "-0" is -0; negation turns the sign
     // bit over, done here without a branch, since the sign in a column comes and goes.
-    value = std::bit_cast<float>(std::bit_cast<std::uint32_t>(magnitude) ^ kSignBit[negative]);
+    value = std::bit_cast<float>(std::bit_cast<std::uint32_t>(magnitude) ^
+                                 (static_cast<std::uint32_t>(negative) << 31));
     return q;
 }
 
