@@ -1,6 +1,8 @@
 #include "platform/qt/PlainLine.h"
 
 #include <QFontMetricsF>
+#include <QList>
+#include <QPointF>
 #include <QRectF>
 #include <QTextLayout>
 #include <QTextOption>

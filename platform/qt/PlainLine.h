@@ -11,8 +11,6 @@
 
 #include <QFont>
 #include <QGlyphRun>
-#include <QList>
-#include <QPointF>
 #include <QRawFont>
 #include <QString>
 
@@ -66,8 +64,6 @@ private:
     std::array<std::uint8_t, kCount * kCount> m_pairs{};
 
     QGlyphRun m_run;
-    QList<quint32> m_glyphs;
-    QList<QPointF> m_positions;
     qreal m_width = 0.0;
     qreal m_ascent = 0.0;
     qreal m_inkTop = 0.0;
