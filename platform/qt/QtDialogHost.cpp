@@ -218,6 +218,7 @@ void QtDialogHost::FlushUpdates()
     std::vector<CRect> changed;
     std::vector<QRect> rects;
     bool refined = false;
+    bool foundDifferent = false;
     for (const CRect& part : m_pendingParts) {
         // A large part (a replot's whole plot strip) shows only its tiles that changed; a
         // small or thin one (a crosshair's line, a label) is shown as it stands.
@@ -235,8 +236,18 @@ void QtDialogHost::FlushUpdates()
         if (changed.empty())
             continue;
         rects.clear();
-        for (const CRect& piece : changed)
-            rects.emplace_back(piece.left, piece.top, piece.Width(), piece.Height());
+        for (const CRect& piece : changed) {
+            // A replot of a view that stands still clears and draws the same pixels again:
+            // the screen shows them already.
+            const QRect rect(piece.left, piece.top, piece.Width(), piece.Height());
+            const ShownPixels::Holding holding =
+                m_window ? m_window->OnScreen().Holds(*surface, rect) : ShownPixels::Holding::Unknown;
+            foundDifferent = foundDifferent || holding == ShownPixels::Holding::Different;
+            if (holding != ShownPixels::Holding::Same)
+                rects.push_back(rect);
+        }
+        if (rects.empty())
+            continue;
         QRegion pieces;
         pieces.setRects(rects.data(), static_cast<int>(rects.size()));
         region += pieces;
@@ -245,6 +256,8 @@ void QtDialogHost::FlushUpdates()
     // surface's after a refined part, those of the parts alone after a crosshair's few lines.
     if (surface) {
         if (refined) {
+            if (m_window)
+                m_window->OnScreen().NoteChanges(foundDifferent);
             surface->ForgetChanges(surface->Bounds());
         } else {
             for (const CRect& part : m_pendingParts)

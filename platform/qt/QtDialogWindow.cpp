@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -296,14 +297,29 @@ void QtDialogWindow::paintEvent(QPaintEvent* event)
         // Only the parts asked for are converted: a crosshair's region is a few thin lines,
         // its bounding box nearly the whole plot. The painter's clip is the event's region,
         // and the parts are its rectangles, so writing them straight keeps to it.
+        // What reaches the backing store, and so the screen, is noted in m_onScreen; a grab
+        // paints into a picture of its own and changes nothing there.
+        QPaintEngine* engine = painter.paintEngine();
+        QBackingStore* store = backingStore();
+        const bool toScreen = engine && store && engine->paintDevice() == store->paintDevice();
         QPoint offset;
         if (QImage* target = StraightTarget(painter, offset)) {
             // The painter has begun on the image, so it is not shared: bits() does not copy.
             const QRect bounds = target->rect().translated(-offset);
             uchar* bits = target->bits();
-            for (const QRect& part : shown)
-                ConvertSurfacePart(surface, part & bounds, bits, target->bytesPerLine(), offset);
+            for (const QRect& part : shown) {
+                if (toScreen)
+                    m_onScreen.ConvertToScreen(surface, part & bounds, bits, target->bytesPerLine(),
+                                               offset);
+                else
+                    ConvertSurfacePart(surface, part & bounds, bits, target->bytesPerLine(), offset);
+            }
         } else {
+            // Drawn through QPainter, scaled perhaps: not what m_onScreen could match.
+            if (toScreen) {
+                for (const QRect& part : shown)
+                    m_onScreen.Forget(part);
+            }
             if (m_shown.width() != surface.Width() || m_shown.height() != surface.Height())
                 m_shown = QImage(surface.Width(), surface.Height(), QImage::Format_RGB32);
             // Each part is drawn clipped to itself alone: under a clip of several rectangles

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "platform/Types.h"
+#include "platform/qt/SurfacePixels.h"
 
 class CWnd;
 class QLabel;
@@ -58,6 +59,8 @@ public:
     // which takes no input, so the pointer under it still moves over the window. Hidden when
     // the pointer leaves the window and when the window hides; it goes with the window.
     void ShowToolTip(const QString& text, const QPoint& clientPos);
+    // What the backing store holds of the surface, as far as the window has painted it.
+    ShownPixels& OnScreen() { return m_onScreen; }
     void HideToolTip();
     // The text shown now, empty when hidden.
     QString ToolTipText() const;
@@ -129,4 +132,6 @@ private:
     // The surface as Qt's pixels, where a paint cannot write into its target straight: it
     // converts into this only the parts it shows, and draws them from it.
     QImage m_shown;
+    // What this window's backing store holds of the surface.
+    ShownPixels m_onScreen;
 };

@@ -322,6 +322,15 @@ TEST_F(MouseTest, TheScreenShowsTheSurfaceAfterEveryChange)
     EXPECT_EQ(ScreenMismatches(m_graph), 0) << "after a repaint of the whole window";
 }
 
+// Replot clears the plot strip and draws it whole; when the view stands still those are the
+// pixels the screen shows already.
+TEST_F(MouseTest, AReplotOfAViewThatStandsStillPaintsNothing)
+{
+    EXPECT_EQ(PaintedArea(m_graph, [this] { Click(IDC_REPLOT); }), 0);
+    EXPECT_GT(PaintedArea(m_graph, [this] { Replot(3.0f, 7.5f, 12.0f, 30.0f); }), 0);
+    EXPECT_EQ(ScreenMismatches(m_graph), 0);
+}
+
 TEST_F(MouseTest, ThePressMarksTheCornerUntilTheNextRepaint)
 {
     const Screen plot = Shot();

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -185,6 +187,102 @@ TEST_F(WindowHostTest, FirstShowPaintsOnceAndTheWindowShowsTheSurface)
 
     testinput::ProcessEvents(20);
     EXPECT_EQ(dialog.Logged("paint").size(), 1u) << "drawing is no paint request";
+}
+
+// Drawings over a large part of the client area, as a replot draws over its plot strip: the
+// part cleared to white, then rectangles and dots placed by `pattern`, so that the same pattern
+// draws the same pixels again.
+class ScreenRecordTest : public WindowHostTest {
+protected:
+    static constexpr CRect kArea{20, 60, 700, 470};
+
+    void Draw(unsigned pattern)
+    {
+        CClientDC dc(&dialog);
+        dc.FillSolidRect(kArea, RGB(255, 255, 255));
+        std::mt19937 random(pattern);
+        const COLORREF inks[] = {RGB(10, 20, 200), RGB(0, 0, 0), RGB(200, 30, 10)};
+        for (int i = 0; i < 40; ++i) {
+            const int x = kArea.left + static_cast<int>(random() % 640);
+            const int y = kArea.top + static_cast<int>(random() % 380);
+            const int width = 1 + static_cast<int>(random() % 40);
+            const int height = 1 + static_cast<int>(random() % 30);
+            dc.FillSolidRect(CRect(x, y, x + width, y + height), inks[random() % 3]);
+            dc.SetPixel(x + width + 2, y, inks[random() % 3]);
+        }
+    }
+    long Painted(const std::function<void()>& action)
+    {
+        return testinput::PaintedArea(dialog, action);
+    }
+};
+
+TEST_F(ScreenRecordTest, DrawingTheShownPixelsAgainPaintsNothing)
+{
+    // Right after a change that was found different nothing is kept, so the same drawing is
+    // shown again, until drawings have settled.
+    const auto settle = [this](unsigned pattern) {
+        long painted = -1;
+        for (int redraw = 0; redraw < 20 && painted != 0; ++redraw) {
+            painted = Painted([&] { Draw(pattern); });
+            EXPECT_EQ(testinput::ScreenMismatches(dialog), 0) << "redraw " << redraw;
+        }
+        return painted;
+    };
+    Draw(1);
+    testinput::ProcessEvents();
+    ASSERT_EQ(testinput::ScreenMismatches(dialog), 0);
+    EXPECT_EQ(settle(1), 0) << "drawing the same pixels kept being shown";
+    EXPECT_EQ(Painted([&] { Draw(1); }), 0) << "the same pixels again";
+    EXPECT_GT(Painted([&] { Draw(2); }), 0) << "other pixels";
+    EXPECT_EQ(testinput::ScreenMismatches(dialog), 0);
+    EXPECT_GT(Painted([&] { Draw(1); }), 0) << "the screen shows the second drawing";
+    EXPECT_EQ(testinput::ScreenMismatches(dialog), 0);
+    EXPECT_EQ(settle(1), 0);
+}
+
+TEST_F(ScreenRecordTest, APictureTakenOfTheWindowIsNotWhatTheScreenShows)
+{
+    for (int redraw = 0; redraw < 20 && Painted([&] { Draw(1); }) != 0; ++redraw) {
+    }
+    ASSERT_EQ(Painted([&] { Draw(1); }), 0);
+    // The second drawing waits for its update while the window paints into a picture.
+    Draw(2);
+    testinput::GrabWindow(dialog);
+    testinput::ProcessEvents();
+    EXPECT_EQ(testinput::ScreenMismatches(dialog), 0);
+}
+
+// Drawings, pictures, repaints and small changes in a random order: whatever the screen was
+// given and whatever it was asked for, once the events are handled it shows the surface.
+TEST_F(ScreenRecordTest, TheScreenShowsTheSurfaceWhateverTheOrderOfChanges)
+{
+    std::mt19937 random(7);
+    for (int step = 0; step < 150; ++step) {
+        switch (random() % 6) {
+        case 0:
+        case 1:
+            Draw(1 + random() % 3);
+            break;
+        case 2:
+            testinput::GrabWindow(dialog);
+            break;
+        case 3:
+            testinput::RepaintWindow(dialog);
+            break;
+        case 4: {
+            CClientDC dc(&dialog);
+            const int x = kArea.left + static_cast<int>(random() % 600);
+            dc.FillSolidRect(CRect(x, 100, x + 2, 400), RGB(0, 0, 0));
+            break;
+        }
+        default:
+            testinput::ProcessEvents();
+            ASSERT_EQ(testinput::ScreenMismatches(dialog), 0) << "step " << step;
+        }
+    }
+    testinput::ProcessEvents();
+    EXPECT_EQ(testinput::ScreenMismatches(dialog), 0);
 }
 
 TEST_F(WindowHostTest, MinimiseMaximiseAndRestoreReportTheClientSize)

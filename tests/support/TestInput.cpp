@@ -32,6 +32,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -594,6 +595,69 @@ void RepaintWindow(CWnd& dialog)
     if (QtDialogWindow* window = WindowOf(dialog))
         window->update();
     ProcessEvents();
+}
+
+void GrabWindow(const CWnd& dialog)
+{
+    if (QtDialogWindow* window = WindowOf(dialog))
+        window->grab();
+}
+
+namespace {
+
+// Adds up the area of each paint event that reaches the watched widget itself.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget* watched) : m_watched(watched) { watched->installEventFilter(this); }
+    ~PaintCounter() override
+    {
+        if (m_watched)
+            m_watched->removeEventFilter(this);
+    }
+    PaintCounter(const PaintCounter&) = delete;
+    PaintCounter& operator=(const PaintCounter&) = delete;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_watched && event->type() == QEvent::Paint) {
+            // What a control's own repaint (a blinking text cursor) has painted under it
+            // is not the client area's.
+            QRegion painted = static_cast<QPaintEvent*>(event)->region();
+            for (const QWidget* child : m_watched->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (child->isVisible())
+                    painted -= child->geometry();
+            }
+            for (const QRect& part : painted)
+                area += static_cast<long>(part.width()) * part.height();
+        }
+        return false;
+    }
+
+    long area = 0;
+
+private:
+    QPointer<QWidget> m_watched;
+};
+
+}  // namespace
+
+long PaintedArea(CWnd& dialog, const std::function<void()>& action)
+{
+    QtDialogWindow* window = WindowOf(dialog);
+    if (!window) {
+        action();
+        ProcessEvents();
+        return 0;
+    }
+    // A paint is asked for by an event posted while events are handled, so one round of them
+    // may end before it: what was asked for before goes first, and rounds follow the action
+    // until a wait has passed with all of them handled.
+    ProcessEvents(20);
+    PaintCounter counter(window);
+    action();
+    ProcessEvents();
+    ProcessEvents(20);
+    return counter.area;
 }
 
 bool IsChecked(const CWnd& dialog, int controlId)

@@ -84,6 +84,13 @@ long ControlScreenMismatches(const CWnd& dialog, int controlId);
 long SunkenBoxMismatches(const CWnd& dialog, int controlId);
 // Has the desktop repaint the whole window, as when it is uncovered, and handles the events.
 void RepaintWindow(CWnd& dialog);
+// Renders the whole window into a picture of its own, as a screenshot does: its paint goes
+// there, and the screen is left as it is.
+void GrabWindow(const CWnd& dialog);
+// Handles the events waiting, runs `action`, handles the events that follow, and gives how
+// many client pixels outside the controls the window's paints covered meanwhile: what was
+// shown anew.
+long PaintedArea(CWnd& dialog, const std::function<void()>& action);
 bool IsChecked(const CWnd& dialog, int controlId);
 
 // The desktop's clipboard. An image on it, row by row, or empty pixels when it holds none.
