@@ -58,7 +58,7 @@ __attribute__((target("avx2"))) inline __m256i LanesBelow(int width)
 // more than the rows. The pixels past a row's whole eights go as its last eight, overlapping
 // some already written; a part narrower than eight (a tile cut by the plot's edge) goes
 // through masked loads and stores, which touch nothing outside it. With `Keep`, each
-// converted pixel is stored in `kept` as well.
+// converted pixel is stored in `kept` (at the surface's stride) as well; else `kept` is null.
 template <bool Keep>
 __attribute__((target("avx2"))) void ConvertRowsAvx2(const COLORREF* from, std::size_t stride,
                                                      uchar* line, qsizetype bytesPerLine,
@@ -66,17 +66,19 @@ __attribute__((target("avx2"))) void ConvertRowsAvx2(const COLORREF* from, std::
 {
     if (width < 8) {
         const __m256i inside = LanesBelow(width);
-        for (int row = 0; row < rows; ++row, from += stride, line += bytesPerLine, kept += stride) {
+        for (int row = 0; row < rows; ++row, from += stride, line += bytesPerLine) {
             const __m256i converted = ToOpaqueQRgb8(
                 _mm256_maskload_epi32(reinterpret_cast<const int*>(from), inside));
             _mm256_maskstore_epi32(reinterpret_cast<int*>(line), inside, converted);
-            if constexpr (Keep)
+            if constexpr (Keep) {
                 _mm256_maskstore_epi32(reinterpret_cast<int*>(kept), inside, converted);
+                kept += stride;
+            }
         }
         return;
     }
     const int last = width - 8;
-    for (int row = 0; row < rows; ++row, from += stride, line += bytesPerLine, kept += stride) {
+    for (int row = 0; row < rows; ++row, from += stride, line += bytesPerLine) {
         auto* to = reinterpret_cast<QRgb*>(line);
         for (int column = 0; column < last; column += 8) {
             const __m256i converted = ToOpaqueQRgb8(Load8(from + column));
@@ -86,8 +88,10 @@ __attribute__((target("avx2"))) void ConvertRowsAvx2(const COLORREF* from, std::
         }
         const __m256i converted = ToOpaqueQRgb8(Load8(from + last));
         Store8(to + last, converted);
-        if constexpr (Keep)
+        if constexpr (Keep) {
             Store8(kept + last, converted);
+            kept += stride;
+        }
     }
 }
 
