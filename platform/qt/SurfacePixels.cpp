@@ -255,9 +255,6 @@ TilePart Unlearn(const TilePart& known, const TilePart& painted)
     return best;
 }
 
-}  // namespace
-
-namespace {
 
 // Calls each(tile column, tile row, the part of the tile that `rect` covers) for every tile that
 // `rect` meets, and stops where it returns false; whether it never did.

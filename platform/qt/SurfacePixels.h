@@ -31,8 +31,6 @@ public:
     enum class Holding { Same, Different, Unknown };
     static constexpr int kSettlingChanges = 8;
 
-    // Forgets everything when the surface's size is not the record's.
-    void FitTo(const Framebuffer& surface);
     // ConvertSurfacePart into the backing store's image: keeps what it wrote where keeping
     // pays, and forgets the tiles of `part` otherwise.
     void ConvertToScreen(const Framebuffer& surface, const QRect& part, uchar* target,
@@ -48,6 +46,8 @@ public:
     bool Keeping() const { return m_unsettled == 0; }
 
 private:
+    // Forgets everything when the surface's size is not the record's.
+    void FitTo(const Framebuffer& surface);
     // The pixels of `part` are now known as shown, or no longer known.
     void MarkTiles(const QRect& part, bool known);
     // Whether every pixel of `part` (on the record) is known.

@@ -496,6 +496,21 @@ COLORREF ShownPixel(const CWnd& dialog, int px, int py)
     return RGB(qRed(shown), qGreen(shown), qBlue(shown));
 }
 
+namespace {
+
+// The client area that the window's visible controls cover.
+QRegion ControlsOver(const QWidget& window)
+{
+    QRegion controls;
+    for (const QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible())
+            controls += child->geometry();
+    }
+    return controls;
+}
+
+}  // namespace
+
 long ScreenMismatches(const CWnd& dialog)
 {
     QtDialogWindow* window = WindowOf(dialog);
@@ -513,11 +528,7 @@ long ScreenMismatches(const CWnd& dialog)
                              .convertToFormat(QImage::Format_RGB32);
     if (shown.size() != window->size())
         return -1;
-    QRegion controls;
-    for (const QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child->isVisible())
-            controls += child->geometry();
-    }
+    const QRegion controls = ControlsOver(*window);
     const Framebuffer& surface = dialog.ClientSurface();
     long mismatches = 0;
     for (int py = 0; py < std::min(surface.Height(), shown.height()); ++py) {
@@ -622,11 +633,8 @@ public:
         if (watched == m_watched && event->type() == QEvent::Paint) {
             // What a control's own repaint (a blinking text cursor) has painted under it
             // is not the client area's.
-            QRegion painted = static_cast<QPaintEvent*>(event)->region();
-            for (const QWidget* child : m_watched->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                if (child->isVisible())
-                    painted -= child->geometry();
-            }
+            const QRegion painted =
+                static_cast<QPaintEvent*>(event)->region() - ControlsOver(*m_watched);
             for (const QRect& part : painted)
                 area += static_cast<long>(part.width()) * part.height();
         }
