@@ -134,8 +134,11 @@ int CGraphDialog::SetData(float* xValues, float* yValues, int count, const char*
         return -1;
     m_xValues = xValues;
     m_yValues = yValues;
-    m_lentX = xValues;
-    m_lentY = yValues;
+    // The window's own arrays hold only what was read into them: shown, but never lent, so
+    // that following and Data do not take them for the caller's room of kMaxDataPoints.
+    const bool ownArrays = xValues != nullptr && xValues == m_ownedX.data();
+    m_lentX = ownArrays ? nullptr : xValues;
+    m_lentY = ownArrays ? nullptr : yValues;
     m_count = count;
     NoteDataChanged();
     std::memcpy(m_options, options, length + 1);

@@ -129,9 +129,10 @@ public:
     BOOL CreateHidden(CWnd* parent = nullptr);
     void DoDataExchange(CDataExchange* exchange) override;
 
-    // Borrows the two arrays (each with room for kMaxDataPoints values) and runs the window
-    // modally; returns IDOK, IDCANCEL, or -1 when the window cannot be opened. An options
-    // text longer than kMaxOptionsLength is refused with -1 and changes nothing.
+    // Borrows the two arrays (each with room for kMaxDataPoints values), or shows the
+    // window's own (m_ownedX and m_ownedY, as a read left them) without borrowing them, and
+    // runs the window modally; returns IDOK, IDCANCEL, or -1 when the window cannot be opened.
+    // An options text longer than kMaxOptionsLength is refused with -1 and changes nothing.
     int SetData(float* xValues, float* yValues, int count, const char* options);
 
     // Window.
