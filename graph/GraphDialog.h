@@ -56,6 +56,8 @@ inline constexpr const char* kMessagePrefix = "trazel: ";
 inline constexpr const char* kPictureFileFilter =
     "PNG Image (*.png)|*.png|SVG Image (*.svg)|*.svg||";
 inline constexpr const char* kSavePictureCaption = "Save Picture";
+// Why a picture whose drawing ran out of memory is not written.
+inline constexpr const char* kPictureTooBigMessage = "The picture does not fit in memory.";
 
 // The crosshair and the press mark reach this far beyond the plot area on every side.
 inline constexpr int kCrossOverhang = 10;

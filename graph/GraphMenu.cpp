@@ -3,6 +3,7 @@
 
 #include "graph/GraphDialog.h"
 
+#include <new>
 #include <string>
 
 #include "platform/FileDialog.h"
@@ -83,9 +84,18 @@ void CGraphDialog::OnSavePicture()
 bool CGraphDialog::DrawPictureTo(const std::string& path, std::string& error)
 {
     m_needsPaint = 1;
-    // Only the vector form replays the primitives; keeping them costs more than the pass.
-    if (PictureFormatOf(path) == PictureFormat::Svg)
-        RecordNextPaint();
-    SendMessage(WM_PAINT);
-    return WritePicture(*this, path, error);
+    try {
+        // Only the vector form replays the primitives; keeping them costs more than the pass.
+        if (PictureFormatOf(path) == PictureFormat::Svg)
+            RecordNextPaint();
+        SendMessage(WM_PAINT);
+        return WritePicture(*this, path, error);
+    } catch (const std::bad_alloc&) {
+        // Refused like a read that does not fit; the window is drawn again as it was.
+        error = kPictureTooBigMessage;
+        TakePaintRecordRequest();
+        m_needsPaint = 1;
+        SendMessage(WM_PAINT);
+        return false;
+    }
 }

@@ -182,7 +182,7 @@ int CDC::IntersectClipRect(int left, int top, int right, int bottom)
 BOOL CDC::LineTo(int x, int y)
 {
     Touch(m_surface->DrawLine(m_position.x, m_position.y, x, y, m_pen->colour, m_clip));
-    if (m_record) {
+    if (m_record && MayReachClip(m_position, CPoint(x, y))) {
         PaintRecord line;
         line.kind = PaintRecord::Kind::Line;
         line.colour = m_pen->colour;
@@ -192,6 +192,15 @@ BOOL CDC::LineTo(int x, int y)
     }
     m_position = CPoint(x, y);
     return TRUE;
+}
+
+// A line wholly to one side of the clip sets no pixel, so a picture made from the record has
+// nothing to draw of it; a curve that runs far outside the view is recorded as what it shows.
+bool CDC::MayReachClip(CPoint from, CPoint to) const
+{
+    const CRect clip = m_surface->ClipRect(m_clip);
+    return std::max(from.x, to.x) >= clip.left && std::min(from.x, to.x) < clip.right &&
+           std::max(from.y, to.y) >= clip.top && std::min(from.y, to.y) < clip.bottom;
 }
 
 void CDC::Polyline(const CPoint* points, int count)

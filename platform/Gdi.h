@@ -244,6 +244,7 @@ protected:
 
     // Notes a primitive when the window records its paint.
     void Record(PaintRecord record);
+    bool MayReachClip(CPoint from, CPoint to) const;
 
     CWnd* m_window;
     // The window's paint record while it records; null otherwise.

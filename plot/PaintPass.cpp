@@ -73,9 +73,10 @@ void CPlotView::DrawPlot()
 
     // Without y values there are no points to draw.
     const int count = m_yValues ? m_count : 0;
-    // Many points are drawn from the pass's summary, and their extents found once; a recorded
-    // pass draws every primitive.
-    const bool summarised = count > 0 && count >= m_summaryFrom && !ActiveRecording();
+    // Many points are drawn from the pass's summary, and their extents found once. A recorded
+    // pass draws from it too: the summary sets the same pixels, so a vector picture of millions
+    // of points holds what they show rather than every point.
+    const bool summarised = count > 0 && count >= m_summaryFrom;
     float xLo = 0.0f;
     float xHi = 0.0f;
     float yLo = 0.0f;

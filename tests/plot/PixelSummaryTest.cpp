@@ -279,27 +279,62 @@ TEST_F(SummaryPaintTest, SummaryFollowsTheDataTheRangesAndTheSize)
     m_view.m_height = kPlotHeight;
 }
 
-// A recorded pass notes every segment and dot, so a picture made from it holds them all.
-TEST_F(SummaryPaintTest, ARecordedPassNotesEverySegmentAndDot)
+bool Inside(const CRect& rect, CPoint p)
 {
-    std::vector<float> xs(kSummaryFromPoints);
-    std::vector<float> ys(xs.size());
-    for (std::size_t i = 0; i < xs.size(); ++i) {
-        xs[i] = static_cast<float>(i);
-        ys[i] = static_cast<float>((i * 7) % 400);
+    return p.x >= rect.left && p.x < rect.right && p.y >= rect.top && p.y < rect.bottom;
+}
+
+// A recorded pass of many points holds what the summary draws: replayed onto a bare surface,
+// its primitives set every pixel the pass set, from far fewer primitives than points, so that
+// a vector picture of millions of points is the picture and not the points.
+TEST_F(SummaryPaintTest, ARecordedPassHoldsThePictureInFewPrimitives)
+{
+    const std::size_t stripPixels = static_cast<std::size_t>(kPlotWidth + 1) * (kPlotHeight + 1);
+    struct Row {
+        const char* what;
+        float (*y)(std::size_t i);
+        std::size_t mostRecords;  // a noisy curve's dots are the pixels they cover
+    };
+    const Row rows[] = {
+        {"smooth", [](std::size_t i) { return static_cast<float>(std::sin(i * 1e-4) * 100.0); },
+         4 * kSummaryFromPoints / 10},
+        {"noise", [](std::size_t i) { return static_cast<float>((i * 7) % 400); },
+         stripPixels + 1000},
+    };
+    for (const Row& row : rows) {
+        std::vector<float> xs(4 * kSummaryFromPoints);
+        std::vector<float> ys(xs.size());
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            xs[i] = static_cast<float>(i);
+            ys[i] = row.y(i);
+        }
+        SetPoints(xs, ys);
+        for (const char* option : {"jd", "j", "d", "&jd"}) {
+            SCOPED_TRACE(std::string(row.what) + ", options " + option);
+            SetOptions(option);
+            if (option[0] == '&')
+                m_view.SetAxisRanges(1000.0f, 30000.0f, 10.0f, 300.0f);
+            // What the pass leaves alone stays; what it draws on is spoilt before the replay.
+            Framebuffer replayed = m_view.ClientSurface();
+            replayed.FillRect(m_view.PlotStripRect(), RGB(1, 2, 3));
+            m_view.RecordNextPaint();
+            Paint();
+            const std::vector<PaintRecord>& records = m_view.RecordedPaint();
+            for (const PaintRecord& record : records) {
+                if (record.kind == PaintRecord::Kind::Fill)
+                    replayed.FillRect(record.rect, record.colour);
+                else if (record.kind == PaintRecord::Kind::Line)
+                    replayed.DrawLine(record.from.x, record.from.y, record.to.x, record.to.y,
+                                      record.colour, record.clip);
+                else if (record.kind == PaintRecord::Kind::Pixel && Inside(record.clip, record.from))
+                    replayed.SetPixel(record.from.x, record.from.y, record.colour);
+            }
+            EXPECT_LT(records.size(), row.mostRecords);
+            for (int py = 0; py < kClientHeight; ++py)
+                for (int px = 0; px < kClientWidth; ++px)
+                    ASSERT_EQ(replayed.GetPixel(px, py), Pixel(px, py)) << "at " << px << ", " << py;
+        }
     }
-    SetPoints(xs, ys);
-    SetOptions("jd");
-    m_view.RecordNextPaint();
-    Paint();
-    std::size_t lines = 0;
-    std::size_t pixels = 0;
-    for (const PaintRecord& record : m_view.RecordedPaint()) {
-        lines += record.kind == PaintRecord::Kind::Line;
-        pixels += record.kind == PaintRecord::Kind::Pixel;
-    }
-    EXPECT_EQ(lines, xs.size() - 1);
-    EXPECT_EQ(pixels, xs.size());
 }
 
 }  // namespace
