@@ -32,6 +32,7 @@
 #include <QRegion>
 #include <QScreen>
 #include <QUrl>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -610,21 +611,53 @@ void QtDialogWindow::mouseReleaseEvent(QMouseEvent* event)
 // The vertical turn as Qt gives it, in eighths of a degree: 120 a notch, less from a wheel
 // or touchpad that reports finer steps. The owner adds the parts up into notches, so nothing
 // is rounded away here. A turn the owner leaves unanswered goes on to Qt's own handling.
+// Turns that queued up while the last one was handled are merged into one (WheelTurns), sent
+// once the desktop has handed over all it kept.
 void QtDialogWindow::wheelEvent(QWheelEvent* event)
 {
     const int delta = event->angleDelta().y();
     const QPointF position = event->position();
-    const int px = static_cast<int>(std::floor(position.x()));
-    const int py = static_cast<int>(std::floor(position.y()));
     if (delta == 0 || !m_owner) {
         event->ignore();
         return;
     }
-    const WPARAM keys = MouseKeyFlags(event->buttons(), event->modifiers());
+    WheelTurns::Turn turn;
+    turn.delta = delta;
+    turn.px = static_cast<int>(std::floor(position.x()));
+    turn.py = static_cast<int>(std::floor(position.y()));
+    turn.keys = MouseKeyFlags(event->buttons(), event->modifiers());
+    if (!m_clock.isValid())
+        m_clock.start();
+    const std::int64_t now = m_clock.elapsed();
+    if (m_wheelTurns.Merge(turn, event->timestamp(), now)) {
+        event->accept();
+        if (!m_wheelFlushPosted) {
+            m_wheelFlushPosted = true;
+            QTimer::singleShot(0, this, [this] { SendMergedWheelTurn(); });
+        }
+        return;
+    }
+    // Whatever was merged came before this turn.
+    SendMergedWheelTurn();
+    event->setAccepted(SendWheelTurn(turn, event->timestamp(), now));
+}
+
+void QtDialogWindow::SendMergedWheelTurn()
+{
+    m_wheelFlushPosted = false;
+    WheelTurns::Turn turn;
+    if (m_wheelTurns.TakeMerged(turn))
+        SendWheelTurn(turn, m_wheelTurns.MergedStamp(), m_wheelTurns.MergedArrival());
+}
+
+bool QtDialogWindow::SendWheelTurn(const WheelTurns::Turn& turn, std::uint64_t stamp,
+                                   std::int64_t arrivedMs)
+{
     const LRESULT taken =
-        Send(WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(keys), ClampToShort(delta)),
-             MAKELPARAM(ClampToShort(px), ClampToShort(py)));
-    event->setAccepted(taken != 0);
+        Send(WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(turn.keys), ClampToShort(turn.delta)),
+             MAKELPARAM(ClampToShort(turn.px), ClampToShort(turn.py)));
+    m_wheelTurns.NoteHandled(turn, taken != 0, stamp, arrivedMs, m_clock.elapsed());
+    return taken != 0;
 }
 
 // [SECTION] Tooltip

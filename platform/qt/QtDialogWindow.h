@@ -6,12 +6,16 @@
 // widget coordinates are client pixels. Like Qt's scribble example, painting only copies the
 // dirty part of the surface; drawing happens elsewhere, through the program's device contexts.
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdint>
+
 #include "platform/Types.h"
 #include "platform/qt/SurfacePixels.h"
+#include "platform/qt/WheelTurns.h"
 
 class CWnd;
 class QLabel;
@@ -118,6 +122,9 @@ private:
     bool SystemCommandAvailable(UINT command) const;
     // A drag or drop of local files, wherever in the window it arrives; true when taken.
     bool TakeFileDrag(QEvent* event);
+    // WM_MOUSEWHEEL for a turn, noted for the merging of the turns after it; true when taken.
+    bool SendWheelTurn(const WheelTurns::Turn& turn, std::uint64_t stamp, std::int64_t arrivedMs);
+    void SendMergedWheelTurn();
 
     CWnd* m_owner;
     QtDialogHost* m_host = nullptr;
@@ -134,4 +141,7 @@ private:
     QImage m_shown;
     // What this window's backing store holds of the surface.
     ShownPixels m_onScreen;
+    WheelTurns m_wheelTurns;
+    bool m_wheelFlushPosted = false;
+    QElapsedTimer m_clock;  // the window's own time, for how long a turn took
 };

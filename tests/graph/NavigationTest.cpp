@@ -2,6 +2,7 @@
 // drag and the arrow keys, where the keys go, and back and forward through the views.
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "tests/graph/GraphWindow.h"
@@ -95,6 +96,57 @@ TEST_F(NavigationTest, TheWheelScalesTheSpanPerNotchAboutThePointUnderThePointer
         ExpectBoxesShow(after);
         EXPECT_EQ(KeepsRanges(), row.xNotches != 0 || row.yNotches != 0);
     }
+}
+
+// Turns that the desktop stamped while the window was still handling the one before (as it
+// keeps them while a notch over millions of points is drawn) come as one step, once the
+// desktop has handed them all over; the view ends where the notches one by one take it.
+TEST_F(NavigationTest, TurnsThatCameWhileOneWasHandledMergeIntoOneStep)
+{
+    const struct Row {
+        const char* name;
+        bool stamped;
+        std::vector<int> after;  // the times of the turns after the first, from its time
+        int px, py;
+        std::size_t steps;  // views the history gains
+    } rows[] = {
+        {"three at once", true, {0, 0, 0}, 400, 250, 2},
+        {"unstamped turns are each a step", false, {0, 0, 0}, 400, 250, 4},
+        {"one from before the first", true, {-1, 0}, 90, 440, 2},
+    };
+    std::uint64_t base = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        // Far apart, so that no row's turns came while the last row's were handled.
+        base += 100000;
+        Click(IDC_FULL);
+        m_graph.m_wheelRemainder = 0;
+        const double spanX = SpanX(m_graph);
+        const float x = static_cast<float>(m_graph.PixelToDataX(row.px));
+        const std::size_t before = m_graph.m_history.Size();
+        Wheel(m_graph, row.px, row.py, 120, 0, row.stamped ? base : 0);
+        const Ranges first = RangesOf(m_graph);
+        for (const int after : row.after)
+            Wheel(m_graph, row.px, row.py, 120, 0, row.stamped ? base + after : 0);
+        if (row.stamped) {
+            EXPECT_EQ(RangesOf(m_graph), first) << "a merged turn was handled at once";
+        }
+        const int notches = 1 + static_cast<int>(row.after.size());
+        ASSERT_TRUE(WaitUntil([&] {
+            return std::abs(SpanX(m_graph) / spanX - std::pow(1.25, -notches)) < 1e-5;
+        }));
+        EXPECT_NEAR(m_graph.DataToPixelX(x), row.px, 1);
+        EXPECT_EQ(m_graph.m_history.Size() - before, row.steps);
+    }
+    // A turn elsewhere, or with other keys, is not part of the one before: each is its own.
+    base += 100000;
+    Click(IDC_FULL);
+    const double spanY = SpanY(m_graph);
+    Wheel(m_graph, 400, 250, 120, 0, base);
+    Wheel(m_graph, 400, 250, 120, FCONTROL, base);
+    EXPECT_NEAR(SpanY(m_graph) / spanY, 1 / 1.25, 1e-5);
+    Wheel(m_graph, 300, 250, 120, 0, base);
+    EXPECT_NEAR(SpanY(m_graph) / spanY, 1 / (1.25 * 1.25), 1e-5);
 }
 
 // The arrays hold logarithms, and so do the ranges: the zoom is even in decades.

@@ -341,7 +341,7 @@ void MouseDrag(CWnd& dialog, int fromX, int fromY, int toX, int toY, Button butt
     MouseRelease(dialog, toX, toY, button);
 }
 
-void Wheel(CWnd& dialog, int px, int py, int angleDelta, BYTE modifiers)
+void Wheel(CWnd& dialog, int px, int py, int angleDelta, BYTE modifiers, std::uint64_t timestamp)
 {
     QtDialogWindow* window = WindowOf(dialog);
     if (!window)
@@ -353,6 +353,7 @@ void Wheel(CWnd& dialog, int px, int py, int angleDelta, BYTE modifiers)
     QWheelEvent event(QPointF(local), QPointF(target->mapToGlobal(local)), QPoint(),
                       QPoint(0, angleDelta), Qt::NoButton, ModifiersOf(modifiers),
                       Qt::NoScrollPhase, false);
+    event.setTimestamp(timestamp);
     QCoreApplication::sendEvent(target, &event);
 }
 

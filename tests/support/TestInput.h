@@ -4,6 +4,7 @@
 // modal windows (file dialog, message box, our own dialogs) given from inside their loops.
 // Everything works under QT_QPA_PLATFORM=offscreen.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,7 +42,9 @@ void MouseRelease(CWnd& dialog, int px, int py, Button button = Button::Left);
 void MouseDrag(CWnd& dialog, int fromX, int fromY, int toX, int toY, Button button = Button::Left);
 // A turn of the wheel over a client point, in Qt's angle units (120 a notch; a positive turn
 // is away from the user), with the modifiers (FCONTROL, FSHIFT, FALT) held.
-void Wheel(CWnd& dialog, int px, int py, int angleDelta, BYTE modifiers = 0);
+// `timestamp` is the desktop's event time in milliseconds, 0 for none.
+void Wheel(CWnd& dialog, int px, int py, int angleDelta, BYTE modifiers = 0,
+           std::uint64_t timestamp = 0);
 // The close box of the window's caption.
 void CloseWindow(CWnd& dialog);
 // Picks a system-menu item as a user does from the window's menu.
