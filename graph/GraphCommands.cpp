@@ -155,6 +155,13 @@ DataFileRead CGraphDialog::ReadIntoOwnArrays(std::string& error, bool* cancelled
     return read;
 }
 
+std::string NoDataMessage(const char* path)
+{
+    // Why the file gave nothing, when it could not be read at all, as the command line says it.
+    const std::string problem = DataFileOpenProblem(path);
+    return problem.empty() ? std::string(kNoDataMessage) : std::string(kNoDataMessage) + "\n" + problem;
+}
+
 void CGraphDialog::LoadDataFile()
 {
     if (ReadsIntoOwnArrays()) {
@@ -170,7 +177,7 @@ void CGraphDialog::LoadDataFile()
             return;
         }
         if (read.stored == 0) {
-            MessageBox(kNoDataMessage, kWarningCaption, MB_ICONWARNING | MB_OK);
+            MessageBox(NoDataMessage(m_filePath).c_str(), kWarningCaption, MB_ICONWARNING | MB_OK);
             return;
         }
         NoteRead(read);
@@ -193,7 +200,7 @@ void CGraphDialog::LoadDataFile()
     NoteDataChanged();
     if (count == 0) {
         // The reader has left the arrays alone.
-        MessageBox(kNoDataMessage, kWarningCaption, MB_ICONWARNING | MB_OK);
+        MessageBox(NoDataMessage(m_filePath).c_str(), kWarningCaption, MB_ICONWARNING | MB_OK);
         return;
     }
     m_xValues = xValues;

@@ -42,6 +42,9 @@ inline constexpr const char* kDataFileFilter =
     "Data Files (*.dat)|*.dat|Text Files (*.txt)|*.txt|All Files (*.*)|*.*||";
 inline constexpr const char* kWarningCaption = "Warning";
 inline constexpr const char* kNoDataMessage = "No data points found. Old data kept";
+// The warning after a read that stored nothing: kNoDataMessage, and when the file could not be
+// read at all, the reason on a line of its own ("No such file or directory").
+std::string NoDataMessage(const char* path);
 inline constexpr const char* kPathTooLongMessage =
     "The file name is too long (more than 199 characters). Old data kept";
 inline constexpr const char* kReadoutFormat = "x = %8.3g, y = %8.3g";

@@ -1,7 +1,12 @@
 // Data: the real file dialog and message box, answered from inside their loops; and a file
 // dropped on the window, which loads the same way.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "tests/NonPlainFiles.h"
 #include "tests/graph/GraphWindow.h"
@@ -152,6 +157,21 @@ TEST_F(DataCommandTest, APathTooLongForTheWindowIsRefusedAndNothingChanges)
 // Anything but a plain file gives the usual warning at once and keeps the points: a FIFO
 // without a writer must not freeze the window. A folder picked in the dialog opens in the
 // dialog, so it comes back to the window as the name that Cancel leaves.
+std::string ReasonFor(specialfiles::Kind kind)
+{
+    switch (kind) {
+    case specialfiles::Kind::Fifo:
+        return "not a regular file";
+    case specialfiles::Kind::Socket:
+        return std::strerror(ENXIO);
+    case specialfiles::Kind::Directory:
+        return std::strerror(EISDIR);
+    case specialfiles::Kind::SymlinkLoop:
+        return std::strerror(ELOOP);
+    }
+    return "?";
+}
+
 TEST_F(DataCommandTest, APathThatIsNoPlainFileWarnsAtOnceAndKeepsThePoints)
 {
     for (specialfiles::Kind kind : specialfiles::kAllKinds) {
@@ -170,11 +190,39 @@ TEST_F(DataCommandTest, APathThatIsNoPlainFileWarnsAtOnceAndKeepsThePoints)
 
         EXPECT_FALSE(watch.Caught()) << "the window waited for a writer to the FIFO";
         ASSERT_TRUE(m_warned);
-        EXPECT_EQ(m_message.text, kNoDataMessage);
+        // The reason on a line of its own, as the command line gives it.
+        EXPECT_EQ(m_message.text, std::string(kNoDataMessage) + "\n" + ReasonFor(kind));
         EXPECT_EQ(m_message.title, kWarningCaption);
         EXPECT_EQ(std::string(m_graph.m_filePath), path);
         ExpectPoints(kSampleX, kSampleY);
         ExpectFullView();
+    }
+}
+
+// What cannot be read at all is named below the warning; a file read without points is not.
+TEST_F(DataCommandTest, AFileThatCannotBeReadIsNamedBelowTheWarning)
+{
+    const std::string unreadable = m_files.Write("locked.dat", "1 2\n");
+    chmod(unreadable.c_str(), 0);
+    const bool root = geteuid() == 0;  // reads it all the same
+    const struct Row {
+        std::string path;
+        std::string reason;  // empty: the warning alone
+    } rows[] = {
+        {(m_files.Path() / "missing.dat").string(), std::strerror(ENOENT)},
+        {unreadable, std::strerror(EACCES)},
+        {m_files.Write("words.dat", "no numbers\n"), ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        if (root && row.path == unreadable)
+            continue;
+        LoadThroughDialog(row.path);
+        ASSERT_TRUE(m_warned);
+        EXPECT_EQ(m_message.text, row.reason.empty() ? std::string(kNoDataMessage)
+                                                     : kNoDataMessage + std::string("\n") +
+                                                           row.reason);
+        ExpectPoints(kSampleX, kSampleY);
     }
 }
 
