@@ -8,10 +8,16 @@
 // overwrites, as Qt does by default. A name typed without an extension gets the program's
 // default one, or in save mode, once the user picks a filter of one extension ("*.svg"), that
 // filter's.
+//
+// The dialog never opens an entry to draw itself: its icons and type names come from what a
+// stat tells (folder or file). Qt's own icon provider reads each file to guess its MIME type,
+// on the user-interface thread, and a read that waits (/proc/kmsg, a file on a stalled
+// network mount) would freeze the dialog for ever. Listing a folder opens only the folder.
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -37,6 +43,30 @@ QString SuffixOfFilter(const QString& filter)
     const QString suffix = patterns.mid(2);
     return suffix.contains(QLatin1Char('*')) ? QString() : suffix;
 }
+
+// The style's folder and file icons, as Qt's provider gives them for an entry it cannot read.
+class StatOnlyIconProvider final : public QFileIconProvider {
+public:
+    StatOnlyIconProvider()
+        // Looked up once, not for every entry the dialog lists.
+        : m_folder(QFileIconProvider::icon(Folder)), m_file(QFileIconProvider::icon(File))
+    {
+        // A folder's own icon is read from inside it; should Qt ever fall back on the desktop's
+        // icons, it takes the plain one.
+        setOptions(DontUseCustomDirectoryIcons);
+    }
+
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override { return info.isDir() ? m_folder : m_file; }
+    QString type(const QFileInfo& info) const override
+    {
+        return info.isDir() ? QStringLiteral("Folder") : QStringLiteral("File");
+    }
+
+private:
+    const QIcon m_folder;
+    const QIcon m_file;
+};
 
 class FolderCheckingFileDialog final : public QFileDialog {
 public:
@@ -86,9 +116,15 @@ void OfferInitialPath(QFileDialog& dialog, const std::string& initialPath)
 
 bool RunQtFileDialog(const FileDialogRequest& request, std::string& chosenPath)
 {
+    // Before the dialog, so that it outlives the dialog's model, which keeps a pointer to it.
+    StatOnlyIconProvider icons;
     FolderCheckingFileDialog dialog(VisibleTopLevelOf(request.parent),
                                     QString::fromStdString(request.title));
+    // The widgets, and with them the model, are made here. What the model lists (first the
+    // folder Qt remembers from the last dialog) comes back through the event loop, so the
+    // provider is in place before any entry is described.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&icons);
     dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(request.open && (request.flags & OFN_FILEMUSTEXIST)
                            ? QFileDialog::ExistingFile

@@ -28,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -811,6 +812,35 @@ public:
         m_dialog->selectFile(chosen);
         // Through QDialog, where accept() is public; the file dialog's own checks still run.
         static_cast<QDialog*>(m_dialog)->accept();
+    }
+    void TypeFileName(const std::string& path) override
+    {
+        auto* name = m_dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name)
+            return;
+        const QPointer<QLineEdit> alive(name);
+        name->setFocus(Qt::OtherFocusReason);
+        name->selectAll();
+        for (const QChar character : QFile::decodeName(path.c_str())) {
+            if (!alive)
+                return;
+            SendKey(name, KeyFor(character), Qt::NoModifier, QString(character));
+        }
+        if (alive)
+            SendKey(name, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    }
+    std::vector<std::string> ShownNames() const override
+    {
+        std::vector<std::string> names;
+        const auto* list = m_dialog->findChild<QListView*>(QStringLiteral("listView"));
+        const QAbstractItemModel* model = list ? list->model() : nullptr;
+        if (!model)
+            return names;
+        const QModelIndex folder = list->rootIndex();
+        for (int row = 0; row < model->rowCount(folder); ++row)
+            names.push_back(
+                QFile::encodeName(model->index(row, 0, folder).data().toString()).toStdString());
+        return names;
     }
     void SelectFilter(const std::string& filter) override
     {

@@ -143,6 +143,11 @@ public:
     // File dialog: picks the filter shown as `filter` ("B (*.b)"), as the user does from the
     // list of types.
     virtual void SelectFilter(const std::string& /*filter*/) {}
+    // File dialog: types the path into the name box key by key, as the user does (so its
+    // completion runs), and presses Return there.
+    virtual void TypeFileName(const std::string& /*path*/) {}
+    // File dialog: the names its list of files shows now, top to bottom.
+    virtual std::vector<std::string> ShownNames() const { return {}; }
     // Message box, or our own dialog: presses the push button with this text ("OK"; an "&"
     // in either text is ignored).
     virtual void PressButton(const std::string& text) = 0;
