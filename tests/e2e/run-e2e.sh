@@ -227,19 +227,28 @@ else
 fi
 
 # Drag a rectangle inside the plot area with real pointer input: the plot zooms to it.
+# The repaint reaches the X server some time after the release, later on a busy machine: the
+# screenshot is taken again until it shows the change, for at most 10 s.
 xdotool mousemove --window "$wid" 250 150 mousedown 1 \
   mousemove --window "$wid" 350 260 mousemove --window "$wid" 450 380 mouseup 1
-sleep 0.5
-shoot zoomed
-changed=$(plot_strip_difference first zoomed)
+for _ in $(seq 100); do
+  shoot zoomed
+  changed=$(plot_strip_difference first zoomed)
+  [ "$changed" -gt 1000 ] && break
+  sleep 0.1
+done
 note "drag zoom changed $changed pixels of the plot strip"
 [ "$changed" -gt 1000 ] || fail "the drag zoom did not change the picture"
 
 # Full, at the middle of its button (dialog units 421, 3, 20 x 11), brings the first picture
 # back exactly.
 xdotool mousemove --window "$wid" 646 13 click 1
-sleep 0.5
-shoot full
+for _ in $(seq 100); do
+  shoot full
+  left_over=$(plot_strip_difference first full)
+  [ "$left_over" -eq 0 ] && break
+  sleep 0.1
+done
 left_over=$(plot_strip_difference first full show)
 note "after Full $left_over pixels of the plot strip differ from the first picture"
 [ "$left_over" -eq 0 ] || fail "Full did not bring the first picture back"
