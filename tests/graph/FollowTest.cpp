@@ -139,6 +139,80 @@ TEST_F(FollowTest, KeepsTheNewestPointsAndSaysSo)
     }
 }
 
+// The menu's mark says whether the window follows, whichever way following starts or ends:
+// the menu, a start refused for want of arrays, and a new window on the same object.
+TEST_F(FollowTest, TheMenuIsCheckedOnlyWhileFollowing)
+{
+    Write("1 1\n");
+    ChooseFollow();
+    EXPECT_TRUE(m_graph.IsFollowing());
+    EXPECT_TRUE(FollowChecked());
+    ChooseFollow();
+    EXPECT_FALSE(m_graph.IsFollowing());
+    EXPECT_FALSE(FollowChecked());
+
+    // Without arrays to read into there is nothing to follow with.
+    float* const x = m_graph.m_xValues;
+    float* const y = m_graph.m_yValues;
+    m_graph.m_xValues = nullptr;
+    m_graph.m_yValues = nullptr;
+    ChooseFollow();
+    EXPECT_FALSE(m_graph.IsFollowing());
+    EXPECT_FALSE(FollowChecked());
+    m_graph.m_xValues = x;
+    m_graph.m_yValues = y;
+
+    // A window made anew starts without following, and its menu says so.
+    ChooseFollow();
+    ASSERT_TRUE(FollowChecked());
+    m_graph.DestroyWindow();
+    ASSERT_TRUE(m_graph.Create(IDD_GRAPH));
+    ASSERT_TRUE(WaitForFirstPaint(m_graph));
+    EXPECT_FALSE(m_graph.IsFollowing());
+    EXPECT_FALSE(FollowChecked());
+    Append("2 2\n");
+    Settle();
+    EXPECT_EQ(m_graph.m_count, 1);
+}
+
+// Following again after Data has read the grown file starts from that file as it is: each
+// line once, and what comes after it once more.
+TEST_F(FollowTest, OnAgainAfterDataOnTheGrownFileTakesNoLineTwice)
+{
+    Write("1 1\n2 2\n3 3\n");
+    ChooseFollow();
+    ASSERT_EQ(Xs(), (std::vector<float>{1, 2, 3}));
+    ChooseFollow();
+    Append("4 4\n5 5\n");
+    m_graph.OpenDataFile(m_path.c_str());
+    ASSERT_EQ(Xs(), (std::vector<float>{1, 2, 3, 4, 5}));
+    ChooseFollow();
+    EXPECT_EQ(Xs(), (std::vector<float>{1, 2, 3, 4, 5}));
+    Append("6 6\n");
+    ASSERT_TRUE(WaitForX({1, 2, 3, 4, 5, 6}));
+    Settle();
+    EXPECT_EQ(Xs(), (std::vector<float>{1, 2, 3, 4, 5, 6}));
+}
+
+// A logger that still holds the old file keeps it alive after an editor's save renames a new
+// one over it: the watch must go to the new file, or its growth goes unheard.
+TEST_F(FollowTest, AfterARenameOverTheFileTheWatchIsOnTheNewOne)
+{
+    Write("1 1\n");
+    ChooseFollow();
+    std::ofstream old(m_path, std::ios::binary | std::ios::app);
+    const std::string fresh = m_folder.Write("fresh.dat", "8 1\n");
+    std::filesystem::rename(fresh, m_path);
+    ASSERT_TRUE(WaitForX({8}));
+    Settle();
+    Append("9 2\n");
+    ASSERT_TRUE(WaitForX({8, 9}));
+    // What the holder writes goes into the old file, which is no longer the one followed.
+    old << "100 100\n" << std::flush;
+    Settle();
+    EXPECT_EQ(Xs(), (std::vector<float>{8, 9}));
+}
+
 TEST_F(FollowTest, NewPointsComeAsLogarithmsOnALogAxis)
 {
     Write("1 10\n");
