@@ -1,5 +1,6 @@
 // A wait for work on another thread: its panel shows over the window, the window's own input
-// and Escape wait (Escape and Cancel cancel, once), and the window stays open and unchanged.
+// and Escape wait (Escape and Cancel cancel, once), the close box is refused, and the window
+// stays open and unchanged.
 
 #include <atomic>
 
@@ -37,12 +38,14 @@ TEST_F(ProgressTest, EscapeCancelsOnceAndTheWindowKeepsItsInputAndStaysOpen)
         testinput::MouseDrag(m_graph, 200, 150, 400, 350);  // a zoom, were it heard
         testinput::PressKey(m_graph, Key::Escape);
         testinput::PressKey(m_graph, Key::Escape);
+        // The close box while the read goes on: closing would leave the read nowhere to go.
+        testinput::CloseWindow(m_graph);
         done = true;
     });
     WaitWithProgress(m_graph, Wait(done, cancels));
     EXPECT_TRUE(panelShown);
     EXPECT_EQ(cancels, 1);
-    EXPECT_TRUE(testinput::IsShown(m_graph)) << "Escape reached the window";
+    EXPECT_TRUE(testinput::IsShown(m_graph)) << "Escape or the close box reached the window";
     EXPECT_FALSE(testinput::ProgressPanelShown(m_graph));
     testinput::ProcessEvents();
     EXPECT_TRUE(Shot() == before) << "the drag reached the window";
