@@ -8,7 +8,7 @@
 #include "app/StartState.h"
 #include "graph/GraphDialog.h"
 
-int ExportPicture(const CommandLineOptions& options)
+int ExportPicture(const CommandLineOptions& options, std::size_t pointLimit)
 {
     const std::string& path = *options.exportPath;
     // The main dialog is never made a window here: it only reads the data as at start-up,
@@ -17,6 +17,7 @@ int ExportPicture(const CommandLineOptions& options)
     if (options.dataFile)
         main.m_startupFile = *options.dataFile;
     main.UseReadOptions(options);
+    main.m_graph.m_pointLimit = pointLimit;
     std::vector<float> values(2 * static_cast<std::size_t>(kMaxDataPoints));
     float* const yValues = values.data();
     float* const xValues = values.data() + kMaxDataPoints;

@@ -55,7 +55,7 @@ BOOL CGraphApp::InitInstance()
     Enable3dControls();
 
     if (m_commandLine.exportPath) {
-        m_exitStatus = ExportPicture(m_commandLine);
+        m_exitStatus = ExportPicture(m_commandLine, m_pointLimit);
         return FALSE;
     }
 
@@ -65,6 +65,7 @@ BOOL CGraphApp::InitInstance()
             dialog.m_startupFile = *m_commandLine.dataFile;
         dialog.m_startOptions = m_commandLine;
         dialog.UseReadOptions(m_commandLine);
+        dialog.m_graph.m_pointLimit = m_pointLimit;
         m_pMainWnd = &dialog;
         dialog.DoModal();
         if (!dialog.m_readError.empty())

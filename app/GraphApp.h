@@ -1,6 +1,8 @@
 #pragma once
 // The application object: runs the main dialog once and then lets the program end.
 
+#include <cstddef>
+
 #include "platform/App.h"
 
 class CGraphApp : public CWinApp {
@@ -22,4 +24,7 @@ public:
     int ExitInstance() override { return m_exitStatus; }
 
     int m_exitStatus = 0;
+    // The most points a read of the program's may allocate (the graph window's m_pointLimit);
+    // 0 for what memory holds. Tests set it to meet a file that does not fit.
+    std::size_t m_pointLimit = 0;
 };

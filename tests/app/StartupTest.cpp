@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -389,6 +390,47 @@ TEST_F(StartupFolder, APointCountOfTheCommandLineReadsIntoTheWindowsOwnArrays)
         EXPECT_EQ(run.firstX, 0.0f);
         EXPECT_EQ(lastY, c.lastY);
         EXPECT_EQ(readout, c.count < 12345 ? "500 of 12345 points" : "");
+    }
+}
+
+// A start-up read that fails (more points than memory holds) opens no window and no picture,
+// and the program ends with 1, in a window's start and in an export alike.
+TEST_F(StartupFolder, AStartupReadThatDoesNotFitEndsWithStatusOne)
+{
+    std::string lines;
+    for (int i = 0; i < 2000; ++i)
+        lines += std::to_string(i) + " 1\n";
+    PutFile("big.dat", lines.c_str());
+    const struct Row {
+        const char* name;
+        std::optional<std::string> exportPath;
+    } rows[] = {{"the window", std::nullopt}, {"an export", std::string("out.png")}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CommandLineOptions options;
+        options.dataFile = "big.dat";
+        options.maxPoints = 0;
+        options.exportPath = row.exportPath;
+        const CommandLineOptions kept = theApp.m_commandLine;
+        theApp.m_commandLine = options;
+        theApp.m_pointLimit = 1000;
+        theApp.m_exitStatus = 0;
+        bool answered = false;
+        testinput::WhenModalShown([&](ModalWindow& window) {
+            answered = true;
+            window.Cancel();
+        });
+        ::testing::internal::CaptureStderr();
+        const int status = theApp.Run();
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        theApp.m_commandLine = kept;
+        theApp.m_pointLimit = 0;
+        theApp.m_exitStatus = 0;
+        testinput::ClearAnswers();
+        EXPECT_EQ(status, 1);
+        EXPECT_FALSE(answered) << "a window opened";
+        EXPECT_FALSE(fs::exists("out.png"));
+        EXPECT_NE(errors.find("more than there is memory for"), std::string::npos) << errors;
     }
 }
 
