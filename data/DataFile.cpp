@@ -141,6 +141,14 @@ std::FILE* OpenPlainFile(const char* path, std::string& problem)
     return nullptr;
 }
 
+long long CountRestOfBlock(CLineReader& reader, long long counted)
+{
+    std::string_view line;
+    while (reader.ReadLine(line) && ContinuesBlock(line))
+        ++counted;
+    return counted;
+}
+
 }  // namespace datafile
 
 using namespace datafile;
@@ -190,16 +198,6 @@ bool FindFirstDataLine(CLineReader& reader, int skipLines, std::string_view& lin
     return true;
 }
 
-// The lines left in the block, cut as for reading and judged by their first character alone.
-int CountRestOfBlock(CLineReader& reader)
-{
-    int count = 0;
-    std::string_view line;
-    while (reader.ReadLine(line) && ContinuesBlock(line))
-        ++count;
-    return count;
-}
-
 // The first newline in [p, p + window), or nullptr. Lines of data are short: the 32 bytes from
 // p, which may be read, are looked at in two compares, and memchr, a call, is for the rest.
 inline const char* FindNewline(const char* p, std::size_t window)
@@ -225,27 +223,29 @@ inline const char* FindNewline(const char* p, std::size_t window)
 
 // How a block line is read: the pair scan for the first two fields, the common case, which
 // goes to it without a call between, or the scan of the fields asked for.
+// Returns how many fields it read (numberscan::ScanFields).
 template <bool kFirstTwo>
-void ScanLine(const char* begin, const char* end, const char* readable, numberscan::PairForm form,
-              const DataReadOptions& options, float& x, float& y)
+int ScanLine(const char* begin, const char* end, const char* readable, numberscan::PairForm form,
+             const DataReadOptions& options, float& x, float& y)
 {
     if constexpr (kFirstTwo)
-        numberscan::ScanPair(begin, end, readable, form, x, y);
+        return numberscan::ScanPair(begin, end, readable, form, x, y);
     else
-        numberscan::ScanFields(begin, end, readable, form, options.xColumn, options.yColumn, x, y);
+        return numberscan::ScanFields(begin, end, readable, form, options.xColumn, options.yColumn,
+                                      x, y);
 }
 
 // The same for a line of the buffer that a newline ends: the common pair at once
-// (numberscan::ScanLinePair), anything else as above.
+// (numberscan::ScanLinePair, which reads both fields or none), anything else as above.
 template <bool kFirstTwo>
-void ScanBufferedLine(const char* begin, const char* newline, const char* readable,
-                      numberscan::PairForm form, const DataReadOptions& options, float& x, float& y)
+int ScanBufferedLine(const char* begin, const char* newline, const char* readable,
+                     numberscan::PairForm form, const DataReadOptions& options, float& x, float& y)
 {
     if constexpr (kFirstTwo) {
         if (numberscan::ScanLinePair(begin, form, x, y))
-            return;
+            return 2;
     }
-    ScanLine<kFirstTwo>(begin, newline, readable, form, options, x, y);
+    return ScanLine<kFirstTwo>(begin, newline, readable, form, options, x, y);
 }
 
 // What the loop below reads past a buffered line: the newline search 32 bytes from the line's
@@ -264,11 +264,19 @@ static_assert(CLineReader::kReadableSlack >= 32 &&
 // changes no number. Anything else (a longer line, which ReadLine cuts into pieces, a line
 // whose newline is not buffered yet, a last line without one) goes to ReadLine, one line at a
 // time, and the buffer is taken up again after it.
-template <bool kFirstTwo>
+//
+// With kCountFields, `widest` becomes the most fields a line read had, and the loop stops once
+// a line has reached the later of the two fields, for the loop without the count to go on: the
+// count, small as it is, shows in this loop's time. `over` says that the block or the file has
+// ended.
+template <bool kFirstTwo, bool kCountFields>
 int ReadBlock(CLineReader& reader, numberscan::PairForm form, const DataReadOptions& options,
-              float& x, float& y, float* xValues, float* yValues, int count, int maxPoints)
+              float& x, float& y, int& widest, bool& over, float* xValues, float* yValues,
+              int count, int maxPoints)
 {
-    while (count < maxPoints) {
+    const int lastField = std::max(options.xColumn, options.yColumn);
+    auto reached = [&] { return kCountFields && widest >= lastField; };
+    while (count < maxPoints && !reached()) {
         const char* const begin = reader.BufferedBegin();
         const char* const end = reader.BufferedEnd();
         const char* const readable = reader.ReadableEnd();
@@ -283,25 +291,64 @@ int ReadBlock(CLineReader& reader, numberscan::PairForm form, const DataReadOpti
             const char* const newline = FindNewline(p, window);
             if (newline == nullptr)
                 break;
-            ScanBufferedLine<kFirstTwo>(p, newline, readable, form, options, x, y);
+            const int fields =
+                ScanBufferedLine<kFirstTwo>(p, newline, readable, form, options, x, y);
             xValues[count] = x;
             yValues[count] = y;
             ++count;
             p = newline + 1;
+            if constexpr (kCountFields) {
+                widest = std::max(widest, fields);
+                if (reached())
+                    break;
+            }
         }
         reader.Take(static_cast<std::size_t>(p - begin));
-        if (ended || count == maxPoints)
+        over = ended;
+        if (ended || count == maxPoints || reached())
             break;
         std::string_view line;
-        if (!reader.ReadLine(line) || !ContinuesBlock(line))
+        if (!reader.ReadLine(line) || !ContinuesBlock(line)) {
+            over = true;
             break;
-        ScanLine<kFirstTwo>(line.data(), line.data() + line.size(), reader.ReadableEnd(), form,
-                            options, x, y);
+        }
+        const int fields = ScanLine<kFirstTwo>(line.data(), line.data() + line.size(),
+                                               reader.ReadableEnd(), form, options, x, y);
+        if constexpr (kCountFields)
+            widest = std::max(widest, fields);
         xValues[count] = x;
         yValues[count] = y;
         ++count;
     }
     return count;
+}
+
+// The loop that counts, out of line: inlined beside the one that does not, it costs that one
+// a tenth of its time, which the read of every ordinary file would pay.
+template <bool kFirstTwo>
+[[gnu::noinline]] int ReadCountingFields(CLineReader& reader, numberscan::PairForm form,
+                                         const DataReadOptions& options, float& x, float& y,
+                                         int& widest, bool& over, float* xValues, float* yValues,
+                                         int maxPoints)
+{
+    return ReadBlock<kFirstTwo, true>(reader, form, options, x, y, widest, over, xValues, yValues,
+                                      1, maxPoints);
+}
+
+// The points of the block after the first data line, whose fields are in `widest`: counted
+// while no line has reached the later field, then read without the count. In a file of the
+// fields asked for, the first line has reached it, and the count is over before it starts.
+template <bool kFirstTwo>
+int ReadRestOfBlock(CLineReader& reader, numberscan::PairForm form, const DataReadOptions& options,
+                    float& x, float& y, int& widest, float* xValues, float* yValues, int maxPoints)
+{
+    bool over = false;
+    const int count = ReadCountingFields<kFirstTwo>(reader, form, options, x, y, widest, over,
+                                                    xValues, yValues, maxPoints);
+    if (over)
+        return count;
+    return ReadBlock<kFirstTwo, false>(reader, form, options, x, y, widest, over, xValues, yValues,
+                                       count, maxPoints);
 }
 
 // The reader's one loop. With countRest, a read that stops at maxPoints goes on through the
@@ -329,21 +376,19 @@ DataFileRead ReadPoints(const char* path, int skipLines, float* xValues, float* 
     float x = 0.0f;
     float y = 0.0f;
     const bool firstTwo = options.DefaultColumns();
-    if (firstTwo)
-        ScanLine<true>(line.data(), line.data() + line.size(), reader.ReadableEnd(), form, options,
-                       x, y);
-    else
-        ScanLine<false>(line.data(), line.data() + line.size(), reader.ReadableEnd(), form, options,
-                        x, y);
+    int widest = firstTwo ? ScanLine<true>(line.data(), line.data() + line.size(),
+                                           reader.ReadableEnd(), form, options, x, y)
+                          : ScanLine<false>(line.data(), line.data() + line.size(),
+                                            reader.ReadableEnd(), form, options, x, y);
     xValues[0] = x;
     yValues[0] = y;
-    const int count =
-        firstTwo ? ReadBlock<true>(reader, form, options, x, y, xValues, yValues, 1, maxPoints)
-                 : ReadBlock<false>(reader, form, options, x, y, xValues, yValues, 1, maxPoints);
+    const int count = firstTwo ? ReadRestOfBlock<true>(reader, form, options, x, y, widest, xValues,
+                                                       yValues, maxPoints)
+                               : ReadRestOfBlock<false>(reader, form, options, x, y, widest,
+                                                        xValues, yValues, maxPoints);
     result.stored = count;
-    result.inFile = count;
-    if (countRest && count == maxPoints)
-        result.inFile += CountRestOfBlock(reader);
+    result.inFile = countRest && count == maxPoints ? CountRestOfBlock(reader, count) : count;
+    result.widestLine = widest;
     return result;
 }
 
@@ -378,13 +423,14 @@ DataFileRead ReadLineByLine(const char* path, int skipLines, float* xValues, flo
     float x = 0.0f;
     float y = 0.0f;
     int count = 0;
+    int widest = 0;
     for (;;) {
         const char* const end = line.data() + line.size();
-        if (options.DefaultColumns())
-            numberscan::ScanPairReference(line.data(), end, form, x, y);
-        else
-            numberscan::ScanFields(line.data(), end, end, form, options.xColumn, options.yColumn, x,
-                                   y);
+        const int fields = options.DefaultColumns()
+                               ? numberscan::ScanPairReference(line.data(), end, form, x, y)
+                               : numberscan::ScanFields(line.data(), end, end, form,
+                                                        options.xColumn, options.yColumn, x, y);
+        widest = std::max(widest, fields);
         xValues[count] = x;
         yValues[count] = y;
         ++count;
@@ -392,9 +438,8 @@ DataFileRead ReadLineByLine(const char* path, int skipLines, float* xValues, flo
             break;
     }
     result.stored = count;
-    result.inFile = count;
-    if (countRest && count == maxPoints)
-        result.inFile += CountRestOfBlock(reader);
+    result.inFile = countRest && count == maxPoints ? CountRestOfBlock(reader, count) : count;
+    result.widestLine = widest;
     return result;
 }
 
@@ -421,6 +466,24 @@ DataFileRead ReadAndCountDataFile(const char* path, int skipLines, float* xValue
                                   int maxPoints, const DataReadOptions& options)
 {
     return ReadPoints(path, skipLines, xValues, yValues, maxPoints, true, options);
+}
+
+std::string ColumnsNotReachedNote(const DataReadOptions& options, int widestLine)
+{
+    // The fields never read: past the widest line, or below the first field.
+    auto missed = [widestLine](int field) { return field < 1 || field > widestLine; };
+    const int low = std::min(options.xColumn, options.yColumn);
+    const int high = std::max(options.xColumn, options.yColumn);
+    std::string fields;
+    if (missed(low))
+        fields = std::to_string(low);
+    if (missed(high) && high != low)
+        fields += (fields.empty() ? "" : " or ") + std::to_string(high);
+    if (fields.empty())
+        return {};
+    const std::string most =
+        widestLine > 0 ? "the most is " + std::to_string(widestLine) : "none has a number";
+    return "no line has field " + fields + " (" + most + ")";
 }
 
 std::string DataFileOpenProblem(const char* path)

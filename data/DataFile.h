@@ -11,8 +11,10 @@
 // A number that a line does not supply keeps the previous point's value; on the first data
 // line that value is 0. A NUL byte is a character like any other that belongs to none of
 // these sets, so a line holding one is never a first data line and the numbers of a line end
-// before it. Reading is the same in every locale. A byte-order mark at the start is no part of
-// the text, and a UTF-16 file reads as the same text saved as UTF-8 (data/TextSource.h).
+// before it. A last line without its newline is read only when the file, looked at after the
+// read, still ends there (data/LineReader.h). Reading is the same in every locale. A
+// byte-order mark at the start is no part of the text, and a UTF-16 file reads as the same
+// text saved as UTF-8 (data/TextSource.h).
 
 #include <string>
 
@@ -27,9 +29,13 @@ int ReadDataFile(const char* path, int skipLines, float* xValues, float* yValues
 // `inFile` what it would return with no cap. They differ only when the read stopped at
 // maxPoints; the rest of the block is then cut into lines as for reading and counted by the
 // block's rule, without a number being parsed, so it costs a pass of newline counting.
+// `widestLine` is the most fields that a line read into a point had, counted no further than
+// the later of the two fields read (DataReadOptions below): a read of fields 1 and 2 counts 2
+// for a line that gave both, and less than that field says that no line reached it.
 struct DataFileRead {
     int stored = 0;
     long long inFile = 0;
+    int widestLine = 0;
 };
 DataFileRead ReadAndCountDataFile(const char* path, int skipLines, float* xValues, float* yValues,
                                   int maxPoints);
@@ -49,6 +55,11 @@ int ReadDataFile(const char* path, int skipLines, float* xValues, float* yValues
                  const DataReadOptions& options);
 DataFileRead ReadAndCountDataFile(const char* path, int skipLines, float* xValues, float* yValues,
                                   int maxPoints, const DataReadOptions& options);
+
+// What to tell the user when no line read reached a field asked for, given the read's
+// widestLine: one short line such as "no line has field 100 (the most is 2)", naming each field
+// that no line reached; an empty text when a line reached both.
+std::string ColumnsNotReachedNote(const DataReadOptions& options, int widestLine);
 
 // Why ReadDataFile cannot open path, in a few words for the user ("No such file or
 // directory", "Is a directory", "not a regular file" ...), or an empty text when it can.

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "data/DataFile.h"
+#include "data/LineReader.h"
 #include "data/NumberScan.h"
 
 namespace datafile {
@@ -35,6 +36,10 @@ std::FILE* OpenPlainFile(const char* path, std::string& problem);
 // The same, without a stream: the descriptor of the plain file (still marked not to wait,
 // which a plain file ignores), and its size when opened; -1 with `problem` said otherwise.
 int OpenPlainDescriptor(const char* path, std::string& problem, std::size_t& size);
+
+// The lines left in the block after `counted` points, cut as for reading and judged by their
+// first character alone, added to `counted`: a block may hold more lines than an int counts.
+long long CountRestOfBlock(CLineReader& reader, long long counted);
 
 // The reading in its plain form, for the tests and the fuzzer to hold ReadDataFile and
 // ReadAndCountDataFile to: the file through a stdio stream, every line through

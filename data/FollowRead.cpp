@@ -68,6 +68,7 @@ CFollowReader::Result CFollowReader::Read(const char* path, Points& points, std:
     points.x.clear();
     points.y.clear();
     Result result;
+    result.widestLine = m_widestLine;
     std::string problem;
     const std::unique_ptr<std::FILE, FileCloser> file(datafile::OpenPlainFile(path, problem));
     if (!file) {
@@ -86,6 +87,7 @@ CFollowReader::Result CFollowReader::Read(const char* path, Points& points, std:
         Reset();
     m_device = info.st_dev;
     m_inode = info.st_ino;
+    result.widestLine = m_widestLine;
     const bool fromStart = !m_reported;
     if (m_phase == Phase::Ended || size == m_offset)
         return result;
@@ -140,6 +142,7 @@ CFollowReader::Result CFollowReader::Read(const char* path, Points& points, std:
     }
     KeepNewest(points, keep);
     result.added = m_pointsInFile - m_reportedPoints;
+    result.widestLine = m_widestLine;
     if (result.added > 0) {
         result.outcome = fromStart ? Outcome::Restarted : Outcome::Appended;
         m_reported = true;
@@ -175,9 +178,10 @@ void CFollowReader::TakeLines(const char* text, std::size_t size, Points& points
             m_phase = Phase::Ended;
             break;
         }
-        numberscan::ScanFields(line.data(), line.data() + line.size(), reader.ReadableEnd(),
-                               datafile::FormOf(m_separator), m_readOptions.xColumn,
-                               m_readOptions.yColumn, m_x, m_y);
+        const int fields = numberscan::ScanFields(
+            line.data(), line.data() + line.size(), reader.ReadableEnd(),
+            datafile::FormOf(m_separator), m_readOptions.xColumn, m_readOptions.yColumn, m_x, m_y);
+        m_widestLine = std::max(m_widestLine, fields);
         points.x.push_back(m_x);
         points.y.push_back(m_y);
         ++m_pointsInFile;

@@ -45,6 +45,8 @@ public:
         Outcome outcome = Outcome::Unchanged;
         // Points that this read found, of which the newest `keep` are in `points`.
         long long added = 0;
+        // WidestLine() after this read: of every point since the file's start, not only these.
+        int widestLine = 0;
     };
 
     explicit CFollowReader(int skipLines = 0) : m_skipLines(skipLines) {}
@@ -62,6 +64,8 @@ public:
 
     // Every point read since the start of the file.
     long long PointsInFile() const { return m_pointsInFile; }
+    // The most fields that a line of those points had, as DataFileRead::widestLine counts them.
+    int WidestLine() const { return m_widestLine; }
     // Where the next read starts: just after the last complete line read.
     std::uint64_t Offset() const { return m_offset; }
     // Whether the block of data lines has ended, so that nothing the file gains is read.
@@ -87,6 +91,7 @@ private:
     float m_x = 0.0f;
     float m_y = 0.0f;
     long long m_pointsInFile = 0;
+    int m_widestLine = 0;
     // Whether points have been reported since the start of the file, and how many.
     bool m_reported = false;
     long long m_reportedPoints = 0;

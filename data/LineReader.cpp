@@ -57,6 +57,27 @@ void CLineReader::Refill()
     std::memset(m_buffer.get() + m_end, 0, kReadableSlack);
 }
 
+bool CLineReader::TailIsFilesEnd(std::size_t searched)
+{
+    // The buffer holds the rest of the file and no longer moves, so a newline found ahead stays
+    // where it is while the pieces before it are given.
+    if (m_newlineAhead > m_begin)
+        return true;
+    const char* const start = m_buffer.get() + m_begin;
+    const auto* const newline =
+        static_cast<const char*>(std::memchr(start + searched, '\n', m_end - m_begin - searched));
+    if (newline != nullptr) {
+        // A piece of a long line that a newline ends.
+        m_newlineAhead = static_cast<std::size_t>(newline - m_buffer.get());
+        return true;
+    }
+    if (!m_tailLookedAt) {
+        m_tailLookedAt = true;
+        m_tailIsFilesEnd = m_source.EndsWhereRead();
+    }
+    return m_tailIsFilesEnd;
+}
+
 bool CLineReader::ReadLine(std::string_view& line)
 {
     Refill();
@@ -87,6 +108,10 @@ bool CLineReader::ReadLine(std::string_view& line)
     }
     // No newline within reach: a full piece, or the last bytes of a file without a final
     // newline. A carriage return at its end stays, since no newline follows it right there.
+    if (newline == nullptr && m_atEnd && !TailIsFilesEnd(window)) {
+        m_begin = m_end;
+        return false;
+    }
     const std::size_t length = unread < kMaxLine ? unread : kMaxLine;
     line = std::string_view(start, length);
     m_begin += length;

@@ -9,6 +9,12 @@
 //
 // Each piece is a line of its own to the caller. Bytes of the text pass through as they stand,
 // NUL included; the file is read in large blocks, not a line at a time.
+//
+// A last line without its newline is given only when the file really ends there: when, looked
+// at as the line is given, the file is as long as what was read (CTextSource::EndsWhereRead).
+// A file that has grown meanwhile has a writer in the middle of that line, and one that is
+// shorter was cut while it was read: either way the line is not the file's, and the reading
+// ends before it, as a reader that follows the file waits for the rest of it.
 
 #include <cstddef>
 #include <cstdio>
@@ -56,11 +62,18 @@ private:
     // Makes sure that at least kMaxLine + 1 unread bytes are buffered, or all that is left of
     // the file: one line plus a look at the byte after a carriage return.
     void Refill();
+    // At the end of the file, with no newline in the first `searched` unread bytes: whether
+    // what is left is a line to give. It is when a newline ends it further on, or when the
+    // file ends where it was read (looked at once, the first time a last line is met).
+    bool TailIsFilesEnd(std::size_t searched);
 
     CTextSource m_source;
     std::size_t m_capacity;  // how much text the buffer holds, its slack aside
     std::unique_ptr<char[]> m_buffer;
-    std::size_t m_begin = 0;  // first unread byte
-    std::size_t m_end = 0;    // end of the buffered bytes
-    bool m_atEnd = false;     // nothing more comes from the file
+    std::size_t m_begin = 0;         // first unread byte
+    std::size_t m_end = 0;           // end of the buffered bytes
+    bool m_atEnd = false;            // nothing more comes from the file
+    std::size_t m_newlineAhead = 0;  // at the end: where a newline lies ahead of m_begin
+    bool m_tailLookedAt = false;
+    bool m_tailIsFilesEnd = false;
 };

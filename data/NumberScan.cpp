@@ -342,8 +342,8 @@ namespace {
 
 // The pair a character at a time, with the scan it is given.
 template <const char* (*scan)(const char*, const char*, const char*, float&)>
-void ScanPairInSteps(const char* p, const char* end, const char* readable, PairForm form, float& x,
-                     float& y)
+int ScanPairInSteps(const char* p, const char* end, const char* readable, PairForm form, float& x,
+                    float& y)
 {
     const bool tabIsComma = form == PairForm::TabAsComma;
     auto skipSpace = [end, tabIsComma](const char* q) {
@@ -353,14 +353,14 @@ void ScanPairInSteps(const char* p, const char* end, const char* readable, PairF
     };
     p = scan(skipSpace(p), end, readable, x);
     if (p == nullptr)
-        return;
+        return 0;
     p = skipSpace(p);
     if (form != PairForm::Blanks) {
         if (p == end || !(*p == ',' || (tabIsComma && *p == '\t')))
-            return;
+            return 1;
         p = skipSpace(p + 1);
     }
-    scan(p, end, readable, y);
+    return scan(p, end, readable, y) != nullptr ? 2 : 1;
 }
 
 const char* ScanFloatReferenceWithin(const char* p, const char* end, const char*, float& value)
@@ -375,19 +375,17 @@ const char* ScanFloatWithin(const char* p, const char* end, const char* readable
 
 }  // namespace
 
-void ScanPair(const char* p, const char* end, const char* readable, PairForm form, float& x,
-              float& y)
+int ScanPair(const char* p, const char* end, const char* readable, PairForm form, float& x,
+             float& y)
 {
-    ScanPairInSteps<ScanFloatWithin>(p, end, readable, form, x, y);
+    return ScanPairInSteps<ScanFloatWithin>(p, end, readable, form, x, y);
 }
 
-void ScanFields(const char* p, const char* end, const char* readable, PairForm form, int xField,
-                int yField, float& x, float& y)
+int ScanFields(const char* p, const char* end, const char* readable, PairForm form, int xField,
+               int yField, float& x, float& y)
 {
-    if (xField == 1 && yField == 2) {
-        ScanPair(p, end, readable, form, x, y);
-        return;
-    }
+    if (xField == 1 && yField == 2)
+        return ScanPair(p, end, readable, form, x, y);
     // The pair's steps, repeated: a separator before every field after the first.
     const bool tabIsComma = form == PairForm::TabAsComma;
     auto skipSpace = [end, tabIsComma](const char* q) {
@@ -402,24 +400,25 @@ void ScanFields(const char* p, const char* end, const char* readable, PairForm f
             p = skipSpace(p);
             if (form != PairForm::Blanks) {
                 if (p == end || !(*p == ',' || (tabIsComma && *p == '\t')))
-                    return;
+                    return field - 1;
                 p = skipSpace(p + 1);
             }
         }
         float value = 0.0f;
         p = ScanFloat(p, end, readable, value);
         if (p == nullptr)
-            return;
+            return field - 1;
         if (field == xField)
             x = value;
         if (field == yField)
             y = value;
     }
+    return lastField > 0 ? lastField : 0;
 }
 
-void ScanPairReference(const char* p, const char* end, PairForm form, float& x, float& y)
+int ScanPairReference(const char* p, const char* end, PairForm form, float& x, float& y)
 {
-    ScanPairInSteps<ScanFloatReferenceWithin>(p, end, end, form, x, y);
+    return ScanPairInSteps<ScanFloatReferenceWithin>(p, end, end, form, x, y);
 }
 
 }  // namespace numberscan

@@ -43,18 +43,21 @@ enum class PairForm { Blanks, Comma, TabAsComma };
 // Reads a line's x and then y as scanf does with that form: the parse stops at the first thing
 // that does not fit, and whatever it has not reached keeps its value. The bytes from end up to
 // readable may be read, never taken; with room for it, a short line is looked at whole at once.
-void ScanPair(const char* p, const char* end, const char* readable, PairForm form, float& x,
-              float& y);
+// Returns how many of the two it read: 0, 1 (x alone) or 2.
+int ScanPair(const char* p, const char* end, const char* readable, PairForm form, float& x,
+             float& y);
 
 // Reads a line's numbers one after another in the same form (" %f %f %f ..." or
 // " %f , %f , %f ..."), up to the later of fields xField and yField (counted from 1), and
 // takes field xField as x and field yField as y; the two may be the same field. As with the
 // pair, the parse stops at the first thing that does not fit, and a field it has not reached
-// leaves its value alone. Fields 1 and 2 are ScanPair exactly, and go to it.
-void ScanFields(const char* p, const char* end, const char* readable, PairForm form, int xField,
-                int yField, float& x, float& y);
+// leaves its value alone. Fields 1 and 2 are ScanPair exactly, and go to it. Returns how many
+// fields it read, which is the line's count of fields up to the later of the two and no
+// further: a line that reaches both gives that field's number.
+int ScanFields(const char* p, const char* end, const char* readable, PairForm form, int xField,
+               int yField, float& x, float& y);
 
 // The same, a character at a time with ScanFloatReference, for the tests and the fuzzer.
-void ScanPairReference(const char* p, const char* end, PairForm form, float& x, float& y);
+int ScanPairReference(const char* p, const char* end, PairForm form, float& x, float& y);
 
 }  // namespace numberscan

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <bit>
 #include <cerrno>
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +22,7 @@
 #include "data/DataFileRules.h"
 #include "data/LineReader.h"
 #include "data/NumberScan.h"
+#include "data/TextSource.h"
 
 namespace {
 
@@ -163,6 +163,18 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+// The end of what is read of the loaded text [begin, end) of fd: all of it, unless its last
+// line lacks a newline and the file is no longer as long as the text (a writer in the middle
+// of that line, or a file cut while it was read), when that line is left out, as the
+// sequential reader leaves it.
+const char* EndOfWholeLines(const char* begin, const char* end, int fd)
+{
+    if (begin == end || end[-1] == '\n' || FileEndsAt(fd, static_cast<std::uint64_t>(end - begin)))
+        return end;
+    const void* const newline = memrchr(begin, '\n', static_cast<std::size_t>(end - begin));
+    return newline != nullptr ? static_cast<const char*>(newline) + 1 : begin;
+}
+
 // Runs work(i) for every i < count on up to `threads` threads, the calling thread among them,
 // each taking the next i as it comes free, and none once the read is cancelled. afterOwn(done)
 // runs on the calling thread after each of its own, with how many are done. Returns false when
@@ -233,8 +245,9 @@ ChunkCount CountChunk(const char* p, const char* end)
 class PointSink {
 public:
     virtual ~PointSink() = default;
-    // Room for `count` points, or false with `error` said.
-    virtual bool Place(std::size_t count, float*& x, float*& y, std::string& error) = 0;
+    // Room for `count` of the file's `inFile` points, or false with `error` said.
+    virtual bool Place(std::size_t count, long long inFile, float*& x, float*& y,
+                       std::string& error) = 0;
 };
 
 enum class Outcome { Read, Sequential, Cancelled, Failed };
@@ -243,6 +256,7 @@ struct LoadedRead {
     Outcome outcome = Outcome::Read;
     std::size_t stored = 0;
     long long inFile = 0;
+    int widestLine = 0;
     std::string error;
 };
 
@@ -263,15 +277,17 @@ LoadedRead ReadLoaded(const char* path, int skipLines, std::size_t maxPoints, Po
         result.outcome = Outcome::Sequential;
         return result;
     }
+    if (options.loaded)
+        options.loaded();
     const char* p = loaded.Begin();
-    const char* const end = loaded.End();
-    const char* const readable = loaded.Readable();
-    const auto size = static_cast<std::size_t>(end - p);
-    if (size >= 2 && ((p[0] == '\xff' && p[1] == '\xfe') || (p[0] == '\xfe' && p[1] == '\xff'))) {
+    if (loaded.End() - p >= 2 &&
+        ((p[0] == '\xff' && p[1] == '\xfe') || (p[0] == '\xfe' && p[1] == '\xff'))) {
         result.outcome = Outcome::Sequential;  // UTF-16: its text is not these bytes
         return result;
     }
-    if (size >= 3 && std::memcmp(p, "\xef\xbb\xbf", 3) == 0)
+    const char* const end = EndOfWholeLines(p, loaded.End(), fileno(file.get()));
+    const char* const readable = loaded.Readable();
+    if (end - p >= 3 && std::memcmp(p, "\xef\xbb\xbf", 3) == 0)
         p += 3;
 
     // The file's start, a line at a time, as the sequential reader walks it: a line to go on
@@ -307,8 +323,8 @@ LoadedRead ReadLoaded(const char* path, int skipLines, std::size_t maxPoints, Po
     float firstY = 0.0f;
     const int xColumn = options.read.xColumn;
     const int yColumn = options.read.yColumn;
-    numberscan::ScanFields(line.text.data(), line.scanEnd, readable, form, xColumn, yColumn, firstX,
-                           firstY);
+    const int firstFields = numberscan::ScanFields(line.text.data(), line.scanEnd, readable, form,
+                                                   xColumn, yColumn, firstX, firstY);
 
     // The rest of the file in chunks cut at line ends.
     const unsigned threads = ThreadCount(options);
@@ -369,7 +385,7 @@ LoadedRead ReadLoaded(const char* path, int skipLines, std::size_t maxPoints, Po
 
     float* xs = nullptr;
     float* ys = nullptr;
-    if (!sink.Place(stored, xs, ys, result.error)) {
+    if (!sink.Place(stored, result.inFile, xs, ys, result.error)) {
         result.outcome = Outcome::Failed;
         return result;
     }
@@ -378,7 +394,9 @@ LoadedRead ReadLoaded(const char* path, int skipLines, std::size_t maxPoints, Po
     while (parseChunks < blockChunks && firstPoint[parseChunks] < stored)
         ++parseChunks;
 
-    // Second pass: each chunk's points, those of its first lines that lack a number marked.
+    // Second pass: each chunk's points, those of its first lines that lack a number marked,
+    // and the most fields a line of it had.
+    std::vector<int> widest(parseChunks, 0);
     const auto parse = [&](std::size_t i) {
         // What the loop needs, in registers and on this thread's stack only.
         const std::size_t first = firstPoint[i];
@@ -393,14 +411,18 @@ LoadedRead ReadLoaded(const char* path, int skipLines, std::size_t maxPoints, Po
         float* const y = ys;
         float lastX = std::bit_cast<float>(kUnsetBits);
         float lastY = std::bit_cast<float>(kUnsetBits);
+        int chunkWidest = 0;
         for (std::size_t k = first; k < last; ++k) {
             const Line pointLine = CutLine(at, chunkEnd);
-            numberscan::ScanFields(pointLine.text.data(), pointLine.scanEnd, readableEnd, lineForm,
-                                   xField, yField, lastX, lastY);
+            const int fields =
+                numberscan::ScanFields(pointLine.text.data(), pointLine.scanEnd, readableEnd,
+                                       lineForm, xField, yField, lastX, lastY);
+            chunkWidest = std::max(chunkWidest, fields);
             x[k] = lastX;
             y[k] = lastY;
             at = pointLine.next;
         }
+        widest[i] = chunkWidest;
     };
     if (!ForEachChunk(parseChunks, threads, options, parse, [&](std::size_t done) {
             report(1.0, static_cast<double>(done) / parseChunks);
@@ -420,13 +442,16 @@ LoadedRead ReadLoaded(const char* path, int skipLines, std::size_t maxPoints, Po
     }
     report(1.0, 1.0);
     result.stored = stored;
+    result.widestLine = firstFields;
+    for (const int chunkWidest : widest)
+        result.widestLine = std::max(result.widestLine, chunkWidest);
     return result;
 }
 
 class CallerArrays : public PointSink {
 public:
     CallerArrays(float* x, float* y) : m_x(x), m_y(y) {}
-    bool Place(std::size_t, float*& x, float*& y, std::string&) override
+    bool Place(std::size_t, long long, float*& x, float*& y, std::string&) override
     {
         x = m_x;
         y = m_y;
@@ -448,18 +473,23 @@ std::size_t HalfOfMemoryInPoints()
            (2 * sizeof(float));
 }
 
-std::string TooManyPoints(std::size_t count)
+// The file's own count, not the capped one that did not fit: that is the number the user knows
+// the file by.
+std::string TooManyPoints(long long inFile)
 {
-    return "The file holds " + std::to_string(count) + " points, more than there is memory for.";
+    return "The file holds " + std::to_string(inFile) + " points, more than there is memory for.";
 }
 
 class OwnedArrays : public PointSink {
 public:
-    OwnedArrays(DataFilePoints& points, std::size_t limit) : m_points(points), m_limit(limit) {}
-    bool Place(std::size_t count, float*& x, float*& y, std::string& error) override
+    OwnedArrays(DataFilePoints& points, std::size_t limit)
+        : m_points(points), m_limit(std::min(limit, kMostOwnedPoints))
+    {}
+    bool Place(std::size_t count, long long inFile, float*& x, float*& y,
+               std::string& error) override
     {
         if (count > m_limit) {
-            error = TooManyPoints(count);
+            error = TooManyPoints(inFile);
             return false;
         }
         try {
@@ -468,7 +498,7 @@ public:
         } catch (const std::bad_alloc&) {
             m_points.x = {};
             m_points.y = {};
-            error = TooManyPoints(count);
+            error = TooManyPoints(inFile);
             return false;
         }
         x = m_points.x.data();
@@ -497,12 +527,14 @@ ParallelDataFileRead ReadAndCountDataFileParallel(const char* path, int skipLine
     case Outcome::Read:
         result.stored = static_cast<int>(read.stored);
         result.inFile = read.inFile;
+        result.widestLine = read.widestLine;
         break;
     case Outcome::Sequential: {
         const DataFileRead sequential =
             ReadAndCountDataFile(path, skipLines, xValues, yValues, maxPoints, options.read);
         result.stored = sequential.stored;
         result.inFile = sequential.inFile;
+        result.widestLine = sequential.widestLine;
         result.sequential = true;
         break;
     }
@@ -514,6 +546,36 @@ ParallelDataFileRead ReadAndCountDataFileParallel(const char* path, int skipLine
     return result;
 }
 
+namespace {
+
+// The sequential reader wants its room beforehand: a first read learns how many points there
+// are, a second stores them. The file may have changed between the two; what the second
+// stored is what there is.
+void ReadSequentially(const char* path, int skipLines, std::size_t maxPoints,
+                      const ParallelReadOptions& options, PointSink& sink, DataFilePoints& points)
+{
+    points.sequential = true;
+    float x = 0.0f;
+    float y = 0.0f;
+    const DataFileRead counted = ReadAndCountDataFile(path, skipLines, &x, &y, 1, options.read);
+    points.inFile = counted.inFile;
+    const auto inFile = static_cast<std::size_t>(counted.inFile);
+    const std::size_t stored = maxPoints != 0 ? std::min(inFile, maxPoints) : inFile;
+    float* xs = nullptr;
+    float* ys = nullptr;
+    if (stored == 0 || !sink.Place(stored, counted.inFile, xs, ys, points.error))
+        return;
+    // Within kMostOwnedPoints, which Place holds to, the count is an int.
+    const DataFileRead read =
+        ReadAndCountDataFile(path, skipLines, xs, ys, static_cast<int>(stored), options.read);
+    points.x.resize(static_cast<std::size_t>(read.stored));
+    points.y.resize(points.x.size());
+    points.inFile = read.inFile;
+    points.widestLine = read.widestLine;
+}
+
+}  // namespace
+
 DataFilePoints ReadDataFilePoints(const char* path, int skipLines, std::size_t maxPoints,
                                   const ParallelReadOptions& options)
 {
@@ -524,27 +586,11 @@ DataFilePoints ReadDataFilePoints(const char* path, int skipLines, std::size_t m
     switch (read.outcome) {
     case Outcome::Read:
         points.inFile = read.inFile;
+        points.widestLine = read.widestLine;
         break;
-    case Outcome::Sequential: {
-        // The sequential reader wants its room beforehand: a first read learns how many
-        // points there are, a second stores them.
-        points.sequential = true;
-        float x = 0.0f;
-        float y = 0.0f;
-        const DataFileRead counted = ReadAndCountDataFile(path, skipLines, &x, &y, 1, options.read);
-        points.inFile = counted.inFile;
-        const auto inFile = static_cast<std::size_t>(counted.inFile);
-        const std::size_t stored = maxPoints != 0 ? std::min(inFile, maxPoints) : inFile;
-        if (stored > static_cast<std::size_t>(INT_MAX)) {
-            points.error = TooManyPoints(stored);
-            break;
-        }
-        float* xs = nullptr;
-        float* ys = nullptr;
-        if (stored != 0 && sink.Place(stored, xs, ys, points.error))
-            ReadAndCountDataFile(path, skipLines, xs, ys, static_cast<int>(stored), options.read);
+    case Outcome::Sequential:
+        ReadSequentially(path, skipLines, maxPoints, options, sink, points);
         break;
-    }
     case Outcome::Cancelled:
         points.cancelled = true;
         points.x = {};

@@ -16,11 +16,14 @@
 // byte-order mark is passed over here as it is there.
 //
 // A file that shrinks while it is read is read as far as it then goes; a file that grows is
-// read as long as it was when the read began.
+// read as long as it was when the read began. Its last line, should it lack a newline, is read
+// only when the file, looked at once its bytes are in, still ends where they do (FileEndsAt in
+// data/TextSource.h), as the sequential reader does.
 
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -42,16 +45,25 @@ struct ParallelReadOptions {
     // is a chunk's.
     std::size_t chunkBytes = 0;
     // The most points an owned read (ReadDataFilePoints) allocates room for; 0 for as many as
-    // half of the computer's memory holds.
+    // half of the computer's memory holds. Never more than kMostOwnedPoints.
     std::size_t pointLimit = 0;
     // Which fields of a line are x and y (data/DataFile.h); every chunk's lines are read with
     // them, and a read handed to the sequential reader is given them too.
     DataReadOptions read;
+    // Called on the calling thread once the file's bytes are in memory, before anything is
+    // made of them, for the tests: the file may be changed there as a writer would change it
+    // while a read is under way.
+    std::function<void()> loaded;
 };
+
+// The most points an owned read stores, whatever the limit: the window counts its points in an
+// int. A file that holds more, read without a cap, is refused as one too big for memory is.
+constexpr std::size_t kMostOwnedPoints = std::numeric_limits<int>::max();
 
 struct ParallelDataFileRead {
     int stored = 0;           // as ReadAndCountDataFile's DataFileRead
     long long inFile = 0;     // as ReadAndCountDataFile's DataFileRead
+    int widestLine = 0;       // as ReadAndCountDataFile's DataFileRead
     bool cancelled = false;   // stopped by options.cancel; stored and inFile are then 0
     bool sequential = false;  // read by ReadAndCountDataFile (see the top of this file)
 };
@@ -68,14 +80,16 @@ struct DataFilePoints {
     std::vector<float> x;
     std::vector<float> y;
     long long inFile = 0;
+    int widestLine = 0;  // as ReadAndCountDataFile's DataFileRead, for the points read
     bool cancelled = false;
     bool sequential = false;
     // Why the points are not there when they do not fit in memory (more than the point limit,
-    // or an allocation that failed), in a sentence for the user; empty otherwise.
+    // or an allocation that failed), in a sentence for the user that says how many points the
+    // file holds; empty otherwise.
     std::string error;
 };
 
 // The same read into arrays of its own, as long as the points need: maxPoints 0 reads every
-// point of the block.
+// point of the block, as long as they are no more than kMostOwnedPoints.
 DataFilePoints ReadDataFilePoints(const char* path, int skipLines, std::size_t maxPoints = 0,
                                   const ParallelReadOptions& options = {});

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -18,6 +19,13 @@ bool IsHighSurrogate(long unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(long unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 }  // namespace
+
+bool FileEndsAt(int descriptor, std::uint64_t bytes)
+{
+    struct stat info {};
+    return fstat(descriptor, &info) == 0 && info.st_size >= 0 &&
+           static_cast<std::uint64_t>(info.st_size) == bytes;
+}
 
 CTextSource::CTextSource(std::FILE* file) : m_file(file) {}
 
@@ -48,8 +56,11 @@ CTextSource::Encoding CTextSource::EncodingOfStart(const unsigned char* start, s
 
 std::size_t CTextSource::ReadRaw(void* out, std::size_t size)
 {
-    if (m_file != nullptr)
-        return std::fread(out, 1, size, m_file);
+    if (m_file != nullptr) {
+        const std::size_t got = std::fread(out, 1, size, m_file);
+        m_readFailed = m_readFailed || std::ferror(m_file) != 0;
+        return got;
+    }
     auto* const bytes = static_cast<char*>(out);
     std::size_t got = 0;
     while (got < size && !m_descriptorAtEnd) {
@@ -58,6 +69,7 @@ std::size_t CTextSource::ReadRaw(void* out, std::size_t size)
             // A read may come short before the end on some file systems (one served over the
             // network or by a user program): only a read that brings nothing is the end.
             got += static_cast<std::size_t>(n);
+            m_descriptorBytes += static_cast<std::uint64_t>(n);
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && errno == EAGAIN) {
@@ -66,10 +78,11 @@ std::size_t CTextSource::ReadRaw(void* out, std::size_t size)
             const int flags = fcntl(m_descriptor, F_GETFL);
             if (flags < 0 || (flags & O_NONBLOCK) == 0 ||
                 fcntl(m_descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0)
-                m_descriptorAtEnd = true;
+                m_descriptorAtEnd = m_readFailed = true;
         } else {
             // The end of the file and a read error both end the reading, as with fread.
             m_descriptorAtEnd = true;
+            m_readFailed = n < 0;
         }
     }
     return got;
@@ -178,6 +191,20 @@ std::size_t CTextSource::ReadFirstInPlace(char* out, std::size_t room)
     std::memcpy(m_raw.get(), out + markLength, raw);
     m_rawEnd = raw;
     return Read(out, room);
+}
+
+bool CTextSource::EndsWhereRead() const
+{
+    if (m_readFailed)
+        return false;
+    if (m_file == nullptr)
+        return FileEndsAt(m_descriptor, m_descriptorBytes);
+    const int descriptor = fileno(m_file);
+    if (descriptor < 0)
+        return true;
+    // At the end of a stream, its position is every byte it has read.
+    const off_t at = ftello(m_file);
+    return at >= 0 && FileEndsAt(descriptor, static_cast<std::uint64_t>(at));
 }
 
 std::size_t CTextSource::Read(char* out, std::size_t room)

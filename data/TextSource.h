@@ -14,8 +14,16 @@
 // (the replacement character), so that damage is never taken for a digit or a newline.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+
+// Whether the plain file open on descriptor is, looked at now, `bytes` long. A read that met
+// the end after that many bytes then met the file's real end, and not the moment a writer was
+// in the middle of a line or the file was being cut: its last line, should it lack a newline,
+// is the file's own. The file is the one the descriptor was opened on, whatever its name now
+// names, so it is the same file (device and inode) as the one read.
+bool FileEndsAt(int descriptor, std::uint64_t bytes);
 
 class CTextSource {
 public:
@@ -41,6 +49,11 @@ public:
     // of the file, or when it cannot be read on.
     std::size_t Read(char* out, std::size_t room);
 
+    // After Read has given 0: whether the file still ends where the reading found its end
+    // (FileEndsAt), which a read that could not read on never does. A stream with no
+    // descriptor (text in memory) ends where its text does.
+    bool EndsWhereRead() const;
+
 private:
     // Up to `size` raw bytes of the file, fewer only at its end (or when it cannot be read on).
     std::size_t ReadRaw(void* out, std::size_t size);
@@ -62,6 +75,8 @@ private:
     std::FILE* m_file = nullptr;
     int m_descriptor = -1;
     bool m_descriptorAtEnd = false;  // a read of the descriptor brought nothing: the end
+    bool m_readFailed = false;
+    std::uint64_t m_descriptorBytes = 0;  // how many bytes the descriptor has given
     bool m_detected = false;
     Encoding m_encoding = Encoding::Bytes;
 

@@ -359,6 +359,80 @@ TEST_F(ParallelReadTest, PointsBeyondTheLimitAreAnErrorNotACrash)
     }
 }
 
+// The refusal names the file's count, not the cap's: a window whose cap is "all" asks for the
+// most it can count, and the file holds more.
+TEST_F(ParallelReadTest, ARefusedReadSaysHowManyPointsTheFileHolds)
+{
+    std::string bytes;
+    for (int i = 0; i < 10; ++i)
+        bytes += std::to_string(i) + " 1\n";
+    const std::string plain = Write(bytes);
+    const std::string longLine = Write(bytes + "5" + Spaces(300) + "\n");
+    struct Row {
+        const char* name;
+        const std::string& path;
+        std::size_t cap;
+        const char* error;
+    };
+    const Row rows[] = {
+        {"no cap", plain, 0, "The file holds 10 points, more than there is memory for."},
+        {"a cap above the limit", plain, 8,
+         "The file holds 10 points, more than there is memory for."},
+        {"read sequentially, no cap", longLine, 0,
+         "The file holds 12 points, more than there is memory for."},
+        {"read sequentially, a cap", longLine, 8,
+         "The file holds 12 points, more than there is memory for."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ParallelReadOptions options;
+        options.pointLimit = 5;
+        const DataFilePoints points = ReadDataFilePoints(row.path.c_str(), 0, row.cap, options);
+        EXPECT_TRUE(points.x.empty());
+        EXPECT_EQ(points.error, row.error);
+    }
+}
+
+// A read that meets the file while a writer is in the middle of its last line, or while it is
+// being cut, leaves that line out: the file changes here once its bytes are in, before the
+// reader looks at whether it still ends where they do.
+TEST_F(ParallelReadTest, ALastLineWithoutItsNewlineIsReadOnlyWhereTheFileEnds)
+{
+    struct Row {
+        const char* name;
+        std::string bytes;
+        std::string appended;  // what the writer adds meanwhile
+        long long cutTo;       // or the length it cuts the file to, -1 for none
+        std::vector<float> x;
+    };
+    const Row rows[] = {
+        {"unchanged", "1 2\n67", "", -1, {1, 67}},
+        {"the writer finished the line", "1 2\n67", "21942 5\n", -1, {1}},
+        {"cut while it was read", "1 2\n3 4\n67", "", 5, {1, 3}},
+        {"only a partial line", "67", "21942 5\n", -1, {}},
+        {"a mark and a partial line", "\xef\xbb\xbf"s + "67", "21942 5\n", -1, {}},
+        {"a complete last line", "1 2\n3 4\n", "5", -1, {1, 3}},
+    };
+    for (const Row& row : rows) {
+        for (const Chunking chunking : {Chunking{1, 3}, Chunking{0, 0}}) {
+            SCOPED_TRACE(::testing::Message() << row.name << ", chunks of " << chunking.bytes);
+            const std::string path = Write(row.bytes);
+            ParallelReadOptions options;
+            options.chunkBytes = chunking.bytes;
+            options.threads = chunking.threads;
+            options.loaded = [&] {
+                if (row.cutTo >= 0)
+                    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(row.cutTo));
+                std::ofstream(path, std::ios::binary | std::ios::app) << row.appended;
+            };
+            const DataFilePoints points = ReadDataFilePoints(path.c_str(), 0, 0, options);
+            EXPECT_FALSE(points.sequential);
+            EXPECT_EQ(points.x, row.x);
+            EXPECT_EQ(points.inFile, static_cast<long long>(row.x.size()));
+        }
+    }
+}
+
 // Progress comes on the calling thread only, rising to 1; cancelling stops the read, whether
 // set before it or while it runs.
 TEST_F(ParallelReadTest, ReportsProgressOnTheCallingThreadAndStopsWhenCancelled)

@@ -18,8 +18,12 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "data/DataFile.h"
 #include "data/DataFileRules.h"
+#include "data/LineReader.h"
 #include "tests/NonPlainFiles.h"
 #include "tests/TempFolder.h"
 
@@ -436,6 +440,20 @@ TEST_F(ReadDataFileTest, ACappedReadCountsWhatTheReaderWouldGiveWithNoCap)
                 EXPECT_EQ((Point{xs[i], ys[i]}), capped[i]) << "point " << i;
         }
     }
+}
+
+// A file of more than 2^31 lines takes minutes to write and to read; what such a file's count
+// grows through is the count of the block's rest, here taken up after as many lines as an int
+// holds.
+TEST_F(ReadDataFileTest, CountsABlockPastWhatAnIntHolds)
+{
+    const std::string path = Write("1\n2 3\n 4\nend\n5\n");
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    CLineReader reader(fd, static_cast<std::size_t>(std::filesystem::file_size(path)));
+    constexpr long long kIntMax = std::numeric_limits<int>::max();
+    EXPECT_EQ(datafile::CountRestOfBlock(reader, kIntMax), kIntMax + 3);
+    close(fd);
 }
 
 // The line the program prints for a file it cannot read: the system's words where the open
