@@ -116,16 +116,28 @@ void CGraphDialog::TakeFollowedPoints(CFollowReader::Points& points, bool replac
 void CGraphDialog::NoteFollowWindow()
 {
     const long long inFile = m_followReader.PointsInFile();
-    if (inFile <= m_count) {
+    std::string note;
+    if (inFile > m_count) {
+        CString window;
+        window.Format(kFollowWindowFormat, m_count, inFile);
+        note = window.GetString();
+    }
+    const std::string columns = ColumnsNote(m_followReader.WidestLine());
+    if (!columns.empty())
+        note += (note.empty() ? "" : "; ") + columns;
+    if (note.empty()) {
         if (!m_readNote.IsEmpty() && m_readout == m_readNote)
             m_readout.Empty();
         m_readNote.Empty();
         return;
     }
+    // Said on stderr once as it starts (the window starting to slide, say), not at every line
+    // a logger writes; the readout follows the count.
     const bool started = m_readNote.IsEmpty();
-    m_readNote.Format(kFollowWindowFormat, m_count, inFile);
-    m_readout = m_readNote;
-    // Once as the window starts to slide, not at every line a logger writes.
-    if (started)
-        std::fprintf(stderr, "%s%s: %s\n", kMessagePrefix, m_filePath, m_readNote.GetString());
+    if (started) {
+        ShowReadNote(note);
+    } else {
+        m_readNote = note.c_str();
+        m_readout = m_readNote;
+    }
 }

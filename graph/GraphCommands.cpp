@@ -122,9 +122,8 @@ void CGraphDialog::OpenDataFile(const CString& path)
 
 DataFileRead CGraphDialog::ReadIntoOwnArrays(std::string& error, bool* cancelled)
 {
-    // m_count is an int: "all" is as many as it counts.
-    const std::size_t most =
-        m_maxPoints > 0 ? static_cast<std::size_t>(m_maxPoints) : static_cast<std::size_t>(INT_MAX);
+    // 0 is all: a file of more points than the window counts is refused, not cut.
+    const std::size_t most = m_maxPoints > 0 ? static_cast<std::size_t>(m_maxPoints) : 0;
     // On a thread of its own, so that the window paints and answers while a big file comes
     // in, and the user may cancel it.
     BackgroundRead background(m_filePath, 0, most, m_readOptions, m_pointLimit);
@@ -145,6 +144,7 @@ DataFileRead CGraphDialog::ReadIntoOwnArrays(std::string& error, bool* cancelled
         return read;
     read.stored = static_cast<int>(points.x.size());
     read.inFile = points.inFile;
+    read.widestLine = points.widestLine;
     // The new arrays are whole before the old ones go, so a failed read leaves the old data.
     m_ownedX = std::move(points.x);
     m_ownedY = std::move(points.y);
@@ -214,13 +214,36 @@ void CGraphDialog::LoadDataFile()
         ToLogarithms(m_yValues, count);
 }
 
+std::string CGraphDialog::ColumnsNote(int widestLine) const
+{
+    // The first two fields are the specified read, where a missing second number is a rule of
+    // the file; only fields the user named are worth a word when no line has them.
+    if (m_readOptions.DefaultColumns())
+        return {};
+    return ColumnsNotReachedNote(m_readOptions, widestLine);
+}
+
+void CGraphDialog::ShowReadNote(const std::string& note)
+{
+    m_readNote = note.c_str();
+    m_readout = m_readNote;
+    std::fprintf(stderr, "%s%s: %s\n", kMessagePrefix, m_filePath, m_readNote.GetString());
+}
+
 void CGraphDialog::NoteRead(const DataFileRead& read)
 {
+    std::string note;
     if (read.inFile > read.stored) {
-        m_readNote.Format(kCappedReadFormat, read.stored, read.inFile);
-        m_readout = m_readNote;
-        std::fprintf(stderr, "%s%s: %s\n", kMessagePrefix, m_filePath, m_readNote.GetString());
+        CString capped;
+        capped.Format(kCappedReadFormat, read.stored, read.inFile);
+        note = capped.GetString();
+    }
+    const std::string columns = ColumnsNote(read.widestLine);
+    if (!columns.empty())
+        note += (note.empty() ? "" : "; ") + columns;
+    if (!note.empty()) {
         // The boxes are written by the next replot, which follows every read.
+        ShowReadNote(note);
         return;
     }
     // The note spoke of data that is gone; coordinates the mouse wrote stay.

@@ -248,6 +248,11 @@ public:
     // says so until the mouse writes it, and stderr gets the same; otherwise a note left
     // from an earlier read goes.
     void NoteRead(const DataFileRead& read);
+    // When the user named fields (--columns) that no line read reached, what to tell them:
+    // ColumnsNotReachedNote's line; otherwise empty.
+    std::string ColumnsNote(int widestLine) const;
+    // `note` becomes the readout's note, and goes to stderr with the file's name.
+    void ShowReadNote(const std::string& note);
     // Before a window is made on this object (again): it starts as the first one did.
     void PrepareNewWindow();
     // Range mode: add or remove the "&" of m_options.

@@ -450,6 +450,53 @@ TEST_F(DataCommandTest, ACappedLoadIsNotedUntilAWholeOneReplacesIt)
     }
 }
 
+// Fields the user named that no line has leave every point at 0: the readout and stderr say
+// so, with any cap's note; the first two fields, a rule of the file, stay without a word.
+TEST_F(DataCommandTest, FieldsThatNoLineHasAreNoted)
+{
+    std::string lines;
+    for (int i = 0; i < 10002; ++i)
+        lines += std::to_string(i) + " 1\n";
+    const std::string big = m_files.Write("big.dat", lines);
+    const std::string pairs = m_files.Write("pairs.dat", "1 2\n3 4\n");
+    const std::string wide = m_files.Write("wide.dat", "1 2\n3 4 5\n");
+    const std::string single = m_files.Write("single.dat", "1\n2\n");
+    const struct Row {
+        const char* name;
+        std::string path;
+        int xColumn, yColumn, maxPoints;
+        std::string note;  // empty: none
+    } rows[] = {
+        {"both beyond", pairs, 100, 100, kMaxDataPoints, "no line has field 100 (the most is 2)"},
+        {"y beyond, own arrays", pairs, 1, 3, 0, "no line has field 3 (the most is 2)"},
+        {"one line reaches it", wide, 1, 3, kMaxDataPoints, ""},
+        {"the first two on one field", single, 1, 2, kMaxDataPoints, ""},
+        {"capped too", big, 1, 3, kMaxDataPoints,
+         "10000 of 10002 points; no line has field 3 (the most is 2)"},
+    };
+    // The arrays lent as the main dialog lends them, which a read of the lent size goes back to.
+    m_graph.m_lentX = m_data.x();
+    m_graph.m_lentY = m_data.y();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_graph.m_readOptions.xColumn = row.xColumn;
+        m_graph.m_readOptions.yColumn = row.yColumn;
+        m_graph.m_maxPoints = row.maxPoints;
+        ::testing::internal::CaptureStderr();
+        LoadThroughDialog(row.path);
+        const std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(m_warned);
+        if (row.note.empty()) {
+            EXPECT_EQ(errors.find("trazel:"), std::string::npos) << errors;
+            EXPECT_EQ(Box(IDC_READOUT).find("no line"), std::string::npos);
+        } else {
+            EXPECT_EQ(Box(IDC_READOUT), row.note);
+            EXPECT_NE(errors.find("trazel: " + row.path + ": " + row.note + "\n"), std::string::npos)
+                << errors;
+        }
+    }
+}
+
 // A point count of the window's own: Data and a drop read into arrays sized to the read, the
 // note uses the count, the log boxes work on those arrays, and a file whose points do not fit
 // (the point limit stands in for the memory) warns and keeps what is shown.

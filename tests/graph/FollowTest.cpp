@@ -213,6 +213,26 @@ TEST_F(FollowTest, AfterARenameOverTheFileTheWatchIsOnTheNewOne)
     EXPECT_EQ(Xs(), (std::vector<float>{8, 9}));
 }
 
+// Following with fields that no line has says so once, and the note goes when a line has them.
+TEST_F(FollowTest, FieldsThatNoLineHasAreNotedWhileFollowing)
+{
+    m_graph.m_readOptions.yColumn = 3;
+    Write("1 1\n2 2\n");
+    ::testing::internal::CaptureStderr();
+    ChooseFollow();
+    Append("3 3\n");
+    ASSERT_TRUE(WaitForX({1, 2, 3}));
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_STREQ(m_graph.m_readout.GetString(), "no line has field 3 (the most is 2)");
+    const std::string line = "no line has field 3";
+    EXPECT_NE(errors.find(line), std::string::npos) << errors;
+    EXPECT_EQ(errors.find(line), errors.rfind(line)) << "said more than once: " << errors;
+    Append("4 4 40\n");
+    ASSERT_TRUE(WaitForX({1, 2, 3, 4}));
+    EXPECT_STREQ(m_graph.m_readout.GetString(), "");
+    EXPECT_EQ(Ys().back(), 40.0f);
+}
+
 TEST_F(FollowTest, NewPointsComeAsLogarithmsOnALogAxis)
 {
     Write("1 10\n");
