@@ -7,7 +7,7 @@
 #include <string>
 
 struct CommandLineOptions {
-    // The data file to show instead of the default one, as it was given.
+    // The data file to show instead of the default one: the bytes given, UTF-8 or not.
     std::optional<std::string> dataFile;
 
     // The graph window's state at start, set as a user sets it: the check boxes clicked
@@ -35,7 +35,8 @@ struct CommandLineOptions {
     // Follow the data file as it grows, from the start (the graph window's Follow File).
     bool follow = false;
 
-    // Export: write the graph to this picture file (.png or .svg) and end, without a window.
+    // Export: write the graph to this picture file (.png or .svg) and end, without a window;
+    // the bytes given, as for dataFile.
     std::optional<std::string> exportPath;
     // The picture's client size with the export; 0 for the graph window's own.
     int exportWidth = 0;

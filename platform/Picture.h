@@ -24,8 +24,9 @@ std::optional<PictureFormat> PictureFormatOf(const std::string& path);
 // from the window's last recorded paint (CWnd::RecordNextPaint before the paint), and holds
 // only the face-coloured client area when none was recorded. The file is
 // written beside path under a temporary name and renamed into place, so a failure leaves
-// nothing behind. False with a one-line reason in `error` (an unknown extension, a folder that
-// cannot be written, no desktop backend).
+// nothing behind and a file that was there as it was. path is bytes, taken as they are. False
+// with a one-line reason in `error` (an unknown extension, a folder that cannot be written, a
+// full disk, no desktop backend).
 bool WritePicture(const CWnd& window, const std::string& path, std::string& error);
 
 // Puts the client area's pixels on the clipboard as an image. False without a desktop.

@@ -17,6 +17,7 @@
 
 #include "platform/DataExchange.h"
 #include "platform/Resources.h"
+#include "platform/qt/ByteEscape.h"
 
 namespace {
 
@@ -104,16 +105,9 @@ std::string Spelling(const OptionRow& row)
     return text;
 }
 
-// A file name goes to the system as the bytes it was given, which need not be text in the
-// locale's encoding: the argument whose decoding Qt handed back is looked up in argv.
-std::string ArgumentBytes(const QString& decoded, int argc, const char* const* argv)
-{
-    for (int i = argc - 1; i > 0; --i) {
-        if (QString::fromLocal8Bit(argv[i]) == decoded)
-            return argv[i];
-    }
-    return decoded.toLocal8Bit().toStdString();
-}
+// An argument's bytes as they were given: a file name goes to the system, and a message
+// shows what was typed, whether or not it is UTF-8 (see ByteEscape.h).
+std::string Bytes(const QString& argument) { return EncodeEscapedBytes(argument); }
 
 // A range option's value, MIN:MAX, each a number the range boxes take; false, with the reason.
 bool StoreRange(const QCommandLineParser& parser, const char* name,
@@ -122,7 +116,7 @@ bool StoreRange(const QCommandLineParser& parser, const char* name,
     const QString option = QString::fromUtf8(name);
     if (!parser.isSet(option))
         return true;
-    const std::string value = parser.value(option).toStdString();
+    const std::string value = Bytes(parser.value(option));
     const std::string given = std::string("--") + name + " '" + value + "'";
     // No number the boxes take holds a colon, so the one colon parts the two.
     const std::size_t colon = value.find(':');
@@ -164,7 +158,7 @@ bool StoreReadOptions(const QCommandLineParser& parser, CommandLineOptions& opti
         const QString value = parser.value(QStringLiteral("max-points"));
         long long number = 0;
         if (!ParseCount(value, kMostPoints, number)) {
-            error = "bad --max-points '" + value.toStdString() +
+            error = "bad --max-points '" + Bytes(value) +
                     "': a whole number from 0 (all) to 2147483647";
             return false;
         }
@@ -177,7 +171,7 @@ bool StoreReadOptions(const QCommandLineParser& parser, CommandLineOptions& opti
         long long y = 0;
         if (parts.size() != 2 || !ParseCount(parts[0], kMostColumn, x) ||
             !ParseCount(parts[1], kMostColumn, y) || x < 1 || y < 1) {
-            error = "bad --columns '" + value.toStdString() + "': X,Y, each from 1 to 100";
+            error = "bad --columns '" + Bytes(value) + "': X,Y, each from 1 to 100";
             return false;
         }
         options.xColumn = static_cast<int>(x);
@@ -191,11 +185,11 @@ constexpr int kMinExportWidth = 200;
 constexpr int kMinExportHeight = 150;
 constexpr int kMaxExportSide = 16384;
 
-bool StoreExportOptions(const QCommandLineParser& parser, int argc, const char* const* argv,
-                        CommandLineOptions& options, std::string& error)
+bool StoreExportOptions(const QCommandLineParser& parser, CommandLineOptions& options,
+                        std::string& error)
 {
     if (parser.isSet(QStringLiteral("export")))
-        options.exportPath = ArgumentBytes(parser.value(QStringLiteral("export")), argc, argv);
+        options.exportPath = Bytes(parser.value(QStringLiteral("export")));
     if (options.exportPath && options.follow) {
         // A picture is written once; there is nothing to follow.
         error = "--follow is for the window, not for --export";
@@ -214,8 +208,8 @@ bool StoreExportOptions(const QCommandLineParser& parser, int argc, const char* 
     const int height = match.hasMatch() ? match.captured(2).toInt() : 0;
     if (width < kMinExportWidth || width > kMaxExportSide || height < kMinExportHeight ||
         height > kMaxExportSide) {
-        error = "bad --size '" + size.toStdString() +
-                "': WxH, W from 200 and H from 150, both up to 16384";
+        error =
+            "bad --size '" + Bytes(size) + "': WxH, W from 200 and H from 150, both up to 16384";
         return false;
     }
     options.exportWidth = width;
@@ -224,16 +218,15 @@ bool StoreExportOptions(const QCommandLineParser& parser, int argc, const char* 
 }
 
 // The options given, into the plain struct; false, with the reason, for a value that is wrong.
-bool StoreOptions(const QCommandLineParser& parser, int argc, const char* const* argv,
-                  CommandLineOptions& options, std::string& error)
+bool StoreOptions(const QCommandLineParser& parser, CommandLineOptions& options, std::string& error)
 {
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
-        error = "unexpected argument '" + files[1].toStdString() + "': one FILE at most";
+        error = "unexpected argument '" + Bytes(files[1]) + "': one FILE at most";
         return false;
     }
     if (!files.isEmpty())
-        options.dataFile = ArgumentBytes(files.front(), argc, argv);
+        options.dataFile = Bytes(files.front());
 
     // The graph window's start state.
     options.logX = parser.isSet(QStringLiteral("logx"));
@@ -243,8 +236,7 @@ bool StoreOptions(const QCommandLineParser& parser, int argc, const char* const*
     options.follow = parser.isSet(QStringLiteral("follow"));
     return StoreRange(parser, "xrange", options.xRange, error) &&
            StoreRange(parser, "yrange", options.yRange, error) &&
-           StoreReadOptions(parser, options, error) &&
-           StoreExportOptions(parser, argc, argv, options, error);
+           StoreReadOptions(parser, options, error) && StoreExportOptions(parser, options, error);
 }
 
 }  // namespace
@@ -253,7 +245,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << DecodeEscapingBytes(argv[i]);
     if (arguments.isEmpty())
         arguments << QStringLiteral("trazel");
 
@@ -265,12 +257,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv)
     ParsedCommandLine result;
     if (!parser.parse(arguments)) {
         result.outcome = ParsedCommandLine::Outcome::Refuse;
-        result.error = parser.errorText().toStdString();
+        result.error = Bytes(parser.errorText());
     } else if (parser.isSet(QStringLiteral("help"))) {
         result.outcome = ParsedCommandLine::Outcome::ShowHelp;
     } else if (parser.isSet(QStringLiteral("version"))) {
         result.outcome = ParsedCommandLine::Outcome::ShowVersion;
-    } else if (!StoreOptions(parser, argc, argv, result.options, result.error)) {
+    } else if (!StoreOptions(parser, result.options, result.error)) {
         result.outcome = ParsedCommandLine::Outcome::Refuse;
     }
     return result;

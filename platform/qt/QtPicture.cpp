@@ -1,26 +1,28 @@
-// The picture writers: a temporary file beside the target (QSaveFile), renamed into place only
-// when everything was written, so that a failure leaves nothing behind.
+// The picture writers: Qt's image writer and SVG generator write into an AtomicFile, which
+// renames its temporary file over the target only when every byte was taken, so that a
+// failure, a full disk too, leaves the old picture as it was and nothing beside it.
 
 #include "platform/qt/QtPicture.h"
 
 #include <QClipboard>
-#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
+#include <QIODevice>
 #include <QImageWriter>
 #include <QLineF>
 #include <QPainter>
 #include <QPen>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/Framebuffer.h"
 #include "platform/TextRaster.h"
 #include "platform/Window.h"
+#include "platform/qt/AtomicFile.h"
 #include "platform/qt/QtTextRasterizer.h"
 #include "platform/qt/SurfacePixels.h"
 
@@ -178,6 +180,61 @@ void Replay(QPainter& painter, const std::vector<PaintRecord>& paint, const CSiz
     }
 }
 
+// Qt's writers write into an AtomicFile through this. The first write it refuses fails here
+// as well, so that a writer that looks can stop; the file keeps the reason.
+class AtomicFileDevice final : public QIODevice {
+public:
+    explicit AtomicFileDevice(AtomicFile& file) : m_file(file) { open(QIODevice::WriteOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* /*data*/, qint64 /*size*/) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (!m_file.Write(data, static_cast<std::size_t>(size))) {
+            setErrorString(QString::fromStdString(m_file.Error()));
+            return -1;
+        }
+        return size;
+    }
+
+private:
+    AtomicFile& m_file;
+};
+
+bool WritePng(const PictureRequest& request, QIODevice& device, std::string& error)
+{
+    QImageWriter writer(&device, "png");
+    QImage image = PaletteImage(*request.pixels);
+    if (image.isNull())
+        image = FramebufferImage(*request.pixels);
+    if (!writer.write(image)) {
+        error = writer.errorString().toStdString();
+        return false;
+    }
+    return true;
+}
+
+bool WriteSvg(const PictureRequest& request, QIODevice& device, std::string& error)
+{
+    QSvgGenerator generator;
+    generator.setOutputDevice(&device);
+    generator.setSize(QSize(request.size.cx, request.size.cy));
+    generator.setViewBox(QRect(0, 0, request.size.cx, request.size.cy));
+    generator.setResolution(96);
+    QPainter painter;
+    if (!painter.begin(&generator)) {
+        error = "the SVG generator did not start";
+        return false;
+    }
+    static const std::vector<PaintRecord> kNothing;
+    Replay(painter, request.paint ? *request.paint : kNothing, request.size);
+    // The generator writes the document here, and says nothing of a write that failed: the
+    // file knows.
+    painter.end();
+    return true;
+}
+
 }  // namespace
 
 bool WriteQtPicture(const PictureRequest& request, std::string& error)
@@ -186,49 +243,21 @@ bool WriteQtPicture(const PictureRequest& request, std::string& error)
         error = "the window has no client area to draw";
         return false;
     }
-    // Nothing but a temporary file beside the target exists until commit(); a QSaveFile that
-    // is not committed removes it. It never falls back to writing the target directly.
-    QSaveFile file(QFile::decodeName(request.path.c_str()));
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString().toStdString();
+    AtomicFile file(request.path);
+    if (!file.Open()) {
+        error = file.Error();
         return false;
     }
-    if (request.format == PictureFormat::Png) {
-        QImageWriter writer(&file, "png");
-        QImage image = PaletteImage(*request.pixels);
-        if (image.isNull())
-            image = FramebufferImage(*request.pixels);
-        if (!writer.write(image)) {
-            error = writer.errorString().toStdString();
-            file.cancelWriting();
-            return false;
-        }
-    } else {
-        QSvgGenerator generator;
-        generator.setOutputDevice(&file);
-        generator.setSize(QSize(request.size.cx, request.size.cy));
-        generator.setViewBox(QRect(0, 0, request.size.cx, request.size.cy));
-        generator.setResolution(96);
-        QPainter painter;
-        if (!painter.begin(&generator)) {
-            error = "the SVG generator did not start";
-            file.cancelWriting();
-            return false;
-        }
-        static const std::vector<PaintRecord> kNothing;
-        Replay(painter, request.paint ? *request.paint : kNothing, request.size);
-        painter.end();
-        if (file.error() != QFileDevice::NoError) {
-            error = file.errorString().toStdString();
-            file.cancelWriting();
-            return false;
-        }
-    }
-    if (!file.commit()) {
-        error = file.errorString().toStdString();
-        return false;
-    }
-    return true;
+    AtomicFileDevice device(file);
+    const bool drawn = request.format == PictureFormat::Png ? WritePng(request, device, error)
+                                                            : WriteSvg(request, device, error);
+    // A write the disk refused is the reason, whatever the writer made of it. A file not
+    // committed goes when `file` does.
+    if (drawn && file.Commit())
+        return true;
+    if (!file.Error().empty())
+        error = file.Error();
+    return false;
 }
 
 bool CopyQtPicture(const Framebuffer& pixels)

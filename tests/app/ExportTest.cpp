@@ -5,20 +5,27 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Export.h"
 #include "app/MainDialog.h"
 #include "app/StartState.h"
+#include "graph/GraphDialog.h"
 #include "graph/GraphIds.h"
 #include "platform/Framebuffer.h"
 #include "platform/TextRaster.h"
@@ -341,6 +348,76 @@ TEST_F(ExportTest, SvgHoldsThePassAtItsCoordinates)
             EXPECT_GT(cut, 0) << "the curve runs out of the plot";
         }
         graph.DestroyWindow();
+    }
+}
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A small disk of its own: a tmpfs mounted on a folder, for as long as the object lives.
+class SmallDisk {
+public:
+    explicit SmallDisk(fs::path folder) : m_folder(std::move(folder))
+    {
+        fs::create_directories(m_folder);
+        m_mounted = geteuid() == 0 && mount("tmpfs", m_folder.c_str(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            umount2(m_folder.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool Mounted() const { return m_mounted; }
+    // Writes a file until the disk takes no more.
+    void Fill() const
+    {
+        std::ofstream filler(m_folder / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) &&
+               filler.flush()) {
+        }
+    }
+
+private:
+    fs::path m_folder;
+    bool m_mounted = false;
+};
+
+// A full disk, a real one: the export fails with the system's reason on stderr and status 1,
+// and the picture written before is there as it was, with nothing beside it.
+TEST_F(ExportTest, AFullDiskKeepsThePictureThatWasThere)
+{
+    const char* const names[] = {"plot.png", "plot.svg"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        SmallDisk disk(m_folder / "disk");
+        if (!disk.Mounted())
+            GTEST_SKIP() << "no tmpfs of our own: the test needs root and the right to mount";
+        CommandLineOptions options;
+        options.dataFile = Write("sample.dat", SampleFile());
+        options.exportPath = (m_folder / "disk" / name).string();
+        ASSERT_EQ(ExportPicture(options), 0);
+        const std::string before = ReadAll(*options.exportPath);
+        ASSERT_FALSE(before.empty());
+
+        disk.Fill();
+        testing::internal::CaptureStderr();
+        const int status = ExportPicture(options);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(said, std::string(kMessagePrefix) + "cannot write " + *options.exportPath + ": " +
+                            std::strerror(ENOSPC) + "\n");
+        EXPECT_EQ(ReadAll(*options.exportPath), before);
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(m_folder / "disk"))
+            left.push_back(entry.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"filler", name}));
     }
 }
 

@@ -15,6 +15,7 @@ app_pid=""
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
   wait 2>/dev/null
+  umount "$work/full" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -152,7 +153,7 @@ export_rows=(
   "no extension;1;trazel: cannot write pictures/a: unknown picture format: the name must end in .png or .svg;;pictures;--export pictures/a good.dat"
   "missing folder;1;trazel: cannot write nowhere/a.png: No such file or directory;;.;-o nowhere/a.png good.dat"
   "folder under a file;1;trazel: cannot write good.dat/a.png: Not a directory;;.;-o good.dat/a.png good.dat"
-  "target is a folder;1;trazel: cannot write folder.png: Filename refers to a directory;;folder.png;-o folder.png good.dat"
+  "target is a folder;1;trazel: cannot write folder.png: Is a directory;;folder.png;-o folder.png good.dat"
   "unreadable FILE;1;trazel: cannot read missing.dat: No such file or directory;;pictures;-o pictures/a.png missing.dat"
   "size without x;2;trazel: bad --size '300': WxH, W from 200 and H from 150, both up to 16384;u;pictures;-o pictures/a.png --size 300 good.dat"
   "width too small;2;trazel: bad --size '199x150': WxH, W from 200 and H from 150, both up to 16384;u;pictures;-o pictures/a.png --size 199x150 good.dat"
@@ -180,6 +181,48 @@ for row in "${export_rows[@]}"; do
   check "export: $name" "$status" "" "$err_first" "$usage"
   no_leftovers "export: $name" "$dir" "a."
 done
+
+# Names are bytes: a picture named with a byte that is not UTF-8, in a folder so named, from a
+# FILE so named, is written under exactly that name.
+mkdir $'bytes\xfe'
+cp good.dat $'data\xff.dat'
+run_headless -o $'bytes\xfe/out\xff.png' $'data\xff.dat'
+check "export, names that are not UTF-8" 0 "" ""
+[ "$(ls -A $'bytes\xfe')" = $'out\xff.png' ] ||
+  fail "export, names that are not UTF-8: the folder holds $(ls -A $'bytes\xfe' | od -c | head -n2)"
+cmp -s pic.png $'bytes\xfe/out\xff.png' || fail "export, names that are not UTF-8: not the picture of good.dat"
+
+# A disk that fills up: the export fails with the system's reason, and the picture that was
+# there stays as it was, with nothing beside it. It takes a small disk of our own, so root and
+# the right to mount one.
+seq 1 100000 | awk '{ print $1, ($1 * 7919) % 1000 }' > spread.dat
+mkdir full
+if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=64k tmpfs full 2>/dev/null; then
+  for picture in plot.png plot.svg; do
+    rm -f full/*
+    run_headless -o "full/$picture" good.dat
+    check "export onto a small disk: $picture" 0 "" ""
+    cp "full/$picture" before
+    head -c 1M /dev/zero > full/filler 2>/dev/null
+    run_headless -o "full/$picture" good.dat
+    check "export onto a full disk: $picture" 1 "" \
+      "trazel: cannot write full/$picture: No space left on device"
+    cmp -s before "full/$picture" || fail "export onto a full disk: $picture changed"
+    [ "$(ls -A full | sort | tr '\n' ' ')" = "filler $picture " ] ||
+      fail "export onto a full disk: the disk holds $(ls -A full)"
+  done
+  # An SVG larger than the whole disk.
+  rm -f full/*
+  printf 'old picture\n' > full/plot.svg
+  run_headless -o full/plot.svg --max-points 0 spread.dat
+  check "export of an SVG larger than the disk" 1 "" \
+    "trazel: cannot write full/plot.svg: No space left on device"
+  [ "$(cat full/plot.svg)" = "old picture" ] || fail "export of an SVG larger than the disk: the old file changed"
+  [ "$(ls -A full)" = plot.svg ] || fail "export of an SVG larger than the disk: the disk holds $(ls -A full)"
+  umount full
+else
+  echo "skip: a full disk (it needs root and the right to mount a tmpfs)"
+fi
 
 # How many points and which fields: the picture follows them.
 { echo "t a b"; for i in 1 2 3 4 5 6 7 8 9 10; do echo "$i $((i * i)) $((100 - i))"; done; } > cols.dat

@@ -77,6 +77,77 @@ TEST(CommandLineTest, ParsesOurOptionsAndPassesQtsOver)
     }
 }
 
+// Paths are bytes: the export path and the data file reach the program as they were given,
+// UTF-8 or not, and so do the arguments a message quotes. Bytes that only look like UTF-8
+// (an overlong form, a surrogate, beyond U+10FFFF, cut short) are kept as well, and two
+// names that differ only in such bytes stay two names.
+TEST(CommandLineTest, KeepsTheBytesOfEveryPath)
+{
+    struct Row {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::optional<std::string> exportPath;
+        std::optional<std::string> dataFile;
+        std::string error;  // empty: taken
+    };
+    const Row rows[] = {
+        {"a byte that is not UTF-8", {"-o", "out\xff.png", "f.dat"}, "out\xff.png", "f.dat", ""},
+        {"behind =", {"--export=out\xff.png"}, "out\xff.png", std::nullopt, ""},
+        {"in a folder's name",
+         {"-o", "pictures\xfe/out\xff.svg", "data\xfe/f.dat"},
+         "pictures\xfe/out\xff.svg",
+         "data\xfe/f.dat",
+         ""},
+        {"two names alike but for a byte",
+         {"-o", "x\xff.png", "x\xfe.png"},
+         "x\xff.png",
+         "x\xfe.png",
+         ""},
+        {"UTF-8 stays as it is",
+         {"--export=Gr\xc3\xb6\xc3\x9f"
+          "e \xf0\x9f\x93\x88.svg",
+          "\xd0\xb4.dat"},
+         "Gr\xc3\xb6\xc3\x9f"
+         "e \xf0\x9f\x93\x88.svg",
+         "\xd0\xb4.dat",
+         ""},
+        {"overlong, surrogate, too large, cut short",
+         {"--export=\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80\xe2\x82.png", "\xed\xbf\xbf\xf8.dat"},
+         "\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80\xe2\x82.png",
+         "\xed\xbf\xbf\xf8.dat",
+         ""},
+        {"a second file named as given",
+         {"a.dat", "b\xff.dat"},
+         std::nullopt,
+         std::nullopt,
+         "unexpected argument 'b\xff.dat': one FILE at most"},
+        {"a bad value quoted as given",
+         {"-o", "a.png", "--size", "3\xb2x2"},
+         std::nullopt,
+         std::nullopt,
+         "bad --size '3\xb2x2': WxH, W from 200 and H from 150, both up to 16384"},
+        {"an unknown option quoted as given",
+         {"--gr\xf6\xdf"
+          "e"},
+         std::nullopt,
+         std::nullopt,
+         "Unknown option 'gr\xf6\xdf"
+         "e'."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ParsedCommandLine parsed = Parse(row.arguments);
+        EXPECT_EQ(parsed.error, row.error);
+        if (!row.error.empty()) {
+            EXPECT_EQ(parsed.outcome, Outcome::Refuse);
+            continue;
+        }
+        ASSERT_EQ(parsed.outcome, Outcome::Run);
+        EXPECT_EQ(parsed.options.exportPath, row.exportPath);
+        EXPECT_EQ(parsed.options.dataFile, row.dataFile);
+    }
+}
+
 // The start-state options: the four switches, and the two ranges, whose ends are refused at
 // once unless the range boxes would take them.
 TEST(CommandLineTest, TakesTheStartStateAndRefusesARangeTheBoxesWouldNot)
