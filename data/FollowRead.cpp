@@ -59,8 +59,12 @@ void KeepNewest(CFollowReader::Points& points, std::size_t keep)
 
 void CFollowReader::Reset()
 {
+    // What was read goes; how to read stays, or a file cut short would come back in other
+    // columns than it went in.
     const int skipLines = m_skipLines;
+    const DataReadOptions options = m_readOptions;
     *this = CFollowReader(skipLines);
+    m_readOptions = options;
 }
 
 CFollowReader::Result CFollowReader::Read(const char* path, Points& points, std::size_t keep)

@@ -59,7 +59,8 @@ public:
     // `keep` of the new points (older ones of this read are dropped), with 0 all of them.
     Result Read(const char* path, Points& points, std::size_t keep = 0);
 
-    // Forgets everything read: the next Read starts at the file's start.
+    // Forgets everything read: the next Read starts at the file's start, with the same lines
+    // skipped and the same read options.
     void Reset();
 
     // Every point read since the start of the file.

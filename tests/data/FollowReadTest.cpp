@@ -223,6 +223,31 @@ TEST_F(FollowReadTest, AShrunkOrReplacedFileIsReadFromItsStart)
     EXPECT_EQ(points.x, std::vector<float>{1.0f});
 }
 
+// A file read anew from its start (cut short, replaced, or after Reset) is read in the columns
+// asked for, as it was before.
+TEST_F(FollowReadTest, AFileReadAnewKeepsTheColumnsAskedFor)
+{
+    DataReadOptions options;
+    options.yColumn = 3;
+    CFollowReader reader;
+    reader.SetReadOptions(options);
+    CFollowReader::Points points;
+    Write("1 10 100\n2 20 200\n3 30 300\n");
+    reader.Read(m_path.c_str(), points);
+    ASSERT_EQ(points.y, (std::vector<float>{100, 200, 300}));
+    Write("4 40 400\n");
+    EXPECT_EQ(reader.Read(m_path.c_str(), points).outcome, Outcome::Restarted);
+    EXPECT_EQ(points.y, std::vector<float>{400});
+    const std::string fresh = (m_folder / "fresh.dat").string();
+    std::ofstream(fresh, std::ios::binary) << "5 50 500\n6 60 600\n7 70 700\n8 80 800\n";
+    std::filesystem::rename(fresh, m_path);
+    EXPECT_EQ(reader.Read(m_path.c_str(), points).outcome, Outcome::Restarted);
+    EXPECT_EQ(points.y, (std::vector<float>{500, 600, 700, 800}));
+    reader.Reset();
+    reader.Read(m_path.c_str(), points);
+    EXPECT_EQ(points.y, (std::vector<float>{500, 600, 700, 800}));
+}
+
 TEST_F(FollowReadTest, KeepsTheNewestPointsOfARead)
 {
     std::string text;
