@@ -150,6 +150,36 @@ TEST(CommandLineTest, KeepsTheBytesOfEveryPath)
 
 // The start-state options: the four switches, and the two ranges, whose ends are refused at
 // once unless the range boxes would take them.
+// The read options at the ends of what they take: each end itself is taken, one beyond it not.
+TEST(CommandLineTest, TakesThePointCountAndTheColumnsUpToTheirEnds)
+{
+    struct Row {
+        std::vector<std::string> arguments;
+        bool taken;
+        std::optional<int> maxPoints = std::nullopt;
+        int xColumn = 1, yColumn = 2;
+    };
+    const Row rows[] = {
+        {{"--max-points", "2147483647"}, true, 2147483647},
+        {{"--max-points", "0"}, true, 0},
+        {{"--max-points", "2147483648"}, false},
+        {{"--columns", "100,1"}, true, std::nullopt, 100, 1},
+        {{"--columns", "1,100"}, true, std::nullopt, 1, 100},
+        {{"--columns", "101,1"}, false},
+        {{"--columns", "0,1"}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.arguments[0] + " " + row.arguments[1]);
+        const ParsedCommandLine parsed = Parse(row.arguments);
+        ASSERT_EQ(parsed.outcome, row.taken ? Outcome::Run : Outcome::Refuse) << parsed.error;
+        if (!row.taken)
+            continue;
+        EXPECT_EQ(parsed.options.maxPoints, row.maxPoints);
+        EXPECT_EQ(parsed.options.xColumn, row.xColumn);
+        EXPECT_EQ(parsed.options.yColumn, row.yColumn);
+    }
+}
+
 TEST(CommandLineTest, TakesTheStartStateAndRefusesARangeTheBoxesWouldNot)
 {
     using Range = CommandLineOptions::TypedRange;
