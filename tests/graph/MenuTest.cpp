@@ -1,6 +1,8 @@
 // The graph window's right-button menu: the groups added to it after the desktop's own items,
 // and where the command of each item goes.
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -9,6 +11,7 @@
 #include "app/GraphTemplate.h"
 #include "platform/FileDialog.h"
 #include "platform/Resources.h"
+#include "platform/qt/AtomicFile.h"
 #include "tests/graph/GraphWindow.h"
 
 namespace graphtest {
@@ -233,6 +236,38 @@ TEST_F(PictureCommandTest, AFileThatCannotBeWrittenGetsAMessageBoxAndLeavesNothi
     EXPECT_FALSE(message.text.empty());
     EXPECT_EQ(message.text.find('\n'), std::string::npos) << message.text;
     EXPECT_TRUE(FilesIn(folder).empty());
+}
+
+// A disk that fills up while the picture is written: the message box gives the system's
+// reason, and no file, whole or cut, is left.
+TEST_F(PictureCommandTest, AFullDiskGetsAMessageBoxWithItsReasonAndLeavesNothing)
+{
+    struct FullDisk {
+        FullDisk() : previous(SetWriteCall([](int, const void*, std::size_t) -> ssize_t {
+            errno = ENOSPC;
+            return -1;
+        }))
+        {
+        }
+        ~FullDisk() { SetWriteCall(previous); }
+        WriteCall previous;
+    };
+    for (const char* name : {"plot.png", "plot.svg"}) {
+        SCOPED_TRACE(name);
+        TempFolder folder;
+        ModalRecord message;
+        AnswerNextModal((folder.Path() / name).string());
+        AnswerNextModal("", &message);
+        {
+            const FullDisk full;
+            testinput::PressCtrlKey(m_graph, 'S');
+        }
+        EXPECT_TRUE(testinput::AllAnswered());
+        testinput::ClearAnswers();
+        EXPECT_EQ(message.kind, testinput::ModalWindow::Kind::MessageBox);
+        EXPECT_EQ(message.text, std::strerror(ENOSPC));
+        EXPECT_TRUE(FilesIn(folder).empty());
+    }
 }
 
 // Saved pictures are the plot's pass: the window's pixels without the crosshair the pointer
