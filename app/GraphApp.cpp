@@ -37,9 +37,8 @@ int CGraphApp::CheckCommandLine()
     if (!m_commandLine.dataFile)
         return 0;
     const std::string& path = *m_commandLine.dataFile;
-    const std::string problem = path.size() >= static_cast<std::size_t>(kFilePathSize)
-                                    ? std::string(kNameTooLong)
-                                    : DataFileOpenProblem(path.c_str());
+    const std::string problem =
+        !FitsFilePath(path.size()) ? std::string(kNameTooLong) : DataFileOpenProblem(path.c_str());
     if (problem.empty())
         return 0;
     std::fprintf(stderr, "%scannot read %s: %s\n", kMessagePrefix, path.c_str(), problem.c_str());

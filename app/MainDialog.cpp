@@ -106,7 +106,7 @@ int CMainDialog::ReadStartupData(float* xValues, float* yValues)
     if (!m_startupFile.IsEmpty()) {
         // A longer name would be cut to some other file's; the application refuses it before
         // this dialog exists.
-        if (m_startupFile.GetLength() >= kFilePathSize) {
+        if (!FitsFilePath(static_cast<std::size_t>(m_startupFile.GetLength()))) {
             std::fprintf(stderr, "%scannot read %s: %s\n", kMessagePrefix,
                          m_startupFile.GetString(), kNameTooLong);
             return 0;

@@ -18,8 +18,6 @@ inline constexpr char kDefaultDataFile[] = "vexolin.dat";
 inline constexpr char kFallbackDataFile[] = "h:\\orv\\vexolin.dat";
 // The plot options the graph window starts with: auto-ranged axes, joined curve and dots.
 inline constexpr char kStartupOptions[] = "ajd";
-// Why a data file named on the command line is refused before its name reaches m_filePath.
-inline constexpr char kNameTooLong[] = "the name is longer than 199 characters";
 
 // Where a minimised window draws its icon so that it sits in the middle of the client area:
 // each half is truncated toward zero, so an area smaller than the icon gives a negative

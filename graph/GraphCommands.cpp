@@ -106,9 +106,9 @@ void CGraphDialog::OnDropFiles(HDROP drop)
 
 void CGraphDialog::OpenDataFile(const CString& path)
 {
-    if (path.GetLength() >= kFilePathSize) {
+    if (!FitsFilePath(static_cast<std::size_t>(path.GetLength()))) {
         // Cutting the name would read some other file; the current one stays.
-        MessageBox(kPathTooLongMessage, kWarningCaption, MB_ICONWARNING | MB_OK);
+        MessageBox(PathTooLongMessage().c_str(), kWarningCaption, MB_ICONWARNING | MB_OK);
     } else {
         // The new name stays whatever the reading gives, so the next dialog offers it.
         std::memcpy(m_filePath, path.GetString(), path.GetLength() + 1);
@@ -154,6 +154,8 @@ DataFileRead CGraphDialog::ReadIntoOwnArrays(std::string& error, bool* cancelled
     NoteDataChanged();
     return read;
 }
+
+std::string PathTooLongMessage() { return std::string(kNoDataMessage) + "\n" + kNameTooLong; }
 
 std::string NoDataMessage(const char* path)
 {

@@ -17,6 +17,7 @@
 
 #include "data/DataFile.h"
 #include "data/FollowRead.h"
+#include "graph/GraphConstants.h"
 #include "graph/GraphIds.h"
 #include "graph/NearestPoint.h"
 #include "graph/ViewHistory.h"
@@ -25,55 +26,11 @@
 #include "platform/String.h"
 #include "plot/PlotView.h"
 
-inline constexpr int kFilePathSize = 200;  // m_filePath with its NUL
-// The longest options text SetData takes: m_options must still hold the "&" and the NUL.
-inline constexpr int kMaxOptionsLength = kOptionsSize - 2;
-// Each of the caller's arrays has room for this many values; Data reads at most as many.
-inline constexpr int kMaxDataPoints = 10000;
-// Over the window while a big file is read.
-inline constexpr char kReadingText[] = "Reading the data file...";
-
-inline constexpr double kZoomOutFactor = 1.41421356237;
-inline constexpr double kZoomInFactor = 0.5;
-// What a log axis stores for a value that has no logarithm (zero, negative or not a number).
-inline constexpr float kLogOfNonPositive = -10.0f;
-
-inline constexpr const char* kDataFileFilter =
-    "Data Files (*.dat)|*.dat|Text Files (*.txt)|*.txt|All Files (*.*)|*.*||";
-inline constexpr const char* kWarningCaption = "Warning";
-inline constexpr const char* kNoDataMessage = "No data points found. Old data kept";
 // The warning after a read that stored nothing: kNoDataMessage, and when the file could not be
 // read at all, the reason on a line of its own ("No such file or directory").
 std::string NoDataMessage(const char* path);
-inline constexpr const char* kPathTooLongMessage =
-    "The file name is too long (more than 199 characters). Old data kept";
-inline constexpr const char* kReadoutFormat = "x = %8.3g, y = %8.3g";
-// The readout's note on a read cut short by the point cap: stored, then held in the file.
-inline constexpr const char* kCappedReadFormat = "%d of %lld points";
-// The same while following a file that holds more than the window keeps: the newest points
-// shown, then all the file holds.
-inline constexpr const char* kFollowWindowFormat = "newest %d of %lld points";
-// What begins every line the program writes on stderr.
-inline constexpr const char* kMessagePrefix = "trazel: ";
-// Save Picture As: PNG first, so that a name without an extension is a PNG.
-inline constexpr const char* kPictureFileFilter =
-    "PNG Image (*.png)|*.png|SVG Image (*.svg)|*.svg||";
-inline constexpr const char* kSavePictureCaption = "Save Picture";
-// Why a picture whose drawing ran out of memory is not written.
-inline constexpr const char* kPictureTooBigMessage = "The picture does not fit in memory.";
-
-// The crosshair and the press mark reach this far beyond the plot area on every side.
-inline constexpr int kCrossOverhang = 10;
-// Dotted lines invert every third pixel, starting at the line's first.
-inline constexpr int kDotSpacing = 3;
-// Inverting flips the upper four bits of red, so drawing twice restores the pixel.
-inline constexpr COLORREF kInvertMask = 0xF0;
-
-// A wheel notch away from the user divides the span under the pointer by this; towards the
-// user multiplies it.
-inline constexpr double kWheelZoomFactor = 1.25;
-// An arrow key moves the view by this share of its span.
-inline constexpr double kArrowPanShare = 0.1;
+// The same for a path that does not fit m_filePath, with kNameTooLong as the reason.
+std::string PathTooLongMessage();
 
 // An entry of the window's right-button menu beyond the desktop's own items: the command it
 // sends as WM_SYSCOMMAND and the string resource of its text.
@@ -185,7 +142,6 @@ public:
     void OnFollowFile();
     void StartFollowing();
     void StopFollowing();
-    bool IsFollowing() const { return m_following; }
     // What the watch calls: reads what the file has gained, takes it in and draws it.
     void ReadFollowedFile();
     // The points of a follow read into the arrays: after the ones shown, or in place of them,

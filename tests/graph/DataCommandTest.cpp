@@ -146,7 +146,7 @@ TEST_F(DataCommandTest, APathTooLongForTheWindowIsRefusedAndNothingChanges)
         } else {
             EXPECT_GE(path.size(), 200u);
             ASSERT_TRUE(m_warned);
-            EXPECT_EQ(m_message.text, kPathTooLongMessage);
+            EXPECT_EQ(m_message.text, PathTooLongMessage());
             EXPECT_EQ(m_message.title, kWarningCaption);
             EXPECT_EQ(std::string(m_graph.m_filePath), "start.dat");
             ExpectPoints(kSampleX, kSampleY);
@@ -286,6 +286,7 @@ protected:
 
 TEST_F(DropTest, ADroppedFileLoadsAsAFileChosenInTheDataDialog)
 {
+    const std::string tooLongWarning = PathTooLongMessage();
     const std::string good = m_files.Write("good.dat", "t  volts\n1 5\n2 7\n3 6\n");
     const std::string other = m_files.Write("other.dat", "1 100\n2 200\n");
     const std::string empty = m_files.Write("notes.txt", "no numbers here\n");
@@ -347,7 +348,7 @@ TEST_F(DropTest, ADroppedFileLoadsAsAFileChosenInTheDataDialog)
          {testinput::FileUrl(tooLong)},
          "",
          {},
-         kPathTooLongMessage,
+         tooLongWarning.c_str(),
          "start.dat",
          kSampleX,
          kSampleY},
