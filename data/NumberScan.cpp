@@ -68,13 +68,6 @@ constexpr long kExponentLimit = 100000;
 
 }  // namespace
 
-const char* SkipScanSpace(const char* p, const char* end)
-{
-    while (p != end && IsScanSpace(*p))
-        ++p;
-    return p;
-}
-
 const char* ScanFloatReference(const char* p, const char* end, float& value)
 {
     bool negative = false;

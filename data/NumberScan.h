@@ -9,9 +9,6 @@ namespace numberscan {
 // tab, form feed and carriage return.
 constexpr bool IsScanSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// Returns the first character at or after p, before end, that is not white space.
-const char* SkipScanSpace(const char* p, const char* end);
-
 // Reads one number that starts right at p (no white space is skipped): an optional sign,
 // digits with an optional decimal point (at least one digit), then an optional exponent,
 // e or E with an optional sign and digits. As glibc's scanf does, an exponent letter or sign

@@ -11,11 +11,11 @@
 //   the unclipped walk would set inside the clip.
 // - Reads outside the surface give CLR_INVALID; writes there do nothing.
 //
-// Beside the pixels the surface keeps, per tile of 8 x 8 pixels, whether it may have changed
-// since the window last took its changes, and whether it is known to hold one colour. A
-// window then shows only the tiles of a drawn rectangle that changed (a replot clears the
-// whole plot strip, but outside the old and new curve it clears to the colour already there),
-// and a fill leaves a tile alone that already holds its colour.
+// Beside the pixels the surface keeps, per tile of 8 x 16 pixels (8 wide, 16 high), whether it
+// may have changed since the window last took its changes, and whether it is known to hold one
+// colour. A window then shows only the tiles of a drawn rectangle that changed (a replot
+// clears the whole plot strip, but outside the old and new curve it clears to the colour
+// already there), and a fill leaves a tile alone that already holds its colour.
 
 #include <cstdint>
 #include <vector>

@@ -170,8 +170,6 @@ public:
             if (!m_window)
                 return;
             m_window->m_recordedPaint.clear();
-            m_window->m_recordedSize =
-                CSize(m_window->m_surface.Width(), m_window->m_surface.Height());
             m_window->m_recording = &m_window->m_recordedPaint;
         }
         ~PaintRecording()
@@ -187,9 +185,8 @@ public:
     };
     // Where device contexts note their primitives now: null while nothing records.
     std::vector<PaintRecord>* ActiveRecording() const { return m_recording; }
-    // The primitives of the last recorded paint, and the client size it was drawn at.
+    // The primitives of the last recorded paint.
     const std::vector<PaintRecord>& RecordedPaint() const { return m_recordedPaint; }
-    CSize RecordedSize() const { return m_recordedSize; }
 
     // Host side: called by the backend; not for the program. AttachHost only borrows the host;
     // AdoptHost makes this object its owner, so DestroyWindow deletes it.
@@ -244,7 +241,6 @@ protected:
     bool m_recordNextPaint = false;
     std::vector<PaintRecord>* m_recording = nullptr;
     std::vector<PaintRecord> m_recordedPaint;
-    CSize m_recordedSize;
 };
 
 // A push button or check box. DDX_Control attaches one to a dialog's control.
