@@ -17,27 +17,6 @@
 #include "platform/FileDialog.h"
 #include "platform/WindowHost.h"
 
-namespace {
-
-// Widens (factor above 1) or narrows one range about its centre. An end that would leave the
-// float range keeps the axis as it stands, so zooming out at the limits does nothing.
-void ZoomRange(float& low, float& high, double factor)
-{
-    const double centre = (static_cast<double>(high) + low) * 0.5;
-    const double half = (static_cast<double>(high) - low) * 0.5;
-    float newHigh = static_cast<float>(centre + half * factor);
-    float newLow = static_cast<float>(centre - half * factor);
-    if (!std::isfinite(newLow) || !std::isfinite(newHigh))
-        return;
-    // A reversed pair stays reversed through the arithmetic; it is taken in order.
-    if (newLow > newHigh)
-        std::swap(newLow, newHigh);
-    low = newLow;
-    high = newHigh;
-}
-
-}  // namespace
-
 void ToLogarithms(float* values, int count)
 {
     for (int i = 0; i < count; ++i) {
@@ -71,10 +50,10 @@ void ToggleLogarithms(int& flag, float* values, int count)
 void CGraphDialog::ZoomAboutCentre(double factor)
 {
     ViewChange change(*this);
+    // An axis whose ends would leave the float range keeps its ends, so zooming out at the
+    // limits does nothing.
     const AxisRanges shown = CurrentRanges();
-    ZoomRange(m_xMin, m_xMax, factor);
-    ZoomRange(m_yMin, m_yMax, factor);
-    SetAxisRangesOrKeep(CurrentRanges(), shown);
+    SetAxisRangesOrKeep(shown.ZoomedAboutCentre(factor), shown);
     UpdateData(FALSE);
     // Replot reads the boxes back and rounds the ranges a second time.
     OnReplot();
@@ -314,7 +293,7 @@ void CGraphDialog::ShowView(const GraphView& view)
     CheckDlgButton(IDC_LOGX, m_logX);
     CheckDlgButton(IDC_LOGY, m_logY);
     CheckDlgButton(IDC_ORIGIN, m_includeOrigin);
-    if (!ShowRanges({view.xMin, view.xMax, view.yMin, view.yMax})) {
+    if (!ShowRanges(view.ranges)) {
         // Ranges the plot area cannot show now (it has shrunk to nothing, say): the states
         // change all the same, on the ranges shown.
         UpdateData(FALSE);

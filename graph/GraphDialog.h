@@ -25,6 +25,7 @@
 #include "platform/FileWatch.h"
 #include "platform/String.h"
 #include "plot/PlotView.h"
+#include "plot/ViewRanges.h"
 
 // The warning after a read that stored nothing: kNoDataMessage, and when the file could not be
 // read at all, the reason on a line of its own ("No such file or directory").
@@ -167,9 +168,7 @@ public:
     void ShowLockedPoint(CPoint pointer, int index);
 
     // Helpers of the handlers above.
-    struct AxisRanges {
-        float xMin, xMax, yMin, yMax;
-    };
+    using AxisRanges = ViewRanges;
     AxisRanges CurrentRanges() const;
     // Takes the ends as the ranges shown, with the scales that make them span the plot area,
     // unless no plot could be drawn on them: an end that is not finite, a range that is empty

@@ -30,7 +30,7 @@ CGraphDialog::ViewChange::~ViewChange()
 
 GraphView CGraphDialog::CurrentView() const
 {
-    return {m_xMin, m_xMax, m_yMin, m_yMax, m_logX != 0, m_logY != 0, m_includeOrigin != 0};
+    return {CurrentRanges(), m_logX != 0, m_logY != 0, m_includeOrigin != 0};
 }
 
 bool CGraphDialog::ShowRanges(const AxisRanges& ranges)
@@ -76,17 +76,9 @@ BOOL CGraphDialog::OnMouseWheel(UINT flags, short delta, CPoint point)
     // Away from the user (a positive delta) zooms in. The spans on either side of the point
     // under the pointer scale alike, so the point keeps its pixel.
     const double factor = std::pow(kWheelZoomFactor, -notches);
-    AxisRanges ranges = CurrentRanges();
-    if (zoomX) {
-        const double x = PixelToDataX(point.x);
-        ranges.xMin = static_cast<float>(x - (x - ranges.xMin) * factor);
-        ranges.xMax = static_cast<float>(x + (ranges.xMax - x) * factor);
-    }
-    if (zoomY) {
-        const double y = PixelToDataY(point.y);
-        ranges.yMin = static_cast<float>(y - (y - ranges.yMin) * factor);
-        ranges.yMax = static_cast<float>(y + (ranges.yMax - y) * factor);
-    }
+    const AxisRanges ranges = CurrentRanges().ZoomedAbout(
+        zoomX ? PixelToDataX(point.x) : 0.0, zoomY ? PixelToDataY(point.y) : 0.0,
+        zoomX ? factor : 1.0, zoomY ? factor : 1.0);
     // Beyond the floats or down to a span no scale can show, the view stays.
     ViewChange change(*this);
     ShowRanges(ranges);
@@ -127,12 +119,8 @@ void CGraphDialog::PanTo(CPoint point)
     const double dy = static_cast<double>(point.y) - m_panGrab.y;
     const double shiftX = -dx / m_panXScale;
     const double shiftY = -dy / m_panYScale;
-    const AxisRanges moved = {
-        static_cast<float>(m_panFrom.xMin + shiftX), static_cast<float>(m_panFrom.xMax + shiftX),
-        static_cast<float>(m_panFrom.yMin + shiftY), static_cast<float>(m_panFrom.yMax + shiftY)};
-    const AxisRanges shown = CurrentRanges();
-    if (moved.xMin == shown.xMin && moved.xMax == shown.xMax && moved.yMin == shown.yMin &&
-        moved.yMax == shown.yMax)
+    const AxisRanges moved = m_panFrom.Shifted(shiftX, shiftY);
+    if (moved == CurrentRanges())
         return;
     ShowRanges(moved);
 }
@@ -151,31 +139,17 @@ void CGraphDialog::ShiftRanges(double dx, double dy)
     ViewChange change(*this);
     if (m_beforeFirstPaint)
         return;
-    const AxisRanges shown = CurrentRanges();
-    ShowRanges({static_cast<float>(shown.xMin + dx), static_cast<float>(shown.xMax + dx),
-                static_cast<float>(shown.yMin + dy), static_cast<float>(shown.yMax + dy)});
+    ShowRanges(CurrentRanges().Shifted(dx, dy));
 }
 
 // Left moves the view to the left, towards smaller x; Up moves it up, towards larger y.
-void CGraphDialog::OnPanLeft()
-{
-    ShiftRanges(-(static_cast<double>(m_xMax) - m_xMin) * kArrowPanShare, 0.0);
-}
+void CGraphDialog::OnPanLeft() { ShiftRanges(-CurrentRanges().XSpan() * kArrowPanShare, 0.0); }
 
-void CGraphDialog::OnPanRight()
-{
-    ShiftRanges((static_cast<double>(m_xMax) - m_xMin) * kArrowPanShare, 0.0);
-}
+void CGraphDialog::OnPanRight() { ShiftRanges(CurrentRanges().XSpan() * kArrowPanShare, 0.0); }
 
-void CGraphDialog::OnPanUp()
-{
-    ShiftRanges(0.0, (static_cast<double>(m_yMax) - m_yMin) * kArrowPanShare);
-}
+void CGraphDialog::OnPanUp() { ShiftRanges(0.0, CurrentRanges().YSpan() * kArrowPanShare); }
 
-void CGraphDialog::OnPanDown()
-{
-    ShiftRanges(0.0, -(static_cast<double>(m_yMax) - m_yMin) * kArrowPanShare);
-}
+void CGraphDialog::OnPanDown() { ShiftRanges(0.0, -CurrentRanges().YSpan() * kArrowPanShare); }
 
 // The steps move views between the two lists themselves; they record nothing.
 void CGraphDialog::OnViewBack()

@@ -7,13 +7,12 @@
 #include <deque>
 #include <optional>
 
+#include "plot/ViewRanges.h"
+
 // What it takes to show a view again: the ranges as the boxes hold them, in the units of the
 // axes (logarithms on a log axis), and the check boxes that decide those units and the ranges.
 struct GraphView {
-    float xMin = 0.0f;
-    float xMax = 1.0f;
-    float yMin = 0.0f;
-    float yMax = 1.0f;
+    ViewRanges ranges;
     bool logX = false;
     bool logY = false;
     bool includeOrigin = false;
