@@ -82,15 +82,15 @@ void CPlotView::DrawPlot()
     float yLo = 0.0f;
     float yHi = 0.0f;
     if (summarised && m_extent.found && m_extent.data == CurrentData()) {
-        xLo = m_extent.xLo;
-        xHi = m_extent.xHi;
-        yLo = m_extent.yLo;
-        yHi = m_extent.yHi;
+        xLo = m_extent.ranges.xMin;
+        xHi = m_extent.ranges.xMax;
+        yLo = m_extent.ranges.yMin;
+        yHi = m_extent.ranges.yMax;
     } else {
         FindDataRange(m_xValues, m_count, &xLo, &xHi);
         FindDataRange(m_yValues, m_count, &yLo, &yHi);
         if (summarised)
-            m_extent = {true, CurrentData(), xLo, xHi, yLo, yHi};
+            m_extent = {true, CurrentData(), {xLo, xHi, yLo, yHi}};
     }
     if (origin) {
         if (xLo > 0)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "plot/PixelSummary.h"
+#include "plot/ViewRanges.h"
 #include "plot/Surface.h"
 
 // Layout of the client area, in pixels.
@@ -196,7 +197,7 @@ public:
     struct DataExtent {
         bool found = false;
         DataKey data;
-        float xLo = 0.0f, xHi = 0.0f, yLo = 0.0f, yHi = 0.0f;
+        ViewRanges ranges{0.0f, 0.0f, 0.0f, 0.0f};
     };
     DataKey CurrentData() const { return {m_xValues, m_yValues, m_count, m_dataGeneration}; }
     // The summary for the data shown, the current mapping and the pass clip, built if the one
