@@ -26,12 +26,7 @@ int ExportPicture(const CommandLineOptions& options, std::size_t pointLimit)
         return 1;  // said on stderr by the read
 
     CGraphDialog& graph = main.m_graph;
-    const bool owned = count > 0 && graph.ReadsIntoOwnArrays();
-    graph.m_xValues = owned ? graph.m_ownedX.data() : xValues;
-    graph.m_yValues = owned ? graph.m_ownedY.data() : yValues;
-    graph.m_count = count;
-    graph.NoteDataChanged();
-    std::snprintf(graph.m_options, sizeof graph.m_options, "%s", kStartupOptions);
+    graph.ShowStartPoints(xValues, yValues, count, kStartupOptions);
     std::string error = "the graph window cannot be made";
     bool written = false;
     if (graph.CreateHidden(nullptr)) {

@@ -78,21 +78,16 @@ void CMainDialog::AddAboutToSystemMenu()
 
 void CMainDialog::UseReadOptions(const CommandLineOptions& options)
 {
-    if (options.maxPoints)
-        m_graph.m_maxPoints = *options.maxPoints;
-    m_graph.m_readOptions.xColumn = options.xColumn;
-    m_graph.m_readOptions.yColumn = options.yColumn;
+    DataReadOptions read;
+    read.xColumn = options.xColumn;
+    read.yColumn = options.yColumn;
+    m_graph.UseReadOptions(options.maxPoints, read);
 }
 
 DataFileRead CMainDialog::ReadStartupFile(const char* path, float* xValues, float* yValues)
 {
-    std::snprintf(m_graph.m_filePath, sizeof m_graph.m_filePath, "%s", path);
-    if (!m_graph.ReadsIntoOwnArrays()) {
-        return ReadAndCountDataFile(m_graph.m_filePath, 0, xValues, yValues, kMaxDataPoints,
-                                    m_graph.m_readOptions);
-    }
     std::string error;
-    const DataFileRead read = m_graph.ReadIntoOwnArrays(error);
+    const DataFileRead read = m_graph.ReadStartFile(path, xValues, yValues, error);
     if (!error.empty() && m_readError.empty()) {
         m_readError = error;
         std::fprintf(stderr, "%s%s: %s\n", kMessagePrefix, m_graph.m_filePath, error.c_str());
@@ -157,11 +152,7 @@ void CMainDialog::OnGraph()
         if (m_startOptions.follow)
             graph.StartFollowing();
     };
-    // Points read into the window's own arrays are shown from there; the buffer stays the
-    // window's for a start without points.
-    const bool owned = count > 0 && m_graph.ReadsIntoOwnArrays();
-    m_graph.SetData(owned ? m_graph.m_ownedX.data() : xValues,
-                    owned ? m_graph.m_ownedY.data() : yValues, count, kStartupOptions);
+    m_graph.RunOnStartPoints(xValues, yValues, count, kStartupOptions);
 
     // However the graph window was closed, the program ends with it.
     OnOK();

@@ -4,6 +4,7 @@
 #include "graph/GraphDialog.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -144,6 +145,41 @@ int CGraphDialog::SetData(float* xValues, float* yValues, int count, const char*
     std::memcpy(m_options, options, length + 1);
     PrepareNewWindow();
     return DoModal();
+}
+
+void CGraphDialog::UseReadOptions(std::optional<int> maxPoints, const DataReadOptions& options)
+{
+    if (maxPoints)
+        m_maxPoints = *maxPoints;
+    m_readOptions = options;
+}
+
+DataFileRead CGraphDialog::ReadStartFile(const char* path, float* xValues, float* yValues,
+                                         std::string& error)
+{
+    std::snprintf(m_filePath, sizeof m_filePath, "%s", path);
+    if (!ReadsIntoOwnArrays())
+        return ReadAndCountDataFile(m_filePath, 0, xValues, yValues, kMaxDataPoints, m_readOptions);
+    return ReadIntoOwnArrays(error);
+}
+
+int CGraphDialog::RunOnStartPoints(float* xValues, float* yValues, int count, const char* options)
+{
+    // Points read into the window's own arrays are shown from there; the caller's stay the
+    // window's for a start without points.
+    const bool own = count > 0 && ReadsIntoOwnArrays();
+    return SetData(own ? m_ownedX.data() : xValues, own ? m_ownedY.data() : yValues, count,
+                   options);
+}
+
+void CGraphDialog::ShowStartPoints(float* xValues, float* yValues, int count, const char* options)
+{
+    const bool own = count > 0 && ReadsIntoOwnArrays();
+    m_xValues = own ? m_ownedX.data() : xValues;
+    m_yValues = own ? m_ownedY.data() : yValues;
+    m_count = count;
+    NoteDataChanged();
+    std::snprintf(m_options, sizeof m_options, "%s", options);
 }
 
 // The plot area follows the client area: 80 pixels on the left, 15 on the right, m_top

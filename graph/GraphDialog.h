@@ -98,6 +98,20 @@ public:
     // An options text longer than kMaxOptionsLength is refused with -1 and changes nothing.
     int SetData(float* xValues, float* yValues, int count, const char* options);
 
+    // The start of a run, for its owner. How many points every read keeps (nothing: as
+    // today) and which fields it takes.
+    void UseReadOptions(std::optional<int> maxPoints, const DataReadOptions& options);
+    // Reads `path` as the window's first data: into the caller's arrays (room for
+    // kMaxDataPoints each), or with a point count of its own into the window's own; the path
+    // becomes m_filePath. `error` says why when the points do not fit in memory.
+    DataFileRead ReadStartFile(const char* path, float* xValues, float* yValues,
+                               std::string& error);
+    // The `count` points such a read left, shown from where it left them, with `options`:
+    // RunOnStartPoints runs the window modally as SetData does; ShowStartPoints only sets
+    // them, for a window that is never shown (a picture drawn without a desktop).
+    int RunOnStartPoints(float* xValues, float* yValues, int count, const char* options);
+    void ShowStartPoints(float* xValues, float* yValues, int count, const char* options);
+
     // Window.
     // The base's initialisation; then the window takes dropped files, its menu gets the
     // groups of m_menuGroups, and m_onInitDialog runs.
