@@ -6,7 +6,9 @@
 
 find_package(Qt6 REQUIRED COMPONENTS Gui)
 
-add_executable(trazel_icon_pngs ${TRAZEL_ROOT}/tools/WriteIconPngs.cpp ${TRAZEL_ROOT}/app/Icon.cpp)
+add_executable(trazel_icon_pngs
+  ${TRAZEL_ROOT}/app/Icon.cpp
+  ${TRAZEL_ROOT}/tools/WriteIconPngs.cpp)
 target_include_directories(trazel_icon_pngs PRIVATE ${TRAZEL_ROOT})
 target_compile_features(trazel_icon_pngs PRIVATE cxx_std_20)
 target_compile_options(trazel_icon_pngs PRIVATE -Wall -Wextra)

@@ -7,6 +7,8 @@ trazel_packages=(
   libgtest-dev libbenchmark-dev
   fonts-liberation2 fonts-urw-base35 fontconfig
   clang libclang-rt-dev
+  # the formatting check (Debian 12's is clang-format 14)
+  clang-format
   xvfb xdotool x11-utils x11-apps imagemagick
   locales
   # the desktop entry's validator, the manual page's formatter and whatis reader, the package's

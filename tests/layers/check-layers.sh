@@ -1,27 +1,28 @@
 #!/usr/bin/env bash
-# Checks what the build promises about the layers:
-# - a Qt header is found only where Qt is linked: the probe that includes <QString> compiles
-#   against Qt itself and fails against each of the other layers, for want of the header;
+# Checks what the build promises about the layers beyond what layer_fence compiles:
+# - every include of the program's sources is spelled from the top of the tree ("plot/X.h"),
+#   never from the including file ("X.h", "../graph/Y.h"): such a spelling is found next to
+#   the file itself, past the include views, so the fence would not see it;
 # - the shipped program holds no symbol of the test-input robot.
 #
-#   check-layers.sh CMAKE BUILD_DIR PROGRAM LAYER...
+#   check-layers.sh SOURCE_ROOT PROGRAM
 set -u
-cmake=$1 build=$2 program=$3
-shift 3
+root=$1 program=$2
 failed=0
 
-if ! out=$("$cmake" --build "$build" --target trazel_probe_qt 2>&1); then
-    echo "the probe does not compile even against Qt:"; echo "$out"; exit 1
+cd "$root" || exit 1
+mapfile -t sources < <(find app graph plot data platform -name '*.cpp' -o -name '*.h' | sort)
+quoted='^[[:space:]]*#[[:space:]]*include[[:space:]]*"'
+from_top="${quoted}(app|graph|plot|data|platform)/[^\"]*\""
+bad=$(grep -nHE "$quoted" "${sources[@]}" | grep -vE ":[0-9]+:${from_top:1}"
+      grep -nHE "${quoted}[^\"]*\.\./" "${sources[@]}")
+if [ -n "$bad" ]; then
+    echo "FAIL: includes not spelled from the top of the tree (as \"layer/File.h\"):"
+    echo "$bad" | sed 's/^/    /'
+    failed=1
+else
+    echo "ok: every include of the program is spelled from the top of the tree"
 fi
-for layer in "$@"; do
-    if out=$("$cmake" --build "$build" --target "trazel_probe_$layer" 2>&1); then
-        echo "FAIL: a Qt header compiles against the $layer layer"; failed=1
-    elif ! grep -q 'QString: No such file' <<<"$out"; then
-        echo "FAIL: the $layer probe failed for another reason:"; echo "$out"; failed=1
-    else
-        echo "ok: no Qt header in reach of the $layer layer"
-    fi
-done
 
 if ! command -v nm >/dev/null; then
     echo "nm is missing (binutils)"; exit 1
