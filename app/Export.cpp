@@ -24,6 +24,12 @@ int ExportPicture(const CommandLineOptions& options, std::size_t pointLimit)
     const int count = main.ReadStartupData(xValues, yValues);
     if (!main.m_readError.empty())
         return 1;  // said on stderr by the read
+    // An empty frame is no picture of the file: a script must not take it for one.
+    if (count == 0) {
+        std::fprintf(stderr, "%scannot write %s: no data points in %s\n", kMessagePrefix,
+                     path.c_str(), main.m_graph.m_filePath);
+        return 1;
+    }
 
     CGraphDialog& graph = main.m_graph;
     graph.ShowStartPoints(xValues, yValues, count, kStartupOptions);

@@ -134,7 +134,6 @@ TEST_F(ExportTest, PngIsTheWindowsFramebuffer)
         {"smallest size", "sample.dat", SampleFile(), 200, 150, 200, 150},
         {"wide and low", "sample.dat", SampleFile(), 1100, 300, 1100, 300},
         {"sweeps", "sweep.dat", SweepFile(), 640, 480, 640, 480},
-        {"empty file", "empty.dat", "", 0, 0, 722, 484},
         {"capped file", "big.dat", CappedFile(), 900, 600, 900, 600},
         {"default file", nullptr, SampleFile(), 300, 400, 300, 400},
         {"log y, dots, typed ranges", "sample.dat", SampleFile(), 0, 0, 722, 484, logZoom},
@@ -418,6 +417,27 @@ TEST_F(ExportTest, AFullDiskKeepsThePictureThatWasThere)
             left.push_back(entry.path().filename().string());
         std::sort(left.begin(), left.end());
         EXPECT_EQ(left, (std::vector<std::string>{"filler", name}));
+    }
+}
+
+// A file without data points gives no picture: an empty frame written with status 0 would pass
+// for a plot in a script. The file that was there stays.
+TEST_F(ExportTest, AFileWithoutDataPointsWritesNothingAndEndsWithOne)
+{
+    for (const char* text : {"", "no numbers here\n"}) {
+        SCOPED_TRACE(text);
+        CommandLineOptions options;
+        options.dataFile = Write("words.dat", text);
+        options.exportPath = (m_folder / "out.png").string();
+        std::ofstream(*options.exportPath) << "old";
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(ExportPicture(options), 1);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("trazel: cannot write " + *options.exportPath +
+                            ": no data points in " + *options.dataFile + "\n"),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(ReadAll(*options.exportPath), "old");
     }
 }
 
