@@ -1,7 +1,11 @@
 // The zoom buttons and the check boxes, clicked as a user clicks them.
 
+#include <climits>
 #include <cmath>
+#include <functional>
+#include <string>
 
+#include "platform/WindowHost.h"
 #include "tests/graph/GraphWindow.h"
 
 namespace graphtest {
@@ -150,6 +154,96 @@ TEST_F(CommandsTest, LockToCurveFlipsItsFlagAndDrawsNothing)
     EXPECT_FALSE(KeepsRanges());
     Click(IDC_LOCK);
     EXPECT_EQ(m_graph.m_lockToCurve, 0);
+}
+
+// A file of many points, dropped on the window and read into its own arrays: a pass over it
+// draws from the kept summary, and Lock to curve searches it through the kept index. The log
+// boxes rewrite those arrays in place, so what was kept for the old values must not be used
+// for the new ones.
+class BigFileTest : public GraphWindowTest {
+protected:
+    static constexpr int kBigCount = kSummaryFromPoints + 4464;  // 70,000
+
+    // Drops a file of kBigCount points, point i at `point(i)`, and waits for it to show.
+    void DropBigFile(const std::function<std::string(int)>& point)
+    {
+        std::string lines;
+        for (int i = 0; i < kBigCount; ++i)
+            lines += point(i) + "\n";
+        m_graph.m_maxPoints = 0;
+        ASSERT_TRUE(testinput::DropAt(m_graph, 300, 250,
+                                      {{testinput::FileUrl(m_files.Write("big.dat", lines))}, ""}));
+        ASSERT_EQ(m_graph.m_count, kBigCount);
+        ASSERT_EQ(m_graph.m_xValues, m_graph.m_ownedX.data());
+    }
+    // The pass drawn again without its summary, every segment mapped anew: what the points as
+    // they are now give.
+    Screen PlainPass()
+    {
+        m_graph.m_summaryFrom = INT_MAX;
+        m_graph.m_needsPaint = 1;
+        m_graph.OnPaint();
+        m_graph.m_summaryFrom = kSummaryFromPoints;
+        return Shot();
+    }
+
+    TempFolder m_files;
+};
+
+// The diagonal y = x + 1 from 1 to 70,000: log y, on the ranges kept, lays the curve along the
+// bottom of the plot, and unchecking it brings the diagonal back.
+TEST_F(BigFileTest, LogYDrawsTheValuesAsTheyAreNowOnABigFile)
+{
+    DropBigFile([](int i) { return std::to_string(i) + " " + std::to_string(i + 1); });
+    const int middleX = m_graph.DataToPixelX(35000.0f);
+    const int middleY = m_graph.DataToPixelY(35001.0f);
+    ASSERT_NE(Pixel(middleX, middleY), kBlack);
+    const Screen linear = Shot();
+
+    Click(IDC_LOGY);
+    ASSERT_EQ(m_graph.m_logY, 1);
+    EXPECT_EQ(Pixel(middleX, middleY), kBlack) << "the linear curve is still shown";
+    const Screen logged = Shot();
+    EXPECT_TRUE(logged == PlainPass()) << "log y does not show the logarithms";
+
+    Click(IDC_LOGY);
+    ASSERT_EQ(m_graph.m_logY, 0);
+    EXPECT_NE(Pixel(middleX, middleY), kBlack);
+    EXPECT_TRUE(Shot() == linear);
+}
+
+// x from 1,000 up by one a point, except one stray value of a million early on, where a walk
+// of every 64th point never looks. After log x and Full, the pointer over the middle of the
+// ramp locks onto the ramp's point under it, as it does before the log: the index kept from
+// the linear values would send the search to the stray point instead.
+TEST_F(BigFileTest, LockToCurveAfterLogXSnapsToThePointUnderThePointer)
+{
+    DropBigFile([](int i) {
+        return std::to_string(i == 16 ? 1000000 : 1000 + i) + " " + std::to_string(i % 50);
+    });
+    Click(IDC_LOCK);
+    testinput::MouseMove(m_graph, 100, 250);
+    ASSERT_NEAR(m_graph.m_cursorX, 100, 1) << "before the log";
+
+    Click(IDC_LOGX);
+    ASSERT_EQ(m_graph.m_logX, 1);
+    Click(IDC_FULL);
+    ASSERT_LT(m_graph.m_xMax, 7.0f) << "Full did not range the logarithms";
+    // The middle of the ramp, log10 of about 10,000.
+    const int px = m_graph.DataToPixelX(4.0f);
+    testinput::MouseMove(m_graph, px, 250);
+
+    // The nearest x to the pointer's, among all points (the later one of a tie).
+    const float x = static_cast<float>(m_graph.PixelToDataX(px));
+    int nearest = 0;
+    for (int i = 1; i < kBigCount; ++i) {
+        if (std::fabs(static_cast<double>(m_graph.m_xValues[i]) - x) <=
+            std::fabs(static_cast<double>(m_graph.m_xValues[nearest]) - x))
+            nearest = i;
+    }
+    EXPECT_NEAR(m_graph.m_cursorX, px, 1);
+    const std::string tip = m_graph.GetSafeHwnd()->ToolTipText();
+    EXPECT_EQ(tip.rfind("point " + std::to_string(nearest) + ":", 0), 0u) << tip;
 }
 
 }  // namespace

@@ -384,6 +384,53 @@ TEST_F(DropTest, ADropUnderLogYStoresTheLogarithmsOfTheNewValues)
     ExpectPoints({1, 2, 3}, {3, -2, kLogOfNonPositive});
 }
 
+// Data and a drop while log x is checked, into the window's own arrays as into the lent ones,
+// of a few points and of many: the new x values go on the log axis as the new y values go on
+// theirs, and the full view that follows ranges the logarithms.
+TEST_F(DropTest, ALoadUnderLogXPutsTheNewXValuesOnTheLogAxis)
+{
+    const std::string lines = "10 1000\n100 0.01\n1 -4\n";
+    std::string many;
+    for (int i = 0; i < 23334; ++i)
+        many += lines;
+    const std::string few = m_files.Write("decades.dat", lines);
+    const std::string big = m_files.Write("many-decades.dat", many);
+    struct Row {
+        const char* name;
+        std::string path;
+        int maxPoints;
+        bool drop;
+        int count;
+    };
+    const Row rows[] = {
+        {"Data into own arrays", few, 0, false, 3},
+        {"a drop into own arrays", few, 0, true, 3},
+        {"a drop into the lent arrays", few, kMaxDataPoints, true, 3},
+        {"a drop of many points into own arrays", big, 0, true, 3 * 23334},
+    };
+    Click(IDC_LOGX);
+    Click(IDC_LOGY);
+    const float xs[] = {1, 2, 0};
+    const float ys[] = {3, -2, kLogOfNonPositive};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        m_graph.m_maxPoints = row.maxPoints;
+        if (row.drop)
+            EXPECT_TRUE(Drop({{testinput::FileUrl(row.path)}, ""}));
+        else
+            LoadThroughDialog(row.path);
+        EXPECT_FALSE(m_warned);
+        EXPECT_TRUE(testinput::IsChecked(m_graph, IDC_LOGX));
+        ASSERT_EQ(m_graph.m_count, row.count);
+        int wrong = 0;
+        for (int i = 0; i < row.count; ++i)
+            wrong += m_graph.m_xValues[i] != xs[i % 3] || m_graph.m_yValues[i] != ys[i % 3];
+        EXPECT_EQ(wrong, 0) << "of " << row.count << " points";
+        EXPECT_EQ(m_graph.m_xMin, 0.0f);
+        EXPECT_EQ(m_graph.m_xMax, 2.0f);
+    }
+}
+
 // Only local files are taken: the window refuses the drag at once, and nothing changes.
 TEST_F(DropTest, ADragWithoutALocalFileIsRefused)
 {

@@ -66,21 +66,34 @@ TEST_F(ModalRunTest, EnterInARangeBoxReadsTheBoxesAndEndsWithOK)
     EXPECT_FALSE(m_graph.HasOption('&'));
 }
 
+// A run that Enter had ended would still show its window until its loop's next turn, and an
+// Escape in the same turn would end it with Cancel all the same; so the window is looked at in
+// that next turn, where it must still be open, and only then does Escape end the run.
 TEST_F(ModalRunTest, EnterWithABoxThatHoldsNoNumberKeepsTheRunGoing)
 {
     ModalRecord message;
     bool shownAfterEnter = false;
+    bool lookedAgain = false;
+    bool openAfterEnter = false;
     const int result = Run(m_graph, [&](CGraphDialog& graph) {
         TypeInto(graph, IDC_YMIN, "twelve");
         AnswerNextModal("", &message);
         PressKey(graph, Key::Enter);
         shownAfterEnter = IsShown(graph) && HasFocus(graph, IDC_YMIN);
-        PressKey(graph, Key::Escape);
+        After(0, [&graph, &lookedAgain, &openAfterEnter] {
+            lookedAgain = true;
+            openAfterEnter = graph.IsWindow() && IsShown(graph);
+            if (openAfterEnter)
+                PressKey(graph, Key::Escape);
+        });
     });
+    // A run that Enter ended has returned before that turn came.
+    EXPECT_TRUE(WaitUntil([&lookedAgain] { return lookedAgain; }));
 
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(message.text, kNotANumberMessage);
     EXPECT_TRUE(shownAfterEnter);
+    EXPECT_TRUE(openAfterEnter);
 }
 
 TEST_F(ModalRunTest, OptionsUpToEighteenCharactersAreTakenAndLongerOnesRefused)

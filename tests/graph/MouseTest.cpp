@@ -260,6 +260,14 @@ TEST_F(MouseTest, AReleaseWithoutAPressInThePlotStripDoesNotZoom)
     MouseRelease(m_graph, 400, 300);
     EXPECT_TRUE(CurrentRanges() == full);
     EXPECT_FALSE(KeepsRanges());
+
+    // The same after a click in the plot that zoomed nothing: the press above the strip
+    // forgets where that one was, so the release does not drag from it.
+    MouseDrag(m_graph, 200, 150, 200, 150);
+    MousePress(m_graph, 715, 30);
+    MouseRelease(m_graph, 400, 300);
+    EXPECT_TRUE(CurrentRanges() == full);
+    EXPECT_FALSE(KeepsRanges());
 }
 
 TEST_F(MouseTest, ADragOverColumnsThatShareOneFloatDoesNotZoom)

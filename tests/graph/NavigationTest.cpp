@@ -59,6 +59,13 @@ TEST_F(NavigationTest, TheWheelScalesTheSpanPerNotchAboutThePointUnderThePointer
         {"one out near the top right", 700, 80, {-120}, 0, -1, -1},
         {"two notches in one turn, out", 300, 300, {-240}, 0, -2, -2},
         {"on the frame's corner", 80, 454, {120}, 0, 1, 1},
+        // The frame's own lines belong to the plot area, on every side.
+        {"on the frame's right column", 707, 250, {120}, 0, 1, 1},
+        {"on the frame's top row", 400, 70, {-120}, 0, -1, -1},
+        {"just left of the frame", 79, 250, {120}, 0, 0, 0},
+        {"just right of the frame", 708, 250, {120}, 0, 0, 0},
+        {"just above the frame", 400, 69, {120}, 0, 0, 0},
+        {"just below the frame", 400, 455, {120}, 0, 0, 0},
         {"Ctrl: x only", 400, 250, {120, 120}, FCONTROL, 2, 0},
         {"Shift: y only", 200, 150, {-120}, FSHIFT, 0, -1},
         {"fine wheel: thirds add up", 500, 200, {40, 40, 40}, 0, 1, 1},

@@ -217,9 +217,15 @@ TEST_F(ReplotTest, RangesAtTheEdgeOfTheFloatRangeStayUsable)
         std::optional<Ranges> after;  // the ranges at the end, where they are known exactly
     } rows[] = {
         {"both ends near the limits", {-3.0e38f, 3.0e38f, -1.0e38f, 3.4e38f}, 3, 1, {}},
-        // Widened, x 0 .. 3e38 would end beyond the float range at the top only: the x axis
+        // Widened, x 0 .. 3e38 would end beyond the float range at the top only, and
+        // -3.3e38 .. 0 (the ticks typed -3.1e38 rounds to) at the bottom only: the x axis
         // stays as it is, the y axis widens as ever.
         {"one end would overflow", {0, 3.0e38f, 9, 42}, 1, 0, Ranges{0, 3.0e38f, 0, 50}},
+        {"the low end would overflow",
+         {-3.1e38f, 0, 9, 42},
+         1,
+         0,
+         Ranges{-3.30000017e38f, 0, 0, 50}},
         {"the narrowest ranges a float can hold",
          {1.0f, 1.0000001f, -1.0e-45f, 1.0e-45f},
          0,

@@ -211,6 +211,50 @@ TEST_F(ChangedPartsTest, APartShowsItsOwnChangesOnly)
     EXPECT_TRUE(parts.empty());
 }
 
+// A window forgets the changes of the part it has shown: those of every tile the part meets,
+// and not those of the tiles beside it, which it has not shown. An edge on a tile's edge leaves
+// the next tile out; an edge inside a tile takes the whole of that tile. Each row changes a
+// pixel at each probe, forgets the part, and asks which probes are still to be shown.
+TEST_F(ChangedPartsTest, AForgottenPartKeepsTheChangesOfTheTilesBesideIt)
+{
+    struct Probe {
+        int px, py;
+        bool shown;
+    };
+    const struct {
+        const char* what;
+        CRect part;
+        std::vector<Probe> probes;
+    } rows[] = {
+        {"right edge on a tile's edge", CRect(16, 16, 32, 32), {{20, 20, false}, {32, 20, true}}},
+        {"bottom edge on a tile's edge", CRect(16, 16, 32, 32), {{20, 20, false}, {20, 32, true}}},
+        {"left edge on a tile's edge", CRect(16, 16, 32, 32), {{15, 20, true}}},
+        {"top edge on a tile's edge", CRect(16, 16, 32, 32), {{20, 20, false}, {20, 15, true}}},
+        {"edges inside tiles", CRect(19, 21, 29, 27), {{17, 30, false}, {32, 20, true}}},
+        {"the surface's last tiles, partly off it",
+         CRect(72, 48, 90, 60),
+         {{76, 52, false}, {71, 52, true}, {76, 47, true}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        surface.ForgetChanges(surface.Bounds());
+        for (const Probe& probe : row.probes) {
+            const COLORREF there = surface.GetPixel(probe.px, probe.py);
+            surface.SetPixel(probe.px, probe.py, there == kColours[2] ? kColours[3] : kColours[2]);
+        }
+        surface.ForgetChanges(row.part);
+        std::vector<CRect> parts;
+        surface.AppendChangedParts(surface.Bounds(), parts);
+        for (const Probe& probe : row.probes) {
+            const bool shown = std::any_of(parts.begin(), parts.end(), [&probe](const CRect& r) {
+                return probe.px >= r.left && probe.px < r.right && probe.py >= r.top &&
+                       probe.py < r.bottom;
+            });
+            EXPECT_EQ(shown, probe.shown) << "at " << probe.px << ", " << probe.py;
+        }
+    }
+}
+
 TEST_F(ChangedPartsTest, AFillOfTheColourThereChangesNothingAndResizingChangesAll)
 {
     surface.FillRect(surface.Bounds(), kColours[1]);

@@ -336,6 +336,42 @@ TEST_F(WindowHostTest, MouseMessagesCarryClientPixelsAndButtons)
                                         "up 0 330,280", "move 0 20,10"}));
 }
 
+// The program hears of the mouse only over the client area: what the desktop reports from
+// beyond an edge (a move there, a drag that left the window and its release) is dropped, not
+// taken for the edge's pixels, while the edge's own pixels come through.
+TEST_F(WindowHostTest, MouseMessagesFromBeyondTheClientAreaAreDropped)
+{
+    const struct {
+        const char* where;
+        int px, py;
+        bool heard;
+    } rows[] = {
+        {"left of the window", -1, kFreeY, false},
+        {"far left of it", -300, kFreeY, false},
+        {"on its left column", 0, kFreeY, true},
+        {"above it", kFreeX, -1, false},
+        {"on its top row", kFreeX, 0, true},
+        {"right of it", kClientWidth, kFreeY, false},
+        {"on its right column", kClientWidth - 1, kFreeY, true},
+        {"below it", kFreeX, kClientHeight, false},
+        {"on its bottom row", kFreeX, kClientHeight - 1, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.where);
+        dialog.messages.clear();
+        testinput::MouseMove(dialog, row.px, row.py);
+        testinput::MousePress(dialog, kFreeX, kFreeY);
+        testinput::MouseMove(dialog, row.px, row.py);
+        testinput::MouseRelease(dialog, row.px, row.py);
+        const std::string at = std::to_string(row.px) + "," + std::to_string(row.py);
+        const std::vector<std::string> expected =
+            row.heard ? std::vector<std::string>{"move 0 " + at, "down 1 300,250", "move 1 " + at,
+                                                 "up 0 " + at}
+                      : std::vector<std::string>{"down 1 300,250"};
+        EXPECT_EQ(dialog.messages, expected);
+    }
+}
+
 TEST_F(WindowHostTest, EnterPressesTheFocusedButtonElseTheDefaultOne)
 {
     testinput::ClickControl(dialog, IDC_A);  // an edit box takes the focus

@@ -109,6 +109,47 @@ TEST_F(GridTest, OffAgainGivesThePlainPictureAndTheTickStateIsTheAxes)
     EXPECT_TRUE(PaintedScreen() == plain);
 }
 
+// The grid walks the ticks of both axes before the axes do; it leaves the tick state as it
+// found it, since the axes' walk of a 0 to 0 range (kept ranges set through the members) moves
+// on from whatever state it finds. Here the pass before left the ticks of y 0 ... 10; the kept
+// y range 1000 ... 1020 ticks in other steps and digits, and x 0 to 0 then ticks from 1 by
+// ones with two decimals, grid or not.
+TEST_F(GridTest, TheGridLeavesTheTickStateAsItFoundIt)
+{
+    const auto zeroWidePass = [this](int grid) {
+        m_view.m_showGrid = 0;
+        SetOptions("ajd");
+        Paint();
+        m_view.m_showGrid = grid;
+        SetOptions("&ajd");
+        m_view.m_xMin = 0.0f;
+        m_view.m_xMax = 0.0f;
+        m_view.m_xScale = static_cast<float>(kPlotWidth / 100.0);
+        m_view.m_yMin = 1000.0f;
+        m_view.m_yMax = 1020.0f;
+        m_view.m_yScale = static_cast<float>(-kPlotHeight / 20.0);
+        return PaintedScreen();
+    };
+    const Screen plain = zeroWidePass(0);
+    const Screen gridded = zeroWidePass(1);
+    // The grid adds its dots on the background, and nothing else changes.
+    int differing = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i)
+        differing += gridded[i] != plain[i] && !(plain[i] == kBlack && gridded[i] == kGridColour);
+    EXPECT_EQ(differing, 0);
+
+    // And called on its own, on state that no walk of these ranges gives.
+    m_view.m_tickStep = 0.5f;
+    m_view.m_firstTick = 2.0f;
+    m_view.m_lastTick = 8.0f;
+    m_view.m_labelDigits = 5;
+    m_view.DrawGrid();
+    EXPECT_EQ(m_view.m_tickStep, 0.5f);
+    EXPECT_EQ(m_view.m_firstTick, 2.0f);
+    EXPECT_EQ(m_view.m_lastTick, 8.0f);
+    EXPECT_EQ(m_view.m_labelDigits, 5);
+}
+
 TEST_F(GridTest, WithoutAxesThereIsNoGrid)
 {
     SetOptions("jd");

@@ -254,6 +254,45 @@ TEST_F(SummaryPaintTest, ZoomedTallAndLogViewsSetTheSamePixels)
     ExpectSamePass();
 }
 
+// Markers of points just outside the plot strip, on every side, reach into it with an arm,
+// and a summarised pass draws those arms too; points farther out reach nothing. Kept ranges of
+// one pixel per unit put each point on the pixel it is named by.
+TEST_F(SummaryPaintTest, MarkersJustOutsideTheStripKeepTheArmsThatReachIntoIt)
+{
+    const CRect strip = m_view.PlotStripRect();
+    ASSERT_EQ(strip, CRect(1, 45, kClientWidth, kClientHeight));
+    const CPoint outside[] = {
+        {0, 220},   {-1, 200},  {-2, 240},  {-3, 260},  {-4, 280},   // left
+        {300, 44},  {320, 43},  {340, 42},  {360, 41},               // above
+        {721, 300}, {722, 310}, {723, 320}, {724, 340}, {725, 360},  // right
+        {400, 483}, {420, 484}, {440, 485}, {460, 486}, {480, 487},  // below
+        {300, 300},
+    };
+    std::vector<float> xs;
+    std::vector<float> ys;
+    const int bottom = m_view.m_top + m_view.m_height;
+    for (const CPoint& p : outside) {
+        xs.push_back(static_cast<float>(p.x - m_view.m_left));
+        ys.push_back(static_cast<float>(bottom - p.y));
+    }
+    SetPoints(xs, ys);
+    const auto onePixelPerUnit = [this] {
+        m_view.m_xMin = 0.0f;
+        m_view.m_xScale = 1.0f;
+        m_view.m_yMin = 0.0f;
+        m_view.m_yScale = -1.0f;
+    };
+    for (const char* option : {"&p", "&jdb", "&b"}) {
+        SCOPED_TRACE(std::string("options ") + option);
+        SetOptions(option);
+        ExpectSamePass(onePixelPerUnit);
+    }
+    // The last pass drew the arms of the large markers of (-1, 200), (723, 320), (320, 43) and
+    // (460, 486).
+    for (const CPoint& arm : {CPoint(1, 200), CPoint(721, 320), CPoint(320, 45), CPoint(460, 483)})
+        EXPECT_NE(Pixel(arm.x, arm.y), kPaper) << arm.x << ", " << arm.y;
+}
+
 // The summary is kept between passes and made again when the data (written in place and
 // noted), the ranges or the plot area's size change.
 TEST_F(SummaryPaintTest, SummaryFollowsTheDataTheRangesAndTheSize)
