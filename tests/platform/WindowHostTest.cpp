@@ -370,6 +370,22 @@ TEST_F(WindowHostTest, MouseMessagesFromBeyondTheClientAreaAreDropped)
                       : std::vector<std::string>{"down 1 300,250"};
         EXPECT_EQ(dialog.messages, expected);
     }
+    // Between pixels, the pixel is the one the point lies in: half a pixel left of the window
+    // is outside it, not its first column.
+    const struct {
+        double px;
+        std::vector<std::string> heard;
+    } halves[] = {
+        {-0.5, {}},
+        {0.5, {"move 0 0,250"}},
+        {kClientWidth - 0.5, {"move 0 " + std::to_string(kClientWidth - 1) + ",250"}},
+    };
+    for (const auto& half : halves) {
+        SCOPED_TRACE(half.px);
+        dialog.messages.clear();
+        testinput::MouseMoveAt(dialog, half.px, kFreeY + 0.25);
+        EXPECT_EQ(dialog.messages, half.heard);
+    }
 }
 
 TEST_F(WindowHostTest, EnterPressesTheFocusedButtonElseTheDefaultOne)

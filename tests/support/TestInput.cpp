@@ -342,6 +342,17 @@ void MouseDrag(CWnd& dialog, int fromX, int fromY, int toX, int toY, Button butt
     MouseRelease(dialog, toX, toY, button);
 }
 
+void MouseMoveAt(CWnd& dialog, double px, double py)
+{
+    QtDialogWindow* window = WindowOf(dialog);
+    if (!window)
+        return;
+    const QPointF local(px, py);
+    QMouseEvent event(QEvent::MouseMove, local, local, window->mapToGlobal(local), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &event);
+}
+
 void Wheel(CWnd& dialog, int px, int py, int angleDelta, BYTE modifiers, std::uint64_t timestamp)
 {
     QtDialogWindow* window = WindowOf(dialog);

@@ -38,6 +38,9 @@ enum class Button { Left, Middle };
 void MouseMove(CWnd& dialog, int px, int py);
 void MousePress(CWnd& dialog, int px, int py, Button button = Button::Left);
 void MouseRelease(CWnd& dialog, int px, int py, Button button = Button::Left);
+// A move to a point between pixels, as a scaled or high-resolution pointer gives one, sent to
+// the window itself.
+void MouseMoveAt(CWnd& dialog, double px, double py);
 // A press at one point, moves to the other and the release there.
 void MouseDrag(CWnd& dialog, int fromX, int fromY, int toX, int toY, Button button = Button::Left);
 // A turn of the wheel over a client point, in Qt's angle units (120 a notch; a positive turn
