@@ -1,5 +1,7 @@
 #include "platform/qt/PlainLine.h"
 
+#include "platform/qt/PlainPair.h"
+
 #include <QFontMetricsF>
 #include <QList>
 #include <QPointF>
@@ -86,12 +88,20 @@ bool PlainLine::PairIsPlain(int first, int second)
     const QGlyphRun& run = laid.runs[0];
     const QList<quint32> glyphs = run.glyphIndexes();
     const QList<QPointF> positions = run.positions();
-    // The two glyphs of their own, the second one advance after the first: no kerning, no
-    // ligature, nothing that one letter does to the other.
-    const bool plain = run.rawFont() == m_raw && glyphs.size() == 2 && glyphs[0] == a.glyph &&
-                       glyphs[1] == b.glyph && positions[0] == QPointF(0.0, m_letterAscent) &&
-                       positions[1] == QPointF(a.advance, m_letterAscent) &&
-                       laid.width == a.advance + b.advance;
+    LaidPair pairLaid;
+    pairLaid.oneRunOfTheLettersFont = run.rawFont() == m_raw;
+    pairLaid.glyphs = static_cast<int>(glyphs.size());
+    if (glyphs.size() == 2 && positions.size() == 2) {
+        pairLaid.firstGlyph = glyphs[0];
+        pairLaid.secondGlyph = glyphs[1];
+        pairLaid.firstX = positions[0].x();
+        pairLaid.firstY = positions[0].y();
+        pairLaid.secondX = positions[1].x();
+        pairLaid.secondY = positions[1].y();
+    }
+    pairLaid.width = laid.width;
+    const bool plain = PairLaysPlain(pairLaid, {a.glyph, a.advance}, {b.glyph, b.advance},
+                                     m_letterAscent);
     if (plain)
         pair |= kPairPlain;
     return plain;
