@@ -189,7 +189,7 @@ void BM_MapPoints(benchmark::State& state)
     View view(kPiecePoints, {722, 484});
     for (auto _ : state) {
         view.Plot().MapPoints(kPiecePoints);
-        benchmark::DoNotOptimize(view.Plot().m_mappedPoints.data());
+        benchmark::DoNotOptimize(view.Plot().m_pass.mappedPoints.data());
     }
 }
 void BM_LimitMap(benchmark::State& state)
@@ -206,10 +206,10 @@ void BM_Curve(benchmark::State& state)
     View view(kPiecePoints, {722, 484});
     CPlotView& plot = view.Plot();
     plot.MapPoints(kPiecePoints);
-    plot.m_passClip = plot.PlotStripRect();
+    plot.m_pass.clip = plot.PlotStripRect();
     for (auto _ : state)
         plot.DrawCurve(static_cast<double>(view.X().front()) - view.X().back());
-    plot.m_passClip.reset();
+    plot.m_pass.clip.reset();
     benchmark::DoNotOptimize(plot.ClientSurface().Pixels()[0]);
 }
 void BM_LimitLines(benchmark::State& state)
@@ -227,10 +227,10 @@ void BM_Dots(benchmark::State& state)
     View view(kPiecePoints, {722, 484});
     CPlotView& plot = view.Plot();
     plot.MapPoints(kPiecePoints);
-    plot.m_passClip = plot.PlotStripRect();
+    plot.m_pass.clip = plot.PlotStripRect();
     for (auto _ : state)
         plot.DrawDots();
-    plot.m_passClip.reset();
+    plot.m_pass.clip.reset();
     benchmark::DoNotOptimize(plot.ClientSurface().Pixels()[0]);
 }
 void BM_LimitDots(benchmark::State& state)

@@ -9,7 +9,7 @@
 
 void CGraphDialog::OnFollowFile()
 {
-    if (m_following)
+    if (m_follow.on)
         StopFollowing();
     else
         StartFollowing();
@@ -20,15 +20,15 @@ void CGraphDialog::StartFollowing()
     // Without arrays of its own the window has nowhere to read a file into, as for Data.
     if (m_xValues == nullptr || m_yValues == nullptr)
         return;
-    m_following = true;
+    m_follow.on = true;
     if (CMenu* menu = GetSystemMenu(FALSE))
         menu->CheckMenuItem(IDM_FOLLOW_FILE, MF_CHECKED);
     // The first read is the whole file, from its start, as the reads after it will see it;
     // the watch is on before it, so that nothing written meanwhile goes unheard.
-    m_followReader.Reset();
-    m_followReader.SetReadOptions(m_readOptions);
-    m_fileWatch = WatchFile(m_filePath, [this] {
-        if (IsWindow() && m_following)
+    m_follow.reader.Reset();
+    m_follow.reader.SetReadOptions(m_readOptions);
+    m_follow.watch = WatchFile(m_filePath, [this] {
+        if (IsWindow() && m_follow.on)
             ReadFollowedFile();
     });
     ReadFollowedFile();
@@ -36,8 +36,8 @@ void CGraphDialog::StartFollowing()
 
 void CGraphDialog::StopFollowing()
 {
-    m_following = false;
-    m_fileWatch.reset();
+    m_follow.on = false;
+    m_follow.watch.reset();
     if (CMenu* menu = GetSystemMenu(FALSE))
         menu->CheckMenuItem(IDM_FOLLOW_FILE, MF_UNCHECKED);
 }
@@ -46,7 +46,7 @@ void CGraphDialog::ReadFollowedFile()
 {
     CFollowReader::Points points;
     const std::size_t keep = m_maxPoints > 0 ? static_cast<std::size_t>(m_maxPoints) : 0;
-    const CFollowReader::Result result = m_followReader.Read(m_filePath, points, keep);
+    const CFollowReader::Result result = m_follow.reader.Read(m_filePath, points, keep);
     // A file that is gone, or has nothing new, keeps the data shown.
     if (result.outcome != CFollowReader::Outcome::Appended &&
         result.outcome != CFollowReader::Outcome::Restarted)
@@ -115,14 +115,14 @@ void CGraphDialog::TakeFollowedPoints(CFollowReader::Points& points, bool replac
 
 void CGraphDialog::NoteFollowWindow()
 {
-    const long long inFile = m_followReader.PointsInFile();
+    const long long inFile = m_follow.reader.PointsInFile();
     std::string note;
     if (inFile > m_count) {
         CString window;
         window.Format(kFollowWindowFormat, m_count, inFile);
         note = window.GetString();
     }
-    const std::string columns = ColumnsNote(m_followReader.WidestLine());
+    const std::string columns = ColumnsNote(m_follow.reader.WidestLine());
     if (!columns.empty())
         note += (note.empty() ? "" : "; ") + columns;
     if (note.empty()) {

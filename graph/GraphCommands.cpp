@@ -93,7 +93,7 @@ void CGraphDialog::OpenDataFile(const CString& path)
         std::memcpy(m_filePath, path.GetString(), path.GetLength() + 1);
         LoadDataFile();
         // Following goes on with the file now shown.
-        if (m_following)
+        if (m_follow.on)
             StartFollowing();
     }
     OnFull();

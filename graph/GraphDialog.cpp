@@ -98,8 +98,8 @@ void CGraphDialog::PrepareNewWindow()
     m_downX = 0;
     m_downY = 0;
     m_history.Clear();
-    m_wheelRemainder = 0;
-    m_panning = false;
+    m_moving.wheelRemainder = 0;
+    m_moving.panning = false;
     // Each window starts without following; the owner may start it as the window opens.
     StopFollowing();
 }

@@ -305,21 +305,29 @@ public:
     // points in its own arrays (m_ownedX, m_ownedY); at most m_maxPoints, the newest.
     float* m_lentX = nullptr;
     float* m_lentY = nullptr;
-    bool m_following = false;
-    CFollowReader m_followReader;
-    std::unique_ptr<FileWatch> m_fileWatch;
+    // Following the data file (graph/Follow.cpp): whether it goes on, the reader that knows
+    // where the last read stopped, and the desktop's watch on the file.
+    struct Following {
+        bool on = false;
+        CFollowReader reader;
+        std::unique_ptr<FileWatch> watch;
+    };
+    Following m_follow;
 
     // Navigation state.
     ViewHistory m_history;
     int m_viewChangeDepth = 0;
-    // A wheel's turn not yet a whole notch, in WM_MOUSEWHEEL units.
-    int m_wheelRemainder = 0;
-    // The middle-button drag: on while it lasts, the pointer where it began and the ranges and
-    // scales then, and the view it left.
-    bool m_panning = false;
-    CPoint m_panGrab;
-    AxisRanges m_panFrom{};
-    float m_panXScale = 1.0f;
-    float m_panYScale = 1.0f;
-    GraphView m_panStartView;
+    // The wheel and the middle-button drag (graph/Navigation.cpp): a wheel's turn not yet a
+    // whole notch, in WM_MOUSEWHEEL units; the drag, on while it lasts, with the pointer where
+    // it began, the ranges and scales then, and the view it left.
+    struct Moving {
+        int wheelRemainder = 0;
+        bool panning = false;
+        CPoint panGrab;
+        AxisRanges panFrom{};
+        float panXScale = 1.0f;
+        float panYScale = 1.0f;
+        GraphView panStartView;
+    };
+    Moving m_moving;
 };

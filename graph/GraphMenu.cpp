@@ -30,7 +30,7 @@ void CGraphDialog::AppendMenuGroups()
                 menu->AppendMenu(MF_SEPARATOR);
                 separated = true;
             }
-            const bool checked = entry.command == IDM_FOLLOW_FILE && m_following;
+            const bool checked = entry.command == IDM_FOLLOW_FILE && m_follow.on;
             menu->AppendMenu(MF_STRING | (checked ? MF_CHECKED : MF_UNCHECKED), entry.command,
                              text);
         }

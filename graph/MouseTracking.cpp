@@ -66,7 +66,7 @@ void CGraphDialog::OnMouseMove(UINT flags, CPoint point)
 {
     // A middle-button drag moves the view first; the crosshair then goes on the new picture.
     // A move without the button means its release happened outside the window.
-    if (m_panning) {
+    if (m_moving.panning) {
         if (flags & MK_MBUTTON)
             PanTo(point);
         else

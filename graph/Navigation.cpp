@@ -61,11 +61,11 @@ BOOL CGraphDialog::OnMouseWheel(UINT flags, short delta, CPoint point)
         return TRUE;
     // Parts of a notch add up; a turn back the other way starts again from nothing, as the
     // user feels it.
-    if ((m_wheelRemainder > 0 && delta < 0) || (m_wheelRemainder < 0 && delta > 0))
-        m_wheelRemainder = 0;
-    m_wheelRemainder += delta;
-    const int notches = m_wheelRemainder / WHEEL_DELTA;
-    m_wheelRemainder -= notches * WHEEL_DELTA;
+    if ((m_moving.wheelRemainder > 0 && delta < 0) || (m_moving.wheelRemainder < 0 && delta > 0))
+        m_moving.wheelRemainder = 0;
+    m_moving.wheelRemainder += delta;
+    const int notches = m_moving.wheelRemainder / WHEEL_DELTA;
+    m_moving.wheelRemainder -= notches * WHEEL_DELTA;
     if (notches == 0)
         return TRUE;
 
@@ -91,12 +91,12 @@ void CGraphDialog::OnMButtonDown(UINT, CPoint point)
     if (InPlotStrip(point.y)) {
         SetFocus();
         if (m_width > 0 && m_height > 0 && !m_beforeFirstPaint) {
-            m_panning = true;
-            m_panGrab = point;
-            m_panFrom = CurrentRanges();
-            m_panXScale = m_xScale;
-            m_panYScale = m_yScale;
-            m_panStartView = CurrentView();
+            m_moving.panning = true;
+            m_moving.panGrab = point;
+            m_moving.panFrom = CurrentRanges();
+            m_moving.panXScale = m_xScale;
+            m_moving.panYScale = m_yScale;
+            m_moving.panStartView = CurrentView();
         }
     }
     Default();
@@ -104,7 +104,7 @@ void CGraphDialog::OnMButtonDown(UINT, CPoint point)
 
 void CGraphDialog::OnMButtonUp(UINT, CPoint point)
 {
-    if (m_panning) {
+    if (m_moving.panning) {
         PanTo(point);
         EndPan();
     }
@@ -115,11 +115,11 @@ void CGraphDialog::OnMButtonUp(UINT, CPoint point)
 // rounding to each other, and the grabbed point stays under the pointer however long the drag.
 void CGraphDialog::PanTo(CPoint point)
 {
-    const double dx = static_cast<double>(point.x) - m_panGrab.x;
-    const double dy = static_cast<double>(point.y) - m_panGrab.y;
-    const double shiftX = -dx / m_panXScale;
-    const double shiftY = -dy / m_panYScale;
-    const AxisRanges moved = m_panFrom.Shifted(shiftX, shiftY);
+    const double dx = static_cast<double>(point.x) - m_moving.panGrab.x;
+    const double dy = static_cast<double>(point.y) - m_moving.panGrab.y;
+    const double shiftX = -dx / m_moving.panXScale;
+    const double shiftY = -dy / m_moving.panYScale;
+    const AxisRanges moved = m_moving.panFrom.Shifted(shiftX, shiftY);
     if (moved == CurrentRanges())
         return;
     ShowRanges(moved);
@@ -127,11 +127,11 @@ void CGraphDialog::PanTo(CPoint point)
 
 void CGraphDialog::EndPan()
 {
-    if (!m_panning)
+    if (!m_moving.panning)
         return;
-    m_panning = false;
-    if (CurrentView() != m_panStartView)
-        m_history.Record(m_panStartView);
+    m_moving.panning = false;
+    if (CurrentView() != m_moving.panStartView)
+        m_history.Record(m_moving.panStartView);
 }
 
 void CGraphDialog::ShiftRanges(double dx, double dy)

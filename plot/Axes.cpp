@@ -137,7 +137,7 @@ void CPlotView::DrawGrid()
     const int frameRight = std::min(DataToPixelX(m_xMax), static_cast<int>(strip.right) - 1);
     const int frameTop = std::max(DataToPixelY(m_yMax), static_cast<int>(strip.top));
     const int frameBottom = std::min(DataToPixelY(m_yMin), static_cast<int>(strip.bottom) - 1);
-    m_gridPoints.clear();
+    m_pass.gridPoints.clear();
     if (frameLeft <= frameRight && frameTop <= frameBottom) {
         // Every other pixel, counted from the frame's top-left corner on both axes, so
         // that crossing lines share their dots.
@@ -146,14 +146,14 @@ void CPlotView::DrawGrid()
             if (k % LabelPeriod(*this, true) != 0 || column < frameLeft || column > frameRight)
                 return;
             for (int row = frameTop; row <= frameBottom; row += kGridDotSpacing)
-                m_gridPoints.emplace_back(column, row);
+                m_pass.gridPoints.emplace_back(column, row);
         });
         WalkTicks(*this, false, [&](float t, int k) {
             const int row = DataToPixelY(t);
             if (k % LabelPeriod(*this, false) != 0 || row < frameTop || row > frameBottom)
                 return;
             for (int column = frameLeft; column <= frameRight; column += kGridDotSpacing)
-                m_gridPoints.emplace_back(column, row);
+                m_pass.gridPoints.emplace_back(column, row);
         });
     }
     m_tickStep = savedStep;
@@ -161,10 +161,10 @@ void CPlotView::DrawGrid()
     m_lastTick = savedLast;
     m_labelDigits = savedDigits;
 
-    if (m_gridPoints.empty())
+    if (m_pass.gridPoints.empty())
         return;
     // Dots, as the data's dots are drawn: a recorded pass keeps them for the vector picture.
     CClientDC dc(this);
     ApplyPassClip(dc);
-    dc.SetPixels(m_gridPoints.data(), static_cast<int>(m_gridPoints.size()), m_gridColour);
+    dc.SetPixels(m_pass.gridPoints.data(), static_cast<int>(m_pass.gridPoints.size()), m_gridColour);
 }

@@ -58,9 +58,9 @@ void CPlotView::DrawPlot()
     struct PassClip {
         explicit PassClip(CPlotView& view) : m_view(view)
         {
-            view.m_passClip = view.PlotStripRect();
+            view.m_pass.clip = view.PlotStripRect();
         }
-        ~PassClip() { m_view.m_passClip.reset(); }
+        ~PassClip() { m_view.m_pass.clip.reset(); }
         CPlotView& m_view;
     } clip(*this);
 
@@ -81,16 +81,16 @@ void CPlotView::DrawPlot()
     float xHi = 0.0f;
     float yLo = 0.0f;
     float yHi = 0.0f;
-    if (summarised && m_extent.found && m_extent.data == CurrentData()) {
-        xLo = m_extent.ranges.xMin;
-        xHi = m_extent.ranges.xMax;
-        yLo = m_extent.ranges.yMin;
-        yHi = m_extent.ranges.yMax;
+    if (summarised && m_pass.extent.found && m_pass.extent.data == CurrentData()) {
+        xLo = m_pass.extent.ranges.xMin;
+        xHi = m_pass.extent.ranges.xMax;
+        yLo = m_pass.extent.ranges.yMin;
+        yHi = m_pass.extent.ranges.yMax;
     } else {
         FindDataRange(m_xValues, m_count, &xLo, &xHi);
         FindDataRange(m_yValues, m_count, &yLo, &yHi);
         if (summarised)
-            m_extent = {true, CurrentData(), {xLo, xHi, yLo, yHi}};
+            m_pass.extent = {true, CurrentData(), {xLo, xHi, yLo, yHi}};
     }
     if (origin) {
         if (xLo > 0)
@@ -229,8 +229,8 @@ void MapArrays(const CPlotView::PixelMapping& mapping, const float* x, const flo
 void CPlotView::MapPoints(int count)
 {
     const PixelMapping mapping = CurrentMapping();
-    m_mappedPoints.resize(static_cast<std::size_t>(count));
-    MapArrays(mapping, m_xValues, m_yValues, count, m_mappedPoints.data());
+    m_pass.mappedPoints.resize(static_cast<std::size_t>(count));
+    MapArrays(mapping, m_xValues, m_yValues, count, m_pass.mappedPoints.data());
 }
 
 namespace {
@@ -263,8 +263,8 @@ int NextStepBack(const float* xs, int from, int count)
 // point's pixel, without a context, a clip and a pen made and dropped for every segment.
 void CPlotView::DrawCurve(double extent)
 {
-    const int count = static_cast<int>(m_mappedPoints.size());
-    const CPoint* mapped = m_mappedPoints.data();
+    const int count = static_cast<int>(m_pass.mappedPoints.size());
+    const CPoint* mapped = m_pass.mappedPoints.data();
     CClientDC dc(this);
     ApplyPassClip(dc);
     CPen pen(PS_SOLID, 1, m_penColour);
@@ -299,7 +299,7 @@ void CPlotView::DrawDots()
 {
     CClientDC dc(this);
     ApplyPassClip(dc);
-    dc.SetPixels(m_mappedPoints.data(), static_cast<int>(m_mappedPoints.size()), m_dotColour);
+    dc.SetPixels(m_pass.mappedPoints.data(), static_cast<int>(m_pass.mappedPoints.size()), m_dotColour);
 }
 
 const CPlotView::PassSummary& CPlotView::Summary(double extent)
@@ -307,7 +307,7 @@ const CPlotView::PassSummary& CPlotView::Summary(double extent)
     const PixelMapping mapping = CurrentMapping();
     const CRect strip = ClientSurface().ClipRect(PlotStripRect());
     const double threshold = extent * 0.5;
-    PassSummary& s = m_summary;
+    PassSummary& s = m_pass.summary;
     const auto sameMapping = [&mapping](const PixelMapping& m) {
         return m.xMin == mapping.xMin && m.xScale == mapping.xScale && m.left == mapping.left &&
                m.yMin == mapping.yMin && m.yScale == mapping.yScale && m.bottom == mapping.bottom &&

@@ -209,7 +209,7 @@ public:
     // The places that write the arrays in place (a file read into them, the log switches)
     // call this, so that what was kept for the old values is not used for the new ones.
     void NoteDataChanged() { ++m_dataGeneration; }
-    // Maps the first `count` points into m_mappedPoints, as DataToPixelX and DataToPixelY do.
+    // Maps the first `count` points into m_pass.mappedPoints, as DataToPixelX and DataToPixelY do.
     void MapPoints(int count);
     void DrawMarker(float x, float y, int h);
     void PlotDot(float x, float y, COLORREF colour);
@@ -218,8 +218,8 @@ public:
     // Every context the plot view draws through takes the pass's clip while one is set.
     void ApplyPassClip(CDC& dc) const
     {
-        if (m_passClip)
-            dc.IntersectClipRect(*m_passClip);
+        if (m_pass.clip)
+            dc.IntersectClipRect(*m_pass.clip);
     }
 
     // Data, borrowed from the caller of SetData, who owns the arrays.
@@ -291,18 +291,24 @@ public:
     float m_yMax = 1.0f;
     float m_yMin = 0.0f;
 
-    // Paint pass: the clip of the pass now running.
-    // Set while DrawPlot runs: what the pass draws lands only where its clearing has just
-    // wiped the earlier picture, never between the controls above the plot strip.
-    std::optional<CRect> m_passClip;
-    // The pass's points in pixels, kept between passes so that a pass allocates nothing.
-    std::vector<CPoint> m_mappedPoints;
-    // The grid's dots, kept for the same reason.
-    std::vector<CPoint> m_gridPoints;
     // From this many points on a pass draws from its summary; the tests move it to compare
     // the two ways of drawing.
     int m_summaryFrom = kSummaryFromPoints;
     std::uint64_t m_dataGeneration = 0;
-    PassSummary m_summary;
-    DataExtent m_extent;
+    // What the paint pass keeps (plot/PaintPass.cpp), each for the reason it gives.
+    struct PassState {
+        // The clip of the pass now running, set while DrawPlot runs: what the pass draws lands
+        // only where its clearing has just wiped the earlier picture, never between the
+        // controls above the plot strip.
+        std::optional<CRect> clip;
+        // The pass's points in pixels, kept between passes so that a pass allocates nothing.
+        std::vector<CPoint> mappedPoints;
+        // The grid's dots, kept for the same reason.
+        std::vector<CPoint> gridPoints;
+        // The summary of many points and the data's extent, kept for the data and mapping
+        // they were made for (their keys say which).
+        PassSummary summary;
+        DataExtent extent;
+    };
+    PassState m_pass;
 };

@@ -91,7 +91,7 @@ TEST(FollowAfterStart, EveryPointCountHoldsWhatFollowingAndANewFileBring)
         testinput::WhenModalShown([&](ModalWindow& window) {
             answered = true;
             CGraphDialog& graph = main.m_graph;
-            EXPECT_TRUE(graph.m_following);
+            EXPECT_TRUE(graph.m_follow.on);
             EXPECT_TRUE(ShowsNewest(graph, 1, c.startLines, c.maxPoints));
             // More than a small limit holds, then far more than the caller's arrays hold.
             for (const int upTo : {c.startLines + 4990, 2 * kMaxDataPoints + 7}) {
@@ -108,7 +108,7 @@ TEST(FollowAfterStart, EveryPointCountHoldsWhatFollowingAndANewFileBring)
                     const DroppedFiles drop{{other}};
                     graph.OnDropFiles(&drop);
                 }
-                EXPECT_TRUE(graph.m_following);
+                EXPECT_TRUE(graph.m_follow.on);
                 EXPECT_TRUE(ShowsNewest(graph, 1, 30, c.maxPoints));
                 for (const int upTo : {5000, 2 * kMaxDataPoints + 3}) {
                     Append(other, LogLines(static_cast<int>(ShownX(graph).back()) + 1, upTo));

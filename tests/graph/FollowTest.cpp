@@ -145,10 +145,10 @@ TEST_F(FollowTest, TheMenuIsCheckedOnlyWhileFollowing)
 {
     Write("1 1\n");
     ChooseFollow();
-    EXPECT_TRUE(m_graph.m_following);
+    EXPECT_TRUE(m_graph.m_follow.on);
     EXPECT_TRUE(FollowChecked());
     ChooseFollow();
-    EXPECT_FALSE(m_graph.m_following);
+    EXPECT_FALSE(m_graph.m_follow.on);
     EXPECT_FALSE(FollowChecked());
 
     // Without arrays to read into there is nothing to follow with.
@@ -157,7 +157,7 @@ TEST_F(FollowTest, TheMenuIsCheckedOnlyWhileFollowing)
     m_graph.m_xValues = nullptr;
     m_graph.m_yValues = nullptr;
     ChooseFollow();
-    EXPECT_FALSE(m_graph.m_following);
+    EXPECT_FALSE(m_graph.m_follow.on);
     EXPECT_FALSE(FollowChecked());
     m_graph.m_xValues = x;
     m_graph.m_yValues = y;
@@ -168,7 +168,7 @@ TEST_F(FollowTest, TheMenuIsCheckedOnlyWhileFollowing)
     m_graph.DestroyWindow();
     ASSERT_TRUE(m_graph.Create(IDD_GRAPH));
     ASSERT_TRUE(WaitForFirstPaint(m_graph));
-    EXPECT_FALSE(m_graph.m_following);
+    EXPECT_FALSE(m_graph.m_follow.on);
     EXPECT_FALSE(FollowChecked());
     Append("2 2\n");
     Settle();

@@ -77,7 +77,7 @@ TEST_F(NavigationTest, TheWheelScalesTheSpanPerNotchAboutThePointUnderThePointer
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Click(IDC_FULL);
-        m_graph.m_wheelRemainder = 0;
+        m_graph.m_moving.wheelRemainder = 0;
         const Ranges before = RangesOf(m_graph);
         const double spanX = SpanX(m_graph);
         const double spanY = SpanY(m_graph);
@@ -127,7 +127,7 @@ TEST_F(NavigationTest, TurnsThatCameWhileOneWasHandledMergeIntoOneStep)
         // Far apart, so that no row's turns came while the last row's were handled.
         base += 100000;
         Click(IDC_FULL);
-        m_graph.m_wheelRemainder = 0;
+        m_graph.m_moving.wheelRemainder = 0;
         const double spanX = SpanX(m_graph);
         const float x = static_cast<float>(m_graph.PixelToDataX(row.px));
         const std::size_t before = m_graph.m_history.Size();

@@ -110,12 +110,12 @@ TEST(MappingTest, MappingAllPointsGivesEachPointThePixelOfTheSingleMapping)
                 view.m_xValues = withX ? xs.data() : nullptr;
                 view.m_yValues = ys.data();
                 view.MapPoints(static_cast<int>(count));
-                ASSERT_EQ(view.m_mappedPoints.size(), count);
+                ASSERT_EQ(view.m_pass.mappedPoints.size(), count);
                 for (std::size_t i = 0; i < count; ++i) {
                     const int index = static_cast<int>(i);
-                    ASSERT_EQ(view.m_mappedPoints[i].x, view.DataToPixelX(view.PointX(index)))
+                    ASSERT_EQ(view.m_pass.mappedPoints[i].x, view.DataToPixelX(view.PointX(index)))
                         << "point " << i;
-                    ASSERT_EQ(view.m_mappedPoints[i].y, view.DataToPixelY(ys[i])) << "point " << i;
+                    ASSERT_EQ(view.m_pass.mappedPoints[i].y, view.DataToPixelY(ys[i])) << "point " << i;
                 }
             }
         }

@@ -237,7 +237,7 @@ TEST_F(PaintPassTest, CurveStartsASweepAtEveryLongStepBackWhereverItFalls)
         for (const double extent : {-6.0, -0.5, 0.0, 3.0, static_cast<double>(kNaN)}) {
             SCOPED_TRACE(testing::Message() << "run " << run << ", extent " << extent);
             const double threshold = extent * 0.5;
-            m_view.m_passClip = m_view.PlotStripRect();
+            m_view.m_pass.clip = m_view.PlotStripRect();
             m_view.ClearPlotArea();
             m_view.MapPoints(count);
             m_view.DrawCurve(extent);
@@ -251,7 +251,7 @@ TEST_F(PaintPassTest, CurveStartsASweepAtEveryLongStepBackWhereverItFalls)
                 m_view.ApplyPassClip(dc);
                 CPen pen(PS_SOLID, 1, m_view.m_curveColour);
                 CPen* old = dc.SelectObject(&pen);
-                const CPoint* mapped = m_view.m_mappedPoints.data();
+                const CPoint* mapped = m_view.m_pass.mappedPoints.data();
                 int start = 0;
                 for (int i = 1; i < count; ++i) {
                     if (static_cast<double>(xs[i]) - xs[i - 1] < threshold) {
@@ -263,7 +263,7 @@ TEST_F(PaintPassTest, CurveStartsASweepAtEveryLongStepBackWhereverItFalls)
                 dc.SelectObject(old);
                 pen.DeleteObject();
             }
-            m_view.m_passClip.reset();
+            m_view.m_pass.clip.reset();
             const COLORREF* expected = m_view.ClientSurface().Pixels();
             ASSERT_TRUE(std::equal(drawn.begin(), drawn.end(), expected));
         }
