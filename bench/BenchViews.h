@@ -18,7 +18,7 @@ namespace benchviews {
 inline void UsePoints(CPlotView& view, int width, int height, const float* x, const float* y,
                       int count)
 {
-    view.ClientSurface().Resize(width, height, CWnd::kFaceColour);
+    view.ClientFramebuffer().Resize(width, height, CWnd::kFaceColour);
     view.m_width = width - kPlotLeft - kPlotRightMargin;
     view.m_height = height - kPlotTop - kPlotBottomMargin;
     view.m_xValues = const_cast<float*>(x);

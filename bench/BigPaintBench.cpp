@@ -93,7 +93,7 @@ void BM_BigPaintPass(benchmark::State& state)
         view.m_needsPaint = 1;
         view.OnPaint();
     }
-    benchmark::DoNotOptimize(view.ClientSurface().Pixels()[0]);
+    benchmark::DoNotOptimize(view.ClientFramebuffer().Pixels()[0]);
     state.counters["points"] = points;
 }
 BENCHMARK(BM_BigPaintPass)->ArgName("big")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

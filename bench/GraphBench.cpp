@@ -155,7 +155,7 @@ void Replots(benchmark::State& state, bool repaintTimed, bool moved = false)
         graph.OnReplot();
         HandleEvents(state, repaintTimed);
     }
-    benchmark::DoNotOptimize(graph.ClientSurface().Pixels()[0]);
+    benchmark::DoNotOptimize(graph.ClientFramebuffer().Pixels()[0]);
 }
 
 // The paint pass alone on the same window, data and size, its screen update outside the
@@ -169,7 +169,7 @@ void BM_WindowPaintPass(benchmark::State& state)
         graph.OnPaint();
         HandleEvents(state, false);
     }
-    benchmark::DoNotOptimize(graph.ClientSurface().Pixels()[0]);
+    benchmark::DoNotOptimize(graph.ClientFramebuffer().Pixels()[0]);
 }
 BENCHMARK(BM_WindowPaintPass)->Unit(benchmark::kMillisecond);
 
@@ -216,7 +216,7 @@ void BM_ReplotSplit(benchmark::State& state)
         state.counters["pass_us"] = pass / static_cast<double>(state.iterations());
         state.counters["with_screen/pass"] = replot / pass;
     }
-    benchmark::DoNotOptimize(graph.ClientSurface().Pixels()[0]);
+    benchmark::DoNotOptimize(graph.ClientFramebuffer().Pixels()[0]);
 }
 BENCHMARK(BM_ReplotSplit)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -233,7 +233,7 @@ void BM_WheelNotch(benchmark::State& state)
         HandleEvents(state, false);
         ++k;
     }
-    benchmark::DoNotOptimize(graph.ClientSurface().Pixels()[0]);
+    benchmark::DoNotOptimize(graph.ClientFramebuffer().Pixels()[0]);
 }
 BENCHMARK(BM_WheelNotch)->Unit(benchmark::kMillisecond);
 
@@ -251,7 +251,7 @@ void BM_PanMove(benchmark::State& state)
         ++k;
     }
     graph.SendMessage(WM_MBUTTONUP, 0, MAKELPARAM(300, 250));
-    benchmark::DoNotOptimize(graph.ClientSurface().Pixels()[0]);
+    benchmark::DoNotOptimize(graph.ClientFramebuffer().Pixels()[0]);
 }
 BENCHMARK(BM_PanMove)->Unit(benchmark::kMillisecond);
 

@@ -56,8 +56,8 @@ private:
 // The bare kernels, on a buffer of the client area's size.
 struct Limits {
     explicit Limits(View& view)
-        : plot(view.Plot()), width(plot.ClientSurface().Width()),
-          height(plot.ClientSurface().Height()),
+        : plot(view.Plot()), width(plot.ClientFramebuffer().Width()),
+          height(plot.ClientFramebuffer().Height()),
           pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)),
           columns(view.X().size()), rows(view.X().size()), x(view.X()), y(view.Y())
     {}
@@ -138,7 +138,7 @@ void BM_PaintPass(benchmark::State& state)
         plot.m_needsPaint = 1;
         plot.OnPaint();
     }
-    benchmark::DoNotOptimize(plot.ClientSurface().Pixels()[0]);
+    benchmark::DoNotOptimize(plot.ClientFramebuffer().Pixels()[0]);
 }
 
 void BM_LimitFrame(benchmark::State& state)
@@ -173,7 +173,7 @@ void BM_ClearPlotArea(benchmark::State& state)
     View view(kPiecePoints, {722, 484});
     for (auto _ : state)
         view.Plot().ClearPlotArea();
-    benchmark::DoNotOptimize(view.Plot().ClientSurface().Pixels()[0]);
+    benchmark::DoNotOptimize(view.Plot().ClientFramebuffer().Pixels()[0]);
 }
 void BM_LimitFill(benchmark::State& state)
 {
@@ -210,7 +210,7 @@ void BM_Curve(benchmark::State& state)
     for (auto _ : state)
         plot.DrawCurve(static_cast<double>(view.X().front()) - view.X().back());
     plot.m_pass.clip.reset();
-    benchmark::DoNotOptimize(plot.ClientSurface().Pixels()[0]);
+    benchmark::DoNotOptimize(plot.ClientFramebuffer().Pixels()[0]);
 }
 void BM_LimitLines(benchmark::State& state)
 {
@@ -231,7 +231,7 @@ void BM_Dots(benchmark::State& state)
     for (auto _ : state)
         plot.DrawDots();
     plot.m_pass.clip.reset();
-    benchmark::DoNotOptimize(plot.ClientSurface().Pixels()[0]);
+    benchmark::DoNotOptimize(plot.ClientFramebuffer().Pixels()[0]);
 }
 void BM_LimitDots(benchmark::State& state)
 {

@@ -51,7 +51,7 @@ void BM_PaintPass(benchmark::State& state)
         view.m_needsPaint = 1;
         view.OnPaint();
     }
-    benchmark::DoNotOptimize(view.ClientSurface().Pixels()[0]);
+    benchmark::DoNotOptimize(view.ClientFramebuffer().Pixels()[0]);
     state.SetItemsProcessed(state.iterations() * points);
 }
 BENCHMARK(BM_PaintPass)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -350,7 +350,7 @@ void Operate(FuzzedDataProvider& in, CWnd& window, Reference& ref)
         const int width = in.ConsumeIntegralInRange(0, kMaxSide);
         const int height = in.ConsumeIntegralInRange(0, kMaxSide);
         const COLORREF fill = AnyColour(in);
-        window.ClientSurface().Resize(width, height, fill);
+        window.ClientFramebuffer().Resize(width, height, fill);
         ref.Resize(width, height, fill);
         break;
     }
@@ -371,14 +371,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int width = in.ConsumeIntegralInRange(0, kMaxSide);
     const int height = in.ConsumeIntegralInRange(0, kMaxSide);
     const COLORREF fill = AnyColour(in);
-    window.ClientSurface().Resize(width, height, fill);
+    window.ClientFramebuffer().Resize(width, height, fill);
     ref.Resize(width, height, fill);
 
     for (int operation = 0; operation < kMaxOperations && in.remaining_bytes() > 0; ++operation) {
         const Reference before = ref;
         host.shown.clear();
         Operate(in, window, ref);
-        CheckSurface(window.ClientSurface(), ref, before, host.shown, operation);
+        CheckSurface(window.ClientFramebuffer(), ref, before, host.shown, operation);
     }
     window.DetachHost();
     return 0;

@@ -137,8 +137,8 @@ void Reset(FuzzedDataProvider& in, CGraphDialog& g)
         cy = in.ConsumeIntegralInRange(0, kMaxClientHeight);
         break;
     }
-    g.ClientSurface().Resize(0, 0, CWnd::kFaceColour);
-    g.ClientSurface().Resize(cx, cy, CWnd::kFaceColour);
+    g.ClientFramebuffer().Resize(0, 0, CWnd::kFaceColour);
+    g.ClientFramebuffer().Resize(cx, cy, CWnd::kFaceColour);
     const CPlotView fresh(0, nullptr);
     g.m_tickStep = fresh.m_tickStep;
     g.m_firstTick = fresh.m_firstTick;
@@ -186,7 +186,7 @@ void CheckPass(const CGraphDialog& g, const std::vector<COLORREF>& before)
         if (!(g.m_xMin < g.m_xMax) || !(g.m_yMin < g.m_yMax))
             Fail("an auto-ranged pass left a range out of order", g.m_xMin, g.m_yMin);
     }
-    const Framebuffer& surface = g.ClientSurface();
+    const Framebuffer& surface = g.ClientFramebuffer();
     const std::size_t width = static_cast<std::size_t>(surface.Width());
     const std::size_t height = static_cast<std::size_t>(surface.Height());
     if (before.size() != width * height)
@@ -213,7 +213,7 @@ void CheckPass(const CGraphDialog& g, const std::vector<COLORREF>& before)
 
 std::vector<COLORREF> Snapshot(const CGraphDialog& g)
 {
-    const Framebuffer& surface = g.ClientSurface();
+    const Framebuffer& surface = g.ClientFramebuffer();
     return {surface.Pixels(),
             surface.Pixels() + static_cast<std::size_t>(surface.Width()) * surface.Height()};
 }
@@ -226,7 +226,7 @@ void Act(FuzzedDataProvider& in, CGraphDialog& g)
         // replots once the window has painted.
         const int cx = in.ConsumeIntegralInRange(0, kMaxClientWidth);
         const int cy = in.ConsumeIntegralInRange(0, kMaxClientHeight);
-        g.ClientSurface().Resize(cx, cy, CWnd::kFaceColour);
+        g.ClientFramebuffer().Resize(cx, cy, CWnd::kFaceColour);
         const std::vector<COLORREF> before = Snapshot(g);
         const bool painted = !g.m_beforeFirstPaint;
         g.SendMessage(WM_SIZE, cx == 0 && cy == 0 ? SIZE_MINIMIZED : SIZE_RESTORED,

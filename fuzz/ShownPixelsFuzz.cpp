@@ -1,11 +1,11 @@
-// Fuzz target for what a window keeps of its screen: a surface drawn with few colours (so
+// Fuzz target for what a window knows of its screen: a framebuffer drawn with few colours (so
 // that the same pixels come back often), paints of any rectangles into a backing store held
-// beside a plain model of it, paints that bypass the record, the settling of changes, and
+// beside a plain model of it, paints that bypass the copy, the settling of changes, and
 // resizes. The rules:
-// - A paint writes the surface's pixels of its rectangle, converted, into the backing store and
-//   nothing else: after every paint the backing store equals its model.
+// - A paint writes the framebuffer's pixels of its rectangle, converted, into the backing store
+//   and nothing else: after every paint the backing store equals its model.
 // - Whatever part is asked about, "Same" means every pixel of it in the backing store is the
-//   surface's, converted, and "Different" that one is not; "Unknown" claims nothing.
+//   framebuffer's, converted, and "Different" that one is not; "Unknown" claims nothing.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/Framebuffer.h"
-#include "platform/qt/SurfacePixels.h"
+#include "platform/qt/ShownPixels.h"
 
 namespace {
 
@@ -38,19 +38,19 @@ QRgb Converted(COLORREF colour)
     return 0xFF000000u | ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
 }
 
-// The window's backing store: the surface's pixels at an offset, in rows longer than the
-// surface's, and its model.
+// The window's backing store: the framebuffer's pixels at an offset, in rows longer than the
+// framebuffer's, and its model.
 struct BackingStore {
     QPoint offset;
     int stride = 0;  // pixels a row
     std::vector<QRgb> pixels;
     std::vector<QRgb> model;
 
-    void Reset(const Framebuffer& surface, QPoint at, int spare)
+    void Reset(const Framebuffer& framebuffer, QPoint at, int spare)
     {
         offset = at;
-        stride = surface.Width() + at.x() + spare;
-        const auto count = static_cast<std::size_t>(stride) * (surface.Height() + at.y());
+        stride = framebuffer.Width() + at.x() + spare;
+        const auto count = static_cast<std::size_t>(stride) * (framebuffer.Height() + at.y());
         pixels.assign(count, kUnpainted);
         model = pixels;
     }
@@ -61,21 +61,21 @@ struct BackingStore {
     uchar* Bits() { return reinterpret_cast<uchar*>(pixels.data()); }
     qsizetype BytesPerLine() const { return qsizetype{stride} * qsizetype{sizeof(QRgb)}; }
     // What a paint of `part` must leave.
-    void Paint(const Framebuffer& surface, const QRect& part)
+    void Paint(const Framebuffer& framebuffer, const QRect& part)
     {
         for (int py = part.y(); py < part.y() + part.height(); ++py)
             for (int px = part.x(); px < part.x() + part.width(); ++px)
-                model[At(px, py)] = Converted(surface.GetPixel(px, py));
+                model[At(px, py)] = Converted(framebuffer.GetPixel(px, py));
     }
 };
 
-// A rectangle on a surface of at least one pixel: any size, any place, edges cut by nothing.
-QRect AnyPart(FuzzedDataProvider& in, const Framebuffer& surface)
+// A rectangle on a framebuffer of at least one pixel: any size, any place, edges cut by nothing.
+QRect AnyPart(FuzzedDataProvider& in, const Framebuffer& framebuffer)
 {
-    const int left = in.ConsumeIntegralInRange(0, surface.Width() - 1);
-    const int top = in.ConsumeIntegralInRange(0, surface.Height() - 1);
-    const int width = in.ConsumeIntegralInRange(1, surface.Width() - left);
-    const int height = in.ConsumeIntegralInRange(1, surface.Height() - top);
+    const int left = in.ConsumeIntegralInRange(0, framebuffer.Width() - 1);
+    const int top = in.ConsumeIntegralInRange(0, framebuffer.Height() - 1);
+    const int width = in.ConsumeIntegralInRange(1, framebuffer.Width() - left);
+    const int height = in.ConsumeIntegralInRange(1, framebuffer.Height() - top);
     return QRect(left, top, width, height);
 }
 
@@ -85,14 +85,15 @@ COLORREF AnyInk(FuzzedDataProvider& in)
     return kInks[in.ConsumeIntegralInRange(0, 2)];
 }
 
-void Check(const Framebuffer& surface, const ShownPixels& shown, const BackingStore& store,
+void Check(const Framebuffer& framebuffer, const ShownPixels& shown, const BackingStore& store,
            const QRect& part, int operation)
 {
     bool same = true;
     for (int py = part.y(); py < part.y() + part.height(); ++py)
         for (int px = part.x(); px < part.x() + part.width(); ++px)
-            same = same && store.pixels[store.At(px, py)] == Converted(surface.GetPixel(px, py));
-    switch (shown.Holds(surface, part)) {
+            same =
+                same && store.pixels[store.At(px, py)] == Converted(framebuffer.GetPixel(px, py));
+    switch (shown.Holds(framebuffer, part)) {
     case ShownPixels::Holding::Same:
         if (!same)
             Fail("said Same of a part the screen shows otherwise", operation);
@@ -111,40 +112,42 @@ void Check(const Framebuffer& surface, const ShownPixels& shown, const BackingSt
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     FuzzedDataProvider in(data, size);
-    Framebuffer surface(in.ConsumeIntegralInRange(1, kMaxSide),
-                        in.ConsumeIntegralInRange(1, kMaxSide), AnyInk(in));
+    Framebuffer framebuffer(in.ConsumeIntegralInRange(1, kMaxSide),
+                            in.ConsumeIntegralInRange(1, kMaxSide), AnyInk(in));
     ShownPixels shown;
     BackingStore store;
-    store.Reset(surface, QPoint(in.ConsumeIntegralInRange(0, 3), in.ConsumeIntegralInRange(0, 3)),
+    store.Reset(framebuffer,
+                QPoint(in.ConsumeIntegralInRange(0, 3), in.ConsumeIntegralInRange(0, 3)),
                 in.ConsumeIntegralInRange(0, 9));
 
     for (int operation = 0; operation < kMaxOperations && in.remaining_bytes() > 0; ++operation) {
         switch (in.ConsumeIntegralInRange(0, 7)) {
         case 0: {
-            const QRect part = AnyPart(in, surface);
-            surface.FillRect(CRect(part.x(), part.y(), part.x() + part.width(),
-                                   part.y() + part.height()),
-                             AnyInk(in));
+            const QRect part = AnyPart(in, framebuffer);
+            framebuffer.FillRect(
+                CRect(part.x(), part.y(), part.x() + part.width(), part.y() + part.height()),
+                AnyInk(in));
             break;
         }
         case 1: {
-            const QRect part = AnyPart(in, surface);
-            surface.SetPixel(part.x(), part.y(), AnyInk(in));
+            const QRect part = AnyPart(in, framebuffer);
+            framebuffer.SetPixel(part.x(), part.y(), AnyInk(in));
             break;
         }
         case 2:
         case 3: {
-            const QRect part = AnyPart(in, surface);
-            shown.ConvertToScreen(surface, part, store.Bits(), store.BytesPerLine(), store.offset);
-            store.Paint(surface, part);
+            const QRect part = AnyPart(in, framebuffer);
+            shown.ConvertToScreen(framebuffer, part, store.Bits(), store.BytesPerLine(),
+                                  store.offset);
+            store.Paint(framebuffer, part);
             if (store.pixels != store.model)
                 Fail("a paint wrote other pixels than its part's", operation);
             break;
         }
         case 4: {
-            // Painted another way (scaled, through QPainter): not what the record holds.
-            const QRect part = AnyPart(in, surface);
-            store.Paint(surface, part);
+            // Painted another way (scaled, through QPainter): not what the copy holds.
+            const QRect part = AnyPart(in, framebuffer);
+            store.Paint(framebuffer, part);
             store.pixels = store.model;
             shown.Forget(part);
             break;
@@ -154,16 +157,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 6: {
             // A new size gets a new backing store, painted whole, as the desktop does.
-            surface.Resize(in.ConsumeIntegralInRange(1, kMaxSide),
-                           in.ConsumeIntegralInRange(1, kMaxSide), AnyInk(in));
-            store.Reset(surface, store.offset, in.ConsumeIntegralInRange(0, 9));
-            const QRect whole(0, 0, surface.Width(), surface.Height());
-            shown.ConvertToScreen(surface, whole, store.Bits(), store.BytesPerLine(), store.offset);
-            store.Paint(surface, whole);
+            framebuffer.Resize(in.ConsumeIntegralInRange(1, kMaxSide),
+                               in.ConsumeIntegralInRange(1, kMaxSide), AnyInk(in));
+            store.Reset(framebuffer, store.offset, in.ConsumeIntegralInRange(0, 9));
+            const QRect whole(0, 0, framebuffer.Width(), framebuffer.Height());
+            shown.ConvertToScreen(framebuffer, whole, store.Bits(), store.BytesPerLine(),
+                                  store.offset);
+            store.Paint(framebuffer, whole);
             break;
         }
         default:
-            Check(surface, shown, store, AnyPart(in, surface), operation);
+            Check(framebuffer, shown, store, AnyPart(in, framebuffer), operation);
         }
     }
     return 0;

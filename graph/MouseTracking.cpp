@@ -27,7 +27,7 @@ long long FirstDotAtOrAfter(long long start, long long from)
 void CGraphDialog::XorDottedLine(int x1, int y1, int x2, int y2)
 {
     CClientDC dc(this);
-    const Framebuffer& surface = ClientSurface();
+    const Framebuffer& surface = ClientFramebuffer();
     const bool horizontal = y1 == y2;
     const long long start = horizontal ? x1 : y1;
     const long long end =

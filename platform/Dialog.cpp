@@ -87,7 +87,7 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, BOOL modal)
     }
 
     const CSize client = m_hWnd->ClientSize();
-    m_surface = Framebuffer(client.cx, client.cy, kFaceColour);
+    m_framebuffer = Framebuffer(client.cx, client.cy, kFaceColour);
     // The first size message comes while the window is being created, before WM_INITDIALOG,
     // so that the window has laid itself out for its client area before it initialises.
     SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.cx, client.cy));

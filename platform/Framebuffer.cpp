@@ -1,5 +1,6 @@
 // The client-area pixels and the primitives that write them: pixels, rectangles, masks and
-// lines. Every public call clips here, so nothing above has to.
+// lines. Every public call clips here, so nothing above has to; every write marks the tiles it
+// changes (platform/TileMarks.h) as it goes.
 //
 // [SECTION] Storage
 // [SECTION] Pixels and rectangles
@@ -18,37 +19,7 @@ namespace {
 
 int NonNegative(int value) { return value < 0 ? 0 : value; }
 
-// A tile's state: every pixel of it is the colour in its low 32 bits; it may have changed since
-// the window last took the changes. A drawing's mark is kTileChanged alone.
-constexpr std::uint64_t kTileUniform = std::uint64_t{1} << 32;
-constexpr std::uint64_t kTileChanged = std::uint64_t{1} << 33;
-constexpr int kColumnShift = Framebuffer::kTileColumnShift;
-constexpr int kRowShift = Framebuffer::kTileRowShift;
-
-// The marks the drawing loops leave as they write, a store per pixel or per line: the tile
-// changed, and its colours are no longer known to be one.
-struct TileMarks {
-    std::uint64_t* tiles;
-    std::ptrdiff_t tilesWide;
-
-    void Pixel(int px, int py) const
-    {
-        tiles[(py >> kRowShift) * tilesWide + (px >> kColumnShift)] = kTileChanged;
-    }
-    // Every tile of the box with corners (x1, y1) and (x2, y2), both on the surface.
-    void Box(int x1, int y1, int x2, int y2) const
-    {
-        const int left = std::min(x1, x2) >> kColumnShift;
-        const int right = std::max(x1, x2) >> kColumnShift;
-        const int top = std::min(y1, y2) >> kRowShift;
-        const int bottom = std::max(y1, y2) >> kRowShift;
-        for (int ty = top; ty <= bottom; ++ty) {
-            std::uint64_t* row = tiles + ty * tilesWide;
-            for (int tx = left; tx <= right; ++tx)
-                row[tx] = kTileChanged;
-        }
-    }
-};
+using PointBox = TileMarks::PointBox;
 
 }  // namespace
 
@@ -58,7 +29,7 @@ Framebuffer::Framebuffer(int width, int height, COLORREF fill)
     : m_width(NonNegative(width)), m_height(NonNegative(height)),
       m_pixels(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), fill)
 {
-    ResetTiles(true, fill);
+    m_tileMarks.Reset(m_width, m_height, true, fill);
 }
 
 void Framebuffer::Resize(int width, int height, COLORREF fill)
@@ -78,88 +49,7 @@ void Framebuffer::Resize(int width, int height, COLORREF fill)
     m_pixels.swap(resized);
     m_width = width;
     m_height = height;
-    ResetTiles(false, fill);
-}
-
-void Framebuffer::ResetTiles(bool uniform, COLORREF fill)
-{
-    m_tilesWide = (m_width + kTileWidth - 1) >> kColumnShift;
-    const int tilesHigh = (m_height + kTileHeight - 1) >> kRowShift;
-    const std::size_t count =
-        static_cast<std::size_t>(m_tilesWide) * static_cast<std::size_t>(tilesHigh);
-    m_tiles.assign(count, uniform ? kTileChanged | kTileUniform | fill : kTileChanged);
-}
-
-void Framebuffer::MarkRect(const CRect& rect)
-{
-    TileMarks{m_tiles.data(), m_tilesWide}.Box(rect.left, rect.top, rect.right - 1,
-                                               rect.bottom - 1);
-}
-
-void Framebuffer::ForgetChanges(const CRect& part)
-{
-    const CRect area = ClipRect(part);
-    if (area.IsRectEmpty())
-        return;
-    const int left = area.left >> kColumnShift;
-    const int right = (area.right - 1) >> kColumnShift;
-    for (int ty = area.top >> kRowShift; ty <= (area.bottom - 1) >> kRowShift; ++ty) {
-        std::uint64_t* row = m_tiles.data() + static_cast<std::ptrdiff_t>(ty) * m_tilesWide;
-        for (int tx = left; tx <= right; ++tx)
-            row[tx] &= ~kTileChanged;
-    }
-}
-
-void Framebuffer::AppendChangedParts(const CRect& part, std::vector<CRect>& out) const
-{
-    const CRect area = ClipRect(part);
-    if (area.IsRectEmpty())
-        return;
-    // Changed tiles fewer than this many unchanged ones apart go in one rectangle: copying a
-    // few pixels more costs less than another rectangle for the window to handle.
-    constexpr int kJoinGap = 16 / kTileWidth;
-    const int firstColumn = area.left >> kColumnShift;
-    const int lastColumn = (area.right - 1) >> kColumnShift;
-    // The band above, while it is the last one appended (a band with nothing to show empties
-    // it, so it always ends where this one starts).
-    std::size_t aboveStart = out.size();
-    std::size_t aboveEnd = out.size();
-    for (int ty = area.top >> kRowShift; ty <= (area.bottom - 1) >> kRowShift; ++ty) {
-        const int bandTop = std::max(area.top, ty << kRowShift);
-        const int bandBottom = std::min(area.bottom, (ty + 1) << kRowShift);
-        const std::uint64_t* state = m_tiles.data() + static_cast<std::ptrdiff_t>(ty) * m_tilesWide;
-        const std::size_t start = out.size();
-        int tx = firstColumn;
-        while (tx <= lastColumn) {
-            if (!(state[tx] & kTileChanged)) {
-                ++tx;
-                continue;
-            }
-            int lastChanged = tx;
-            int probe = tx + 1;
-            for (; probe <= lastColumn && probe - lastChanged <= kJoinGap; ++probe) {
-                if (state[probe] & kTileChanged)
-                    lastChanged = probe;
-            }
-            out.push_back(CRect(std::max(area.left, tx << kColumnShift), bandTop,
-                                std::min(area.right, (lastChanged + 1) << kColumnShift), bandBottom));
-            tx = probe;
-        }
-        const std::size_t count = out.size() - start;
-        bool same = count > 0 && aboveEnd - aboveStart == count;
-        for (std::size_t i = 0; same && i < count; ++i) {
-            const CRect& above = out[aboveStart + i];
-            same = above.left == out[start + i].left && above.right == out[start + i].right;
-        }
-        if (same) {
-            for (std::size_t i = aboveStart; i < aboveEnd; ++i)
-                out[i].bottom = bandBottom;
-            out.resize(start);
-        } else {
-            aboveStart = start;
-            aboveEnd = out.size();
-        }
-    }
+    m_tileMarks.Reset(m_width, m_height, false, fill);
 }
 
 // [SECTION] Pixels and rectangles
@@ -176,7 +66,7 @@ void Framebuffer::SetPixel(int px, int py, COLORREF colour)
     if (!Contains(px, py))
         return;
     m_pixels[static_cast<std::size_t>(py) * m_width + px] = colour;
-    TileMarks{m_tiles.data(), m_tilesWide}.Pixel(px, py);
+    m_tileMarks.Mark().Pixel(px, py);
 }
 
 CRect Framebuffer::ClipRect(const CRect& rect) const
@@ -203,74 +93,28 @@ CRect Framebuffer::FillRect(const CRect& rect, COLORREF colour)
     const bool bytes = colour == byte * 0x01010101u;
     typedef COLORREF Four __attribute__((vector_size(16)));
     const Four four = {colour, colour, colour, colour};
-    const int firstColumn = clipped.left >> kColumnShift;
-    const int lastColumn = (clipped.right - 1) >> kColumnShift;
-    // Band by band of tile rows, the runs of tiles that do not hold the colour already.
-    for (int ty = clipped.top >> kRowShift; ty <= (clipped.bottom - 1) >> kRowShift; ++ty) {
-        const int bandTop = std::max(clipped.top, ty << kRowShift);
-        const int bandBottom = std::min(clipped.bottom, (ty + 1) << kRowShift);
-        const bool wholeRows =
-            bandTop == ty << kRowShift && bandBottom == std::min(m_height, (ty + 1) << kRowShift);
-        const std::ptrdiff_t firstTile = static_cast<std::ptrdiff_t>(ty) * m_tilesWide;
-        std::uint64_t* const tiles = m_tiles.data() + firstTile;
-        const auto fillRun = [&](int from, int to) {
-            const std::size_t length = static_cast<std::size_t>(to - from);
-            // The runs at a fill's sides are a tile wide or less, shorter than a call of
-            // the C library's fill takes to start.
-            constexpr std::size_t kShortRun = 2 * kTileWidth;
-            for (int py = bandTop; py < bandBottom; ++py) {
-                COLORREF* row = m_pixels.data() + static_cast<std::size_t>(py) * m_width + from;
-                if (length <= kShortRun) {
-                    // Four pixels a store; a run of whole tiles has no tail.
-                    std::size_t k = 0;
-                    for (; k + 4 <= length; k += 4)
-                        std::memcpy(row + k, &four, sizeof four);
-                    for (; k < length; ++k)
-                        row[k] = colour;
-                } else if (bytes) {
-                    std::memset(row, byte, length * sizeof(COLORREF));
-                } else {
-                    std::fill(row, row + length, colour);
-                }
+    // Only the runs of tiles that do not hold the colour already.
+    m_tileMarks.Fill(clipped, colour, [&](int top, int bottom, int from, int to) {
+        const std::size_t length = static_cast<std::size_t>(to - from);
+        // The runs at a fill's sides are a tile wide or less, shorter than a call of the C
+        // library's fill takes to start.
+        constexpr std::size_t kShortRun = 2 * TileMarks::kWidth;
+        for (int py = top; py < bottom; ++py) {
+            COLORREF* row = m_pixels.data() + static_cast<std::size_t>(py) * m_width + from;
+            if (length <= kShortRun) {
+                // Four pixels a store; a run of whole tiles has no tail.
+                std::size_t k = 0;
+                for (; k + 4 <= length; k += 4)
+                    std::memcpy(row + k, &four, sizeof four);
+                for (; k < length; ++k)
+                    row[k] = colour;
+            } else if (bytes) {
+                std::memset(row, byte, length * sizeof(COLORREF));
+            } else {
+                std::fill(row, row + length, colour);
             }
-        };
-        // A tile that holds the colour already is left alone; the others hold it afterwards if
-        // the fill covers them whole.
-        const std::uint64_t holds = kTileUniform | colour;
-        const auto holdsAlready = [&](int tx) { return (tiles[tx] & ~kTileChanged) == holds; };
-        const auto take = [&](int tx) {
-            const int tileLeft = tx << kColumnShift;
-            const bool whole = wholeRows && tileLeft >= clipped.left &&
-                               std::min(m_width, tileLeft + kTileWidth) <= clipped.right;
-            tiles[tx] = whole ? kTileChanged | holds : kTileChanged;
-        };
-        int toFill = 0;
-        for (int tx = firstColumn; tx <= lastColumn; ++tx)
-            toFill += holdsAlready(tx) ? 0 : 1;
-        if (toFill == 0)
-            continue;
-        // A band that is mostly to fill is filled whole, a row at a time: the runs between
-        // tiles that hold the colour would be too short to fill at the memory's speed.
-        if (2 * toFill > lastColumn - firstColumn + 1) {
-            for (int tx = firstColumn; tx <= lastColumn; ++tx) {
-                if (!holdsAlready(tx))
-                    take(tx);
-            }
-            fillRun(clipped.left, clipped.right);
-            continue;
         }
-        for (int tx = firstColumn; tx <= lastColumn;) {
-            if (holdsAlready(tx)) {
-                ++tx;
-                continue;
-            }
-            const int runFrom = tx;
-            for (; tx <= lastColumn && !holdsAlready(tx); ++tx)
-                take(tx);
-            fillRun(std::max(clipped.left, runFrom << kColumnShift),
-                    std::min(clipped.right, tx << kColumnShift));
-        }
-    }
+    });
     return clipped;
 }
 
@@ -299,7 +143,7 @@ CRect Framebuffer::DrawMask(int left, int top, int width, int height, const std:
         }
     }
     const CRect drawn(fromX, fromY, toX, toY);
-    MarkRect(drawn);
+    m_tileMarks.MarkRect(drawn);
     return drawn;
 }
 
@@ -308,10 +152,6 @@ namespace {
 // The bounding box of many points, inclusive, in eight int lanes (four points, x and y
 // alternating) so that the compiler takes a vector of them at a time: the box decides whether
 // a batch of pixels needs a test per point, and is what the batch touched when it does not.
-struct PointBox {
-    int left, top, right, bottom;
-};
-
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
 __attribute__((target_clones("avx2", "default")))
 #endif
@@ -345,116 +185,6 @@ BoxOf(const CPoint* points, int count)
     return box;
 }
 
-// The box of kCount points (a multiple of four), taking in `next` as well when it is given.
-template <int kCount>
-inline PointBox BoxOfFew(const CPoint* points, const CPoint* next)
-{
-    typedef int Lanes __attribute__((vector_size(32)));
-    constexpr int kPointsPerVector = 4;
-    Lanes low;
-    std::memcpy(&low, points, sizeof low);
-    Lanes high = low;
-    for (int k = kPointsPerVector; k < kCount; k += kPointsPerVector) {
-        Lanes v;
-        std::memcpy(&v, points + k, sizeof v);
-        low = v < low ? v : low;
-        high = v > high ? v : high;
-    }
-    PointBox box{std::min(std::min(low[0], low[2]), std::min(low[4], low[6])),
-                 std::min(std::min(low[1], low[3]), std::min(low[5], low[7])),
-                 std::max(std::max(high[0], high[2]), std::max(high[4], high[6])),
-                 std::max(std::max(high[1], high[3]), std::max(high[5], high[7]))};
-    if (next) {
-        box.left = std::min(box.left, next->x);
-        box.top = std::min(box.top, next->y);
-        box.right = std::max(box.right, next->x);
-        box.bottom = std::max(box.bottom, next->y);
-    }
-    return box;
-}
-
-// Marks the tiles of points that all lie on the surface and, when `joined`, of the lines
-// between each point and the next (a line lies in the box of its ends): eight points at a
-// time take the box of their tiles where it is at most two tiles each way, and the others a
-// mark each.
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void MarkTilesFinely(const TileMarks marks, const CPoint* points, int count, bool joined)
-{
-    constexpr int kChunk = 8;
-    // A joined chunk's last line ends at the next chunk's first point.
-    const int closing = joined ? 1 : 0;
-    int i = 0;
-    for (; i + kChunk + closing <= count; i += kChunk) {
-        const auto [left, top, right, bottom] =
-            BoxOfFew<kChunk>(points + i, joined ? points + i + kChunk : nullptr);
-        const int columns = (right >> kColumnShift) - (left >> kColumnShift);
-        const int rows = (bottom >> kRowShift) - (top >> kRowShift);
-        if (columns <= 1 && rows <= 1) {
-            // The four corners' tiles, the same tile more than once where the box is smaller:
-            // four plain stores cost less than telling the cases apart.
-            std::uint64_t* const tile =
-                marks.tiles + (top >> kRowShift) * marks.tilesWide + (left >> kColumnShift);
-            const std::ptrdiff_t below = rows * marks.tilesWide;
-            tile[0] = kTileChanged;
-            tile[columns] = kTileChanged;
-            tile[below] = kTileChanged;
-            tile[below + columns] = kTileChanged;
-            continue;
-        }
-        for (int k = i; k < i + kChunk; ++k) {
-            if (joined)
-                marks.Box(points[k].x, points[k].y, points[k + 1].x, points[k + 1].y);
-            else
-                marks.Pixel(points[k].x, points[k].y);
-        }
-    }
-    if (joined) {
-        for (int k = i; k + 1 < count; ++k)
-            marks.Box(points[k].x, points[k].y, points[k + 1].x, points[k + 1].y);
-    } else {
-        for (int k = i; k < count; ++k)
-            marks.Pixel(points[k].x, points[k].y);
-    }
-}
-
-// Marks the tiles of points that all lie on the surface, inside `box`, and when `joined` of the
-// lines between them. A store a point would cost as much as the drawing itself, so blocks of
-// 64 points whose tiles' box is a few tiles are marked whole, the other blocks eight points
-// at a time (MarkTilesFinely); and where the points are many to a tile of their box, so dense
-// that they ink most of it, the box is marked whole, at a cost of its tiles.
-#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void MarkTilesOf(const TileMarks marks, const CPoint* points, int count, bool joined,
-                 const PointBox& box)
-{
-    constexpr std::int64_t kDensePointsPerTile = 8;
-    const std::int64_t boxTiles =
-        std::int64_t{(box.right >> kColumnShift) - (box.left >> kColumnShift) + 1} *
-        ((box.bottom >> kRowShift) - (box.top >> kRowShift) + 1);
-    if (count >= kDensePointsPerTile * boxTiles) {
-        marks.Box(box.left, box.top, box.right, box.bottom);
-        return;
-    }
-    constexpr int kBlock = 64;
-    constexpr int kMostTiles = 16;
-    const int closing = joined ? 1 : 0;
-    int i = 0;
-    for (; i + kBlock + closing <= count; i += kBlock) {
-        const auto [left, top, right, bottom] =
-            BoxOfFew<kBlock>(points + i, joined ? points + i + kBlock : nullptr);
-        const int columns = (right >> kColumnShift) - (left >> kColumnShift) + 1;
-        const int rows = (bottom >> kRowShift) - (top >> kRowShift) + 1;
-        if (columns * rows <= kMostTiles)
-            marks.Box(left, top, right, bottom);
-        else
-            MarkTilesFinely(marks, points + i, kBlock + closing, joined);
-    }
-    MarkTilesFinely(marks, points + i, count - i, joined);
-}
-
 }  // namespace
 
 CRect Framebuffer::SetPixels(const CPoint* points, int count, COLORREF colour, const CRect& clip)
@@ -464,14 +194,14 @@ CRect Framebuffer::SetPixels(const CPoint* points, int count, COLORREF colour, c
         return CRect();
     COLORREF* const pixels = m_pixels.data();
     const std::ptrdiff_t width = m_width;
-    const TileMarks marks{m_tiles.data(), m_tilesWide};
+    const TileMarks::Marker mark = m_tileMarks.Mark();
     const PointBox box = BoxOf(points, count);
     // The common case, every point inside: no test per point.
     if (box.left >= area.left && box.right < area.right && box.top >= area.top &&
         box.bottom < area.bottom) {
         for (int i = 0; i < count; ++i)
             pixels[points[i].y * width + points[i].x] = colour;
-        MarkTilesOf(marks, points, count, false, box);
+        m_tileMarks.MarkPoints(points, count, false, box);
         return CRect(box.left, box.top, box.right + 1, box.bottom + 1);
     }
     // One unsigned compare per axis tells inside from outside.
@@ -485,7 +215,7 @@ CRect Framebuffer::SetPixels(const CPoint* points, int count, COLORREF colour, c
             static_cast<unsigned>(y) - static_cast<unsigned>(area.top) >= rows)
             continue;
         pixels[y * width + x] = colour;
-        marks.Pixel(x, y);
+        mark.Pixel(x, y);
         touched.left = std::min(touched.left, x);
         touched.top = std::min(touched.top, y);
         touched.right = std::max(touched.right, x + 1);
@@ -569,8 +299,8 @@ std::uint64_t LastIndexAtOffset(std::uint64_t offset, std::uint64_t aMajor, std:
 }
 
 // Sets `count` pixels from `pixel` on, the walk's remainder at the first of them given.
-// Callers clip: every pixel of the run must lie on the surface. Returns the number of minor
-// steps taken.
+// Callers clip: every pixel of the run must lie on the framebuffer. Returns the number of
+// minor steps taken.
 std::int64_t WalkLine(COLORREF* pixel, std::ptrdiff_t majorStride, std::ptrdiff_t minorStride,
                       std::uint64_t remainder, std::uint64_t aMinor, std::uint64_t aMajor,
                       std::int64_t count, COLORREF colour)
@@ -684,14 +414,14 @@ CRect Framebuffer::DrawLine(int x1, int y1, int x2, int y2, COLORREF colour, con
     const std::int64_t majorEnd = major.start + major.step * run.last;
     const int endX = static_cast<int>(xMajor ? majorEnd : minorAt);
     const int endY = static_cast<int>(xMajor ? minorAt : majorEnd);
-    TileMarks{m_tiles.data(), m_tilesWide}.Box(px, py, endX, endY);
+    m_tileMarks.Mark().Box(px, py, endX, endY);
     return CRect(std::min(px, endX), std::min(py, endY), std::max(px, endX) + 1,
                  std::max(py, endY) + 1);
 }
 
 namespace {
 
-// The walk of DrawLine from a line's first pixel when every pixel lies on the surface, in
+// The walk of DrawLine from a line's first pixel when every pixel lies on the framebuffer, in
 // ints: the same error term, so the same pixels. Returns the last pixel set.
 inline COLORREF* WalkInside(COLORREF* pixel, std::ptrdiff_t majorStride, std::ptrdiff_t minorStride,
                             int aMajor, int aMinor, COLORREF colour)
@@ -740,12 +470,12 @@ CRect Union(const CRect& a, const CRect& b)
 
 namespace {
 
-// DrawPolyline for points that all lie inside the surface's clipped area, the common case of a
-// plot shown whole: no test per point, and no box grown per line. Every line sets the pixels
-// from its start up to its end point, so what the walks set is bounded by the points that
-// start a line that draws (every point but trailing repeats of the last one), and the last
-// walk's last pixel. `leading` is the box of all points but the last, which the caller has
-// found already.
+// DrawPolyline for points that all lie inside the framebuffer's clipped area, the common case
+// of a plot shown whole: no test per point, and no box grown per line. Every line sets the
+// pixels from its start up to its end point, so what the walks set is bounded by the points
+// that start a line that draws (every point but trailing repeats of the last one), and the
+// last walk's last pixel. `leading` is the box of all points but the last, which the caller
+// has found already.
 CRect DrawInsidePolyline(COLORREF* pixels, std::ptrdiff_t width, const CPoint* points, int count,
                          COLORREF colour, const PointBox& leading)
 {
@@ -805,7 +535,7 @@ CRect Framebuffer::DrawPolyline(const CPoint* points, int count, COLORREF colour
         const CRect drawn =
             DrawInsidePolyline(m_pixels.data(), m_width, points, count, colour, leading);
         if (!drawn.IsRectEmpty())
-            MarkTilesOf(TileMarks{m_tiles.data(), m_tilesWide}, points, count, true, all);
+            m_tileMarks.MarkPoints(points, count, true, all);
         return drawn;
     }
     const auto inside = [&area](const CPoint& p) {
@@ -849,7 +579,7 @@ CRect Framebuffer::DrawPolyline(const CPoint* points, int count, COLORREF colour
         COLORREF* const first = pixels + from.y * width + from.x;
         COLORREF* const last = ax >= ay ? WalkInside(first, stepX, stepY, ax, ay, colour)
                                         : WalkInside(first, stepY, stepX, ay, ax, colour);
-        TileMarks{m_tiles.data(), m_tilesWide}.Box(from.x, from.y, to.x, to.y);
+        m_tileMarks.Mark().Box(from.x, from.y, to.x, to.y);
         if (pending && !(pendingEnd == from))
             settle();
         box.Add(from.x, from.y);

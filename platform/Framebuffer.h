@@ -2,24 +2,24 @@
 // The client area of a window as the program sees it: a grid of COLORREF pixels, (0, 0) at
 // the top left, x to the right, y downward. What is drawn stays until drawn over.
 //
-// Conventions, once for the whole surface:
+// Conventions, once for the whole framebuffer:
 // - Half-open: a line covers its start pixel and not its end pixel; a filled rectangle covers
 //   columns left .. right - 1 and rows top .. bottom - 1.
-// - Every public call here clips to the surface, and the calls that take a `clip` rectangle to
-//   that rectangle as well; coordinates may be any 32-bit ints. A line is clipped before it is
-//   walked, so its cost is that of its visible part, and the pixels it sets are exactly those
-//   the unclipped walk would set inside the clip.
-// - Reads outside the surface give CLR_INVALID; writes there do nothing.
+// - Every public call here clips to the framebuffer, and the calls that take a `clip`
+//   rectangle to that rectangle as well; coordinates may be any 32-bit ints. A line is clipped
+//   before it is walked, so its cost is that of its visible part, and the pixels it sets are
+//   exactly those the unclipped walk would set inside the clip.
+// - Reads outside the framebuffer give CLR_INVALID; writes there do nothing.
 //
-// Beside the pixels the surface keeps, per tile of 8 x 16 pixels (8 wide, 16 high), whether it
-// may have changed since the window last took its changes, and whether it is known to hold one
-// colour. A window then shows only the tiles of a drawn rectangle that changed (a replot
-// clears the whole plot strip, but outside the old and new curve it clears to the colour
-// already there), and a fill leaves a tile alone that already holds its colour.
+// Beside the pixels the framebuffer keeps its tile marks (platform/TileMarks.h): which tiles of
+// 8 x 16 pixels may have changed since the window last took its changes, and which hold one
+// colour. Every write keeps them; the window asks them which parts of a drawn rectangle to
+// show.
 
 #include <cstdint>
 #include <vector>
 
+#include "platform/TileMarks.h"
 #include "platform/Types.h"
 
 class Framebuffer {
@@ -41,9 +41,9 @@ public:
     }
     COLORREF GetPixel(int px, int py) const;
     void SetPixel(int px, int py, COLORREF colour);
-    // The part of `rect` on the surface; an empty CRect() when none is.
+    // The part of `rect` on the framebuffer; an empty CRect() when none is.
     CRect ClipRect(const CRect& rect) const;
-    // The part of `rect` inside `clip` and on the surface; an empty CRect() when none is.
+    // The part of `rect` inside `clip` and on the framebuffer; an empty CRect() when none is.
     CRect ClipRect(const CRect& rect, const CRect& clip) const;
     CRect Bounds() const { return CRect(0, 0, m_width, m_height); }
 
@@ -76,34 +76,17 @@ public:
     // Row-major pixels, Width() * Height() of them.
     const COLORREF* Pixels() const { return m_pixels.data(); }
 
-    // Appends to `out` the parts of `part` (clipped to the surface) whose pixels may have
-    // changed since the last ForgetChanges: rectangles in bands of tile rows, sorted by top
-    // and then left, never overlapping nor side by side, each band's rectangles of one height,
-    // as a region's rectangles are. Tiles a few apart count as one run, and a band whose runs
-    // are those of the band above extends it downwards.
-    void AppendChangedParts(const CRect& part, std::vector<CRect>& out) const;
-    // Every tile that meets `part` counts as unchanged from here on: the window has asked for
-    // all of the changes in it.
-    void ForgetChanges(const CRect& part);
-
-    // Tiles are kTileWidth x kTileHeight pixels.
-    static constexpr int kTileColumnShift = 3;
-    static constexpr int kTileRowShift = 4;
-    static constexpr int kTileWidth = 1 << kTileColumnShift;
-    static constexpr int kTileHeight = 1 << kTileRowShift;
+    // Which parts of a drawn part the window must show, and forgetting them once it has asked
+    // for them: see TileMarks.
+    void AppendChangedParts(const CRect& part, std::vector<CRect>& out) const
+    {
+        m_tileMarks.AppendChangedParts(part, out);
+    }
+    void ForgetChanges(const CRect& part) { m_tileMarks.ForgetChanges(part); }
 
 private:
-    // What a write does to the tiles it meets (changed, no longer known to be of one colour),
-    // for every tile that meets `rect`, which lies on the surface.
-    void MarkRect(const CRect& rect);
-    // Tiles for the current size, all changed; all of the colour `fill` when `uniform`.
-    void ResetTiles(bool uniform, COLORREF fill);
-
     int m_width = 0;
     int m_height = 0;
     std::vector<COLORREF> m_pixels;
-    int m_tilesWide = 0;
-    // Per tile: whether it changed and whether it holds one colour, above that colour. Not a
-    // char type, whose stores the compiler would take to alias the pixels and points.
-    std::vector<std::uint64_t> m_tiles;
+    TileMarks m_tileMarks;
 };

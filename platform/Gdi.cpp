@@ -22,9 +22,9 @@ namespace {
 // The font of a fresh context: 16-pixel Arial. SelectObject shows it as nullptr.
 const GdiFontData kStockFont{{GdiKind::Font, 0, PS_SOLID, 1, {}, false}, FontSpec{}};
 
-// A context on no window draws on this empty surface, so that every call clips to nothing
+// A context on no window draws on this empty framebuffer, so that every call clips to nothing
 // instead of testing for a missing window.
-constinit Framebuffer g_noSurface;
+constinit Framebuffer g_noFramebuffer;
 
 // TA_LEFT, TA_RIGHT and the centred alignment (both bits) share these bits.
 constexpr UINT kHorizontalAlignBits = 6;
@@ -119,7 +119,7 @@ BOOL DeleteObject(HGDIOBJ object)
 
 CDC::CDC(CWnd* window)
     : m_window(window), m_record(window ? window->ActiveRecording() : nullptr),
-      m_surface(window ? &window->ClientSurface() : &g_noSurface), m_pen(&kStockPen),
+      m_framebuffer(window ? &window->ClientFramebuffer() : &g_noFramebuffer), m_pen(&kStockPen),
       m_font(&kStockFont), m_brush(&kStockBrush)
 {}
 
@@ -131,7 +131,7 @@ CDC::~CDC()
 
 void CDC::Record(PaintRecord record)
 {
-    record.clip = m_surface->ClipRect(m_clip);
+    record.clip = m_framebuffer->ClipRect(m_clip);
     m_record->push_back(std::move(record));
 }
 
@@ -176,12 +176,12 @@ int CDC::IntersectClipRect(int left, int top, int right, int bottom)
 {
     m_clip = CRect(std::max(m_clip.left, left), std::max(m_clip.top, top),
                    std::min(m_clip.right, right), std::min(m_clip.bottom, bottom));
-    return m_surface->ClipRect(m_clip).IsRectEmpty() ? NULLREGION : SIMPLEREGION;
+    return m_framebuffer->ClipRect(m_clip).IsRectEmpty() ? NULLREGION : SIMPLEREGION;
 }
 
 BOOL CDC::LineTo(int x, int y)
 {
-    Touch(m_surface->DrawLine(m_position.x, m_position.y, x, y, m_pen->colour, m_clip));
+    Touch(m_framebuffer->DrawLine(m_position.x, m_position.y, x, y, m_pen->colour, m_clip));
     if (m_record && MayReachClip(m_position, CPoint(x, y))) {
         PaintRecord line;
         line.kind = PaintRecord::Kind::Line;
@@ -198,7 +198,7 @@ BOOL CDC::LineTo(int x, int y)
 // nothing to draw of it; a curve that runs far outside the view is recorded as what it shows.
 bool CDC::MayReachClip(CPoint from, CPoint to) const
 {
-    const CRect clip = m_surface->ClipRect(m_clip);
+    const CRect clip = m_framebuffer->ClipRect(m_clip);
     return std::max(from.x, to.x) >= clip.left && std::min(from.x, to.x) < clip.right &&
            std::max(from.y, to.y) >= clip.top && std::min(from.y, to.y) < clip.bottom;
 }
@@ -213,7 +213,7 @@ void CDC::Polyline(const CPoint* points, int count)
             LineTo(points[i]);
         return;
     }
-    Touch(m_surface->DrawPolyline(points, count, m_pen->colour, m_clip));
+    Touch(m_framebuffer->DrawPolyline(points, count, m_pen->colour, m_clip));
     m_position = points[count - 1];
 }
 
@@ -221,14 +221,14 @@ COLORREF CDC::GetPixel(int x, int y) const
 {
     if (!InClip(x, y))
         return CLR_INVALID;
-    return m_surface->GetPixel(x, y);
+    return m_framebuffer->GetPixel(x, y);
 }
 
 COLORREF CDC::SetPixel(int x, int y, COLORREF colour)
 {
-    if (!m_surface->Contains(x, y) || !InClip(x, y))
+    if (!m_framebuffer->Contains(x, y) || !InClip(x, y))
         return CLR_INVALID;
-    m_surface->SetPixel(x, y, colour);
+    m_framebuffer->SetPixel(x, y, colour);
     Touch(CRect(x, y, x + 1, y + 1));
     if (m_record) {
         PaintRecord pixel;
@@ -247,7 +247,7 @@ void CDC::SetPixels(const CPoint* points, int count, COLORREF colour)
             SetPixel(points[i].x, points[i].y, colour);
         return;
     }
-    Touch(m_surface->SetPixels(points, count, colour, m_clip));
+    Touch(m_framebuffer->SetPixels(points, count, colour, m_clip));
 }
 
 BOOL CDC::FillRgn(CRgn* region, CBrush* brush)
@@ -258,7 +258,7 @@ BOOL CDC::FillRgn(CRgn* region, CBrush* brush)
 
 void CDC::FillSolidRect(const CRect& rect, COLORREF colour)
 {
-    const CRect filled = m_surface->FillRect(m_surface->ClipRect(rect, m_clip), colour);
+    const CRect filled = m_framebuffer->FillRect(m_framebuffer->ClipRect(rect, m_clip), colour);
     Touch(filled);
     if (m_record && !filled.IsRectEmpty()) {
         PaintRecord fill;
@@ -282,13 +282,13 @@ BOOL CDC::DrawIcon(int x, int y, HICON icon)
             const int py = ClampToInt(std::int64_t{y} + row);
             if (index == image.transparentIndex || index >= kPaletteSize || !InClip(px, py))
                 continue;
-            m_surface->SetPixel(px, py, image.palette[index]);
+            m_framebuffer->SetPixel(px, py, image.palette[index]);
         }
     }
-    Touch(m_surface->ClipRect(CRect(ClampToInt(x), ClampToInt(y),
-                                    ClampToInt(std::int64_t{x} + image.size),
-                                    ClampToInt(std::int64_t{y} + image.size)),
-                              m_clip));
+    Touch(m_framebuffer->ClipRect(CRect(ClampToInt(x), ClampToInt(y),
+                                        ClampToInt(std::int64_t{x} + image.size),
+                                        ClampToInt(std::int64_t{y} + image.size)),
+                                  m_clip));
     return TRUE;
 }
 
@@ -316,14 +316,14 @@ BOOL CDC::TextOut(int x, int y, const char* text, int length)
         left -= mask.width / 2;
     else if (m_textAlign & TA_RIGHT)
         left -= mask.width;
-    // Far-off text stays off the surface when clamped; only its distance from it shrinks.
+    // Far-off text stays off the framebuffer when clamped; only its distance from it shrinks.
     const int cellLeft = ClampToInt(left);
     if (m_bkMode == OPAQUE)
         FillSolidRect(CRect(cellLeft, y, ClampToInt(left + mask.width),
                             ClampToInt(std::int64_t{y} + mask.height)),
                       m_bkColour);
-    Touch(m_surface->DrawMask(cellLeft, y, mask.width, mask.height, mask.bits.data(), m_textColour,
-                              m_clip));
+    Touch(m_framebuffer->DrawMask(cellLeft, y, mask.width, mask.height, mask.bits.data(),
+                                  m_textColour, m_clip));
     if (m_record) {
         PaintRecord cell;
         cell.kind = PaintRecord::Kind::Text;

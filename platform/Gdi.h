@@ -249,8 +249,8 @@ protected:
     CWnd* m_window;
     // The window's paint record while it records; null otherwise.
     std::vector<PaintRecord>* m_record;
-    Framebuffer* m_surface;  // an empty surface when there is no window
-    CRect m_clip = kNoClip;  // besides the surface's own edges, which every call keeps to
+    Framebuffer* m_framebuffer;  // an empty one when there is no window
+    CRect m_clip = kNoClip;      // besides the framebuffer's own edges, which every call keeps to
     CPoint m_position;
     const GdiObjectData* m_pen;
     const GdiFontData* m_font;

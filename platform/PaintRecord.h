@@ -12,7 +12,7 @@ struct PaintRecord {
     enum class Kind { Fill, Line, Pixel, Text };
     Kind kind = Kind::Fill;
     COLORREF colour = 0;
-    // The context's clip rectangle at the time, cut to the surface.
+    // The context's clip rectangle at the time, cut to the framebuffer.
     CRect clip;
     // Fill: the rectangle filled, already clipped. Text: the text's cell (its left edge after
     // the alignment, the mask's width and the font's cell height), not clipped.

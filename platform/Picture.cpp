@@ -33,9 +33,9 @@ bool WritePicture(const CWnd& window, const std::string& path, std::string& erro
         return false;
     }
     PictureRequest request;
-    request.pixels = &window.ClientSurface();
+    request.pixels = &window.ClientFramebuffer();
     request.paint = &window.RecordedPaint();
-    request.size = CSize(window.ClientSurface().Width(), window.ClientSurface().Height());
+    request.size = CSize(window.ClientFramebuffer().Width(), window.ClientFramebuffer().Height());
     request.format = *format;
     request.path = path;
     return WritePictureFile(request, error);
@@ -43,5 +43,5 @@ bool WritePicture(const CWnd& window, const std::string& path, std::string& erro
 
 bool CopyPictureToClipboard(const CWnd& window)
 {
-    return CopyPixelsToClipboard(window.ClientSurface());
+    return CopyPixelsToClipboard(window.ClientFramebuffer());
 }

@@ -1,8 +1,8 @@
 #pragma once
-// Glyph rasterising for TextOut. The surface itself knows no fonts: a backend (the Qt one in
-// platform/qt) turns a text in a font into a coverage mask once, and the surface copies the
-// mask's set pixels in the text colour. Masks are 1 bit per pixel in effect (no smoothing), so
-// text pixels hold exactly the text colour and a pixel read gives back what was drawn.
+// Glyph rasterising for TextOut. The framebuffer itself knows no fonts: a backend (the Qt one
+// in platform/qt) turns a text in a font into a coverage mask once, and the framebuffer copies
+// the mask's set pixels in the text colour. Masks are 1 bit per pixel in effect (no smoothing),
+// so text pixels hold exactly the text colour and a pixel read gives back what was drawn.
 
 #include <cstdint>
 #include <string>

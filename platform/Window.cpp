@@ -253,7 +253,7 @@ BOOL CWnd::IsZoomed() const { return m_hWnd && m_hWnd->IsMaximized() ? TRUE : FA
 void CWnd::GetClientRect(LPRECT rect) const
 {
     // The host keeps the framebuffer the size of the client area (0 x 0 while minimised).
-    *rect = CRect(0, 0, m_surface.Width(), m_surface.Height());
+    *rect = CRect(0, 0, m_framebuffer.Width(), m_framebuffer.Height());
 }
 
 void CWnd::SetWindowText(LPCTSTR text)

@@ -137,8 +137,8 @@ public:
     virtual void DoDataExchange(CDataExchange* exchange);
 
     // The client area as pixels. It is the screen as far as the program is concerned.
-    Framebuffer& ClientSurface() { return m_surface; }
-    const Framebuffer& ClientSurface() const { return m_surface; }
+    Framebuffer& ClientFramebuffer() { return m_framebuffer; }
+    const Framebuffer& ClientFramebuffer() const { return m_framebuffer; }
     // Asks the host to show a changed part of the client area.
     void ShowClientPart(const CRect& rect);
     // Paint-cycle bookkeeping: TRUE while a paint request waits to be answered.
@@ -216,7 +216,7 @@ public:
 
 protected:
     friend class WindowHost;
-    Framebuffer m_surface;
+    Framebuffer m_framebuffer;
     BOOL m_needsValidation = FALSE;
     int m_controlId = 0;
     CMenu m_systemMenu;

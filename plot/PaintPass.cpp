@@ -305,7 +305,7 @@ void CPlotView::DrawDots()
 const CPlotView::PassSummary& CPlotView::Summary(double extent)
 {
     const PixelMapping mapping = CurrentMapping();
-    const CRect strip = ClientSurface().ClipRect(PlotStripRect());
+    const CRect strip = ClientFramebuffer().ClipRect(PlotStripRect());
     const double threshold = extent * 0.5;
     PassSummary& s = m_pass.summary;
     const auto sameMapping = [&mapping](const PixelMapping& m) {

@@ -11,9 +11,11 @@
 #include <optional>
 #include <vector>
 
+#include "platform/Dialog.h"
+#include "platform/Gdi.h"
+#include "platform/Types.h"
 #include "plot/PixelSummary.h"
 #include "plot/ViewRanges.h"
-#include "plot/Surface.h"
 
 // Layout of the client area, in pixels.
 inline constexpr int kPlotLeft = 80;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "platform/TileMarks.h"
 #include "platform/Window.h"
 #include "platform/qt/QtDialogWindow.h"
 #include "platform/qt/QtIcons.h"
@@ -212,7 +213,7 @@ void QtDialogHost::FlushUpdates()
 {
     m_flushPosted = false;
     CWnd* owner = m_window ? m_window->Owner() : nullptr;
-    Framebuffer* surface = owner ? &owner->ClientSurface() : nullptr;
+    Framebuffer* framebuffer = owner ? &owner->ClientFramebuffer() : nullptr;
     // Half-open to Qt's position and size; QRect::right() is never involved.
     QRegion region;
     std::vector<CRect> changed;
@@ -223,15 +224,15 @@ void QtDialogHost::FlushUpdates()
         // A large part (a replot's whole plot strip) shows only its tiles that changed; a
         // small or thin one (a crosshair's line, a label) is shown as it stands.
         constexpr int kSmallArea = 64 * 64;
-        const bool small = part.Width() <= 2 * Framebuffer::kTileWidth ||
-                           part.Height() <= 2 * Framebuffer::kTileHeight ||
+        const bool small = part.Width() <= 2 * TileMarks::kWidth ||
+                           part.Height() <= 2 * TileMarks::kHeight ||
                            part.Width() * part.Height() <= kSmallArea;
-        if (!surface || small) {
+        if (!framebuffer || small) {
             region += QRect(part.left, part.top, part.Width(), part.Height());
             continue;
         }
         changed.clear();
-        surface->AppendChangedParts(part, changed);
+        framebuffer->AppendChangedParts(part, changed);
         refined = true;
         if (changed.empty())
             continue;
@@ -241,7 +242,8 @@ void QtDialogHost::FlushUpdates()
             // the screen shows them already.
             const QRect rect(piece.left, piece.top, piece.Width(), piece.Height());
             const ShownPixels::Holding holding =
-                m_window ? m_window->OnScreen().Holds(*surface, rect) : ShownPixels::Holding::Unknown;
+                m_window ? m_window->OnScreen().Holds(*framebuffer, rect)
+                         : ShownPixels::Holding::Unknown;
             foundDifferent = foundDifferent || holding == ShownPixels::Holding::Different;
             if (holding != ShownPixels::Holding::Same)
                 rects.push_back(rect);
@@ -253,15 +255,16 @@ void QtDialogHost::FlushUpdates()
         region += pieces;
     }
     // What the window is asked to show now holds every change of the parts: all of the
-    // surface's after a refined part, those of the parts alone after a crosshair's few lines.
-    if (surface) {
+    // framebuffer's after a refined part, those of the parts alone after a crosshair's few
+    // lines.
+    if (framebuffer) {
         if (refined) {
             if (m_window)
                 m_window->OnScreen().NoteChanges(foundDifferent);
-            surface->ForgetChanges(surface->Bounds());
+            framebuffer->ForgetChanges(framebuffer->Bounds());
         } else {
             for (const CRect& part : m_pendingParts)
-                surface->ForgetChanges(part);
+                framebuffer->ForgetChanges(part);
         }
     }
     m_pendingParts.clear();

@@ -2,6 +2,26 @@
 // The Qt host of a dialog window: a top-level QtDialogWindow with its controls. It owns the
 // widgets and the hosts of the controls; destroying it deletes them (later, when it happens
 // inside one of the window's own event handlers).
+//
+// The way from a drawing to the screen holds three caches. Each is kept right by what is said
+// of it here; a new way to draw, paint or resize must keep them right as well.
+// - The framebuffer's tile marks (platform/TileMarks.h, one per window, in its Framebuffer):
+//   which tiles changed and which hold one colour. Every write marks the tiles it writes as
+//   changed and of no known colour, except that a fill marks only the tiles that do not hold
+//   its colour already, and those it covers whole as holding it. A new framebuffer's tiles
+//   are all changed and of its colour; a resize marks every tile changed and of no known
+//   colour. The changes are forgotten (ForgetChanges) once Update's flush has asked the window
+//   to show them.
+// - The shown pixels (ShownPixels, platform/qt/ShownPixels.h, one per QtDialogWindow): a copy
+//   of what the window's paints gave its backing store, and the tiles of it known to be that.
+//   A paint that writes a part straight into the backing store without taking the copy (a
+//   crosshair's thin column, changes that have not settled) and one through QPainter (scaled,
+//   or a backing store it cannot write) make the part unknown; a change of the framebuffer's
+//   size makes all of it unknown. A grab paints elsewhere and changes nothing there.
+// - The readout's line (PlainLine, platform/qt/PlainLine.h, one per sunken edit box, of which
+//   the readout is the one repainted at every mouse move): the letters and neighbouring pairs
+//   of the box's font, each laid out by Qt once. A change of the box's font replaces it with
+//   a new one; nothing else does.
 
 #include <QPointer>
 

@@ -31,8 +31,8 @@
 #include <QPushButton>
 #include <QRegion>
 #include <QScreen>
-#include <QUrl>
 #include <QTimer>
+#include <QUrl>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -47,7 +47,7 @@
 #include "platform/DialogTemplate.h"
 #include "platform/Framebuffer.h"
 #include "platform/Window.h"
-#include "platform/qt/SurfacePixels.h"
+#include "platform/qt/ShownPixels.h"
 
 namespace {
 
@@ -231,7 +231,7 @@ QtDialogWindow::QtDialogWindow(CWnd& owner, const DialogTemplate& dialog, QWidge
     : QWidget(parent, WindowFlagsFor(dialog.style, parent != nullptr)), m_owner(&owner),
       m_style(dialog.style), m_defaultCommand(DefaultCommandOf(dialog))
 {
-    // We paint every pixel from the surface; Qt need not clear first.
+    // We paint every pixel from the framebuffer; Qt need not clear first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -293,8 +293,8 @@ void QtDialogWindow::paintEvent(QPaintEvent* event)
     const QRegion dirty = event->region();
     QRegion shown;
     if (m_owner) {
-        const Framebuffer& surface = m_owner->ClientSurface();
-        shown = dirty & QRect(0, 0, surface.Width(), surface.Height());
+        const Framebuffer& framebuffer = m_owner->ClientFramebuffer();
+        shown = dirty & QRect(0, 0, framebuffer.Width(), framebuffer.Height());
         // Only the parts asked for are converted: a crosshair's region is a few thin lines,
         // its bounding box nearly the whole plot. The painter's clip is the event's region,
         // and the parts are its rectangles, so writing them straight keeps to it.
@@ -310,10 +310,11 @@ void QtDialogWindow::paintEvent(QPaintEvent* event)
             uchar* bits = target->bits();
             for (const QRect& part : shown) {
                 if (toScreen)
-                    m_onScreen.ConvertToScreen(surface, part & bounds, bits, target->bytesPerLine(),
-                                               offset);
+                    m_onScreen.ConvertToScreen(framebuffer, part & bounds, bits,
+                                               target->bytesPerLine(), offset);
                 else
-                    ConvertSurfacePart(surface, part & bounds, bits, target->bytesPerLine(), offset);
+                    ConvertFramebufferPart(framebuffer, part & bounds, bits, target->bytesPerLine(),
+                                           offset);
             }
         } else {
             // Drawn through QPainter, scaled perhaps: not what m_onScreen could match.
@@ -321,24 +322,25 @@ void QtDialogWindow::paintEvent(QPaintEvent* event)
                 for (const QRect& part : shown)
                     m_onScreen.Forget(part);
             }
-            if (m_shown.width() != surface.Width() || m_shown.height() != surface.Height())
-                m_shown = QImage(surface.Width(), surface.Height(), QImage::Format_RGB32);
+            if (m_shown.width() != framebuffer.Width() || m_shown.height() != framebuffer.Height())
+                m_shown = QImage(framebuffer.Width(), framebuffer.Height(), QImage::Format_RGB32);
             // Each part is drawn clipped to itself alone: under a clip of several rectangles
             // Qt's raster engine walks the image span by span (handing long runs to its thread
             // pool) instead of copying rows. The changed tiles of a replot are hundreds of
             // parts; past a few, one drawing of their bounding box costs less than a drawing
             // each.
             constexpr int kMostParts = 16;
-            const QRegion parts = shown.rectCount() > kMostParts ? QRegion(shown.boundingRect())
-                                                                 : shown;
+            const QRegion parts =
+                shown.rectCount() > kMostParts ? QRegion(shown.boundingRect()) : shown;
             for (const QRect& part : parts) {
-                ConvertSurfacePart(surface, part, m_shown.bits(), m_shown.bytesPerLine(), QPoint());
+                ConvertFramebufferPart(framebuffer, part, m_shown.bits(), m_shown.bytesPerLine(),
+                                       QPoint());
                 painter.setClipRect(part);
                 painter.drawImage(part.topLeft(), m_shown, part);
             }
         }
     }
-    // Only while the surface lags behind the widget (or the owner has gone).
+    // Only while the framebuffer lags behind the widget (or the owner has gone).
     const QRegion uncovered = dirty - shown;
     for (const QRect& part : uncovered) {
         painter.setClipRect(part);
@@ -367,8 +369,8 @@ void QtDialogWindow::ReportSize(SizeCause cause)
         return;
     const bool resized = next.cx != m_reported.cx || next.cy != m_reported.cy;
     m_reported = next;
-    // The surface first: the size handler may draw at once.
-    m_owner->ClientSurface().Resize(next.cx, next.cy, CWnd::kFaceColour);
+    // The framebuffer first: the size handler may draw at once.
+    m_owner->ClientFramebuffer().Resize(next.cx, next.cy, CWnd::kFaceColour);
     if (resized && next.type != SIZE_MINIMIZED) {
         m_owner->InvalidateClient();
         update();

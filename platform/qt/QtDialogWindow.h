@@ -4,7 +4,8 @@
 //
 // The widget is the client area itself (a top-level QWidget's geometry excludes the frame), so
 // widget coordinates are client pixels. Like Qt's scribble example, painting only copies the
-// dirty part of the surface; drawing happens elsewhere, through the program's device contexts.
+// dirty part of the framebuffer; drawing happens elsewhere, through the program's device
+// contexts.
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -14,7 +15,7 @@
 #include <cstdint>
 
 #include "platform/Types.h"
-#include "platform/qt/SurfacePixels.h"
+#include "platform/qt/ShownPixels.h"
 #include "platform/qt/WheelTurns.h"
 
 class CWnd;
@@ -63,7 +64,7 @@ public:
     // which takes no input, so the pointer under it still moves over the window. Hidden when
     // the pointer leaves the window and when the window hides; it goes with the window.
     void ShowToolTip(const QString& text, const QPoint& clientPos);
-    // What the backing store holds of the surface, as far as the window has painted it.
+    // What the backing store shows of the framebuffer, as far as the window has painted it.
     ShownPixels& OnScreen() { return m_onScreen; }
     void HideToolTip();
     // The text shown now, empty when hidden.
@@ -136,10 +137,10 @@ private:
     SizeReport m_reported;
     int m_dispatchDepth = 0;
     QPointer<QLabel> m_toolTip;  // made when first shown
-    // The surface as Qt's pixels, where a paint cannot write into its target straight: it
+    // The framebuffer as Qt's pixels, where a paint cannot write into its target straight: it
     // converts into this only the parts it shows, and draws them from it.
     QImage m_shown;
-    // What this window's backing store holds of the surface.
+    // What this window's backing store shows of the framebuffer.
     ShownPixels m_onScreen;
     WheelTurns m_wheelTurns;
     bool m_wheelFlushPosted = false;

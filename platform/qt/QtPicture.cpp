@@ -24,7 +24,7 @@
 #include "platform/Window.h"
 #include "platform/qt/AtomicFile.h"
 #include "platform/qt/QtTextRasterizer.h"
-#include "platform/qt/SurfacePixels.h"
+#include "platform/qt/ShownPixels.h"
 
 namespace {
 

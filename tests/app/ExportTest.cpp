@@ -160,7 +160,7 @@ TEST_F(ExportTest, PngIsTheWindowsFramebuffer)
         StartupGraph window(options.dataFile);
         ASSERT_TRUE(window.OpenShown(row.width, row.height));
         ASSERT_TRUE(ApplyStartState(window.graph(), row.start));
-        const Framebuffer& shown = window.graph().ClientSurface();
+        const Framebuffer& shown = window.graph().ClientFramebuffer();
         ASSERT_EQ(shown.Width(), width);
         ASSERT_EQ(shown.Height(), height);
         std::size_t differing = 0;

@@ -74,7 +74,7 @@ TEST(FrameHashTest, TheExampleFilesFramesStayAsTheyAre)
         graph.m_needsPaint = 1;
         graph.SendMessage(WM_PAINT);
         ASSERT_TRUE(ApplyStartState(graph, row.start));
-        const std::uint64_t hash = HashPixels(graph.ClientSurface());
+        const std::uint64_t hash = HashPixels(graph.ClientFramebuffer());
         EXPECT_EQ(hash, row.hash) << std::hex << "0x" << hash << "ull";
         graph.DestroyWindow();
     }

@@ -57,7 +57,7 @@ Seen Look(const CGraphDialog& graph)
     seen.yMax = graph.m_yMax;
     for (int id : kRangeBoxes)
         seen.boxes.push_back(testinput::ControlText(graph, id));
-    const Framebuffer& surface = graph.ClientSurface();
+    const Framebuffer& surface = graph.ClientFramebuffer();
     seen.pixels.assign(surface.Pixels(), surface.Pixels() + surface.Width() * surface.Height());
     seen.width = surface.Width();
     return seen;

@@ -95,12 +95,12 @@ bool WaitForFirstPaint(CGraphDialog& graph)
 
 COLORREF GraphWindowTest::Pixel(int px, int py) const
 {
-    return m_graph.ClientSurface().GetPixel(px, py);
+    return m_graph.ClientFramebuffer().GetPixel(px, py);
 }
 
 Screen GraphWindowTest::Shot() const
 {
-    const Framebuffer& surface = m_graph.ClientSurface();
+    const Framebuffer& surface = m_graph.ClientFramebuffer();
     return Screen(surface.Pixels(), surface.Pixels() + surface.Width() * surface.Height());
 }
 

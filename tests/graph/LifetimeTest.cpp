@@ -154,7 +154,7 @@ TEST_F(ModalRunTest, ASecondRunOnTheSameObjectStartsAsTheFirst)
                 return;
             }
             if (window.Dialog() == &m_graph && WaitForFirstPaint(m_graph)) {
-                const Framebuffer& surface = m_graph.ClientSurface();
+                const Framebuffer& surface = m_graph.ClientFramebuffer();
                 picture.assign(surface.Pixels(),
                                surface.Pixels() + surface.Width() * surface.Height());
             }

@@ -6,7 +6,7 @@
 
 namespace {
 
-GraphView View(float xMin) { return {xMin, xMin + 1.0f, 0.0f, 1.0f, false, false, false}; }
+GraphView View(float xMin) { return {{xMin, xMin + 1.0f, 0.0f, 1.0f}, false, false, false}; }
 
 TEST(ViewHistoryTest, BackAndForwardRetraceTheViewsAndANewChangeDropsTheOnesAhead)
 {

@@ -34,7 +34,7 @@ protected:
     Screen PaintedScreen()
     {
         Paint();
-        const Framebuffer& surface = m_view.ClientSurface();
+        const Framebuffer& surface = m_view.ClientFramebuffer();
         return Screen(surface.Pixels(), surface.Pixels() + kClientWidth * kClientHeight);
     }
 

@@ -241,8 +241,8 @@ TEST_F(PaintPassTest, CurveStartsASweepAtEveryLongStepBackWhereverItFalls)
             m_view.ClearPlotArea();
             m_view.MapPoints(count);
             m_view.DrawCurve(extent);
-            const std::vector<COLORREF> drawn(m_view.ClientSurface().Pixels(),
-                                              m_view.ClientSurface().Pixels() +
+            const std::vector<COLORREF> drawn(m_view.ClientFramebuffer().Pixels(),
+                                              m_view.ClientFramebuffer().Pixels() +
                                                   kClientWidth * kClientHeight);
 
             m_view.ClearPlotArea();
@@ -264,7 +264,7 @@ TEST_F(PaintPassTest, CurveStartsASweepAtEveryLongStepBackWhereverItFalls)
                 pen.DeleteObject();
             }
             m_view.m_pass.clip.reset();
-            const COLORREF* expected = m_view.ClientSurface().Pixels();
+            const COLORREF* expected = m_view.ClientFramebuffer().Pixels();
             ASSERT_TRUE(std::equal(drawn.begin(), drawn.end(), expected));
         }
     }
@@ -287,7 +287,7 @@ TEST_F(PaintPassTest, WhatThePassDrawsStaysInsideTheRectangleItClears)
     ASSERT_EQ(Row(10.625f), kPlotTop - kPlotStripOffset);
     SetOptions("jbd&");
     Paint();
-    const Framebuffer painted = m_view.ClientSurface();
+    const Framebuffer painted = m_view.ClientFramebuffer();
 
     // The same picture drawn with no limit but the window's edges.
     ResetPlotArea(kPlotHeight);
@@ -332,7 +332,7 @@ TEST_F(PaintPassTest, ATallWindowDrawsItsLowestRowsWhereTheyAre)
 {
     constexpr int kTallHeight = 2160;
     constexpr int kTallPlotHeight = kTallHeight - kPlotTop - kPlotBottomMargin;
-    m_view.ClientSurface().Resize(kClientWidth, kTallHeight, CWnd::kFaceColour);
+    m_view.ClientFramebuffer().Resize(kClientWidth, kTallHeight, CWnd::kFaceColour);
     m_view.m_height = kTallPlotHeight;
     // y = 0 maps to row 2150: 20 rows below the plot's bottom edge at row 2130.
     m_view.m_xMin = 0.0f;

@@ -136,14 +136,14 @@ protected:
         prepare();
         m_view.m_summaryFrom = INT_MAX;
         Paint();
-        const Framebuffer full = m_view.ClientSurface();
+        const Framebuffer full = m_view.ClientFramebuffer();
         const CPoint fullPen(m_view.m_penX, m_view.m_penY);
         ResetPlotArea(m_view.m_height);
         prepare();
         m_view.m_summaryFrom = 0;
         Paint();
         m_view.m_summaryFrom = kSummaryFromPoints;
-        const Framebuffer& drawn = m_view.ClientSurface();
+        const Framebuffer& drawn = m_view.ClientFramebuffer();
         ASSERT_TRUE(std::equal(full.Pixels(), full.Pixels() + kClientWidth * kClientHeight,
                                drawn.Pixels()));
         EXPECT_EQ(CPoint(m_view.m_penX, m_view.m_penY), fullPen);
@@ -354,7 +354,7 @@ TEST_F(SummaryPaintTest, ARecordedPassHoldsThePictureInFewPrimitives)
             if (option[0] == '&')
                 m_view.SetAxisRanges(1000.0f, 30000.0f, 10.0f, 300.0f);
             // What the pass leaves alone stays; what it draws on is spoilt before the replay.
-            Framebuffer replayed = m_view.ClientSurface();
+            Framebuffer replayed = m_view.ClientFramebuffer();
             replayed.FillRect(m_view.PlotStripRect(), RGB(1, 2, 3));
             m_view.RecordNextPaint();
             Paint();

@@ -48,8 +48,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_view.Create(kPlotTemplateId));
-        ASSERT_EQ(m_view.ClientSurface().Width(), kClientWidth);
-        ASSERT_EQ(m_view.ClientSurface().Height(), kClientHeight);
+        ASSERT_EQ(m_view.ClientFramebuffer().Width(), kClientWidth);
+        ASSERT_EQ(m_view.ClientFramebuffer().Height(), kClientHeight);
         ResetPlotArea(kPlotHeight);
     }
     void TearDown() override { m_view.DestroyWindow(); }
@@ -57,13 +57,13 @@ protected:
     // Face colour everywhere, and a plot area of the client width and the given height.
     void ResetPlotArea(int plotHeight)
     {
-        m_view.ClientSurface().FillRect(CRect(0, 0, kClientWidth, kClientHeight),
-                                        CWnd::kFaceColour);
+        m_view.ClientFramebuffer().FillRect(CRect(0, 0, kClientWidth, kClientHeight),
+                                            CWnd::kFaceColour);
         m_view.m_width = kPlotWidth;
         m_view.m_height = plotHeight;
     }
 
-    COLORREF Pixel(int px, int py) const { return m_view.ClientSurface().GetPixel(px, py); }
+    COLORREF Pixel(int px, int py) const { return m_view.ClientFramebuffer().GetPixel(px, py); }
 
     void SetOptions(const char* options)
     {

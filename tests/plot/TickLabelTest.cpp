@@ -134,7 +134,7 @@ TEST_F(PlotSurfaceTest, LabelTextIsDrawnInTheLabelColourAtThePen)
 {
     for (int px = 0; px < 200; ++px)
         for (int py = 0; py < 60; ++py)
-            m_view.ClientSurface().SetPixel(px, py, 0);
+            m_view.ClientFramebuffer().SetPixel(px, py, 0);
     m_view.m_penX = 100;
     m_view.m_penY = 20;
     m_view.DrawTickLabel(2500.0f, 3, 1);
@@ -235,7 +235,10 @@ protected:
         ASSERT_NE(GetTextRasterizer(), nullptr) << "the test session sets a rasterizer";
     }
 
-    void Clear() { m_view.ClientSurface().FillRect(CRect(0, 0, kClientWidth, kClientHeight), 0); }
+    void Clear()
+    {
+        m_view.ClientFramebuffer().FillRect(CRect(0, 0, kClientWidth, kClientHeight), 0);
+    }
 
     // Draws the label on black with the pen at the anchor and returns the pixels in the
     // label colour.

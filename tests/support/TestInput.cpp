@@ -542,7 +542,7 @@ long ScreenMismatches(const CWnd& dialog)
     if (shown.size() != window->size())
         return -1;
     const QRegion controls = ControlsOver(*window);
-    const Framebuffer& surface = dialog.ClientSurface();
+    const Framebuffer& surface = dialog.ClientFramebuffer();
     long mismatches = 0;
     for (int py = 0; py < std::min(surface.Height(), shown.height()); ++py) {
         const auto* row = reinterpret_cast<const QRgb*>(shown.constScanLine(py));

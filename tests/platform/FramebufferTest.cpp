@@ -74,13 +74,16 @@ void PlotLine(CWnd& window, int x1, int y1, int x2, int y2, COLORREF colour = kI
 
 class SurfaceTest : public ::testing::Test {
 protected:
-    void UseSurface(int width, int height) { window.ClientSurface().Resize(width, height, kPaper); }
+    void UseSurface(int width, int height)
+    {
+        window.ClientFramebuffer().Resize(width, height, kPaper);
+    }
     void Clear()
     {
-        Framebuffer& surface = window.ClientSurface();
+        Framebuffer& surface = window.ClientFramebuffer();
         surface.FillRect(CRect(0, 0, surface.Width(), surface.Height()), kPaper);
     }
-    Framebuffer& Surface() { return window.ClientSurface(); }
+    Framebuffer& Surface() { return window.ClientFramebuffer(); }
 
     CWnd window;
 };

@@ -19,7 +19,10 @@ constexpr COLORREF kCurveColour = RGB(255, 255, 0);
 // own.
 class BenchSurface {
 public:
-    BenchSurface() { m_window.ClientSurface().Resize(kClientWidth, kClientHeight, RGB(0, 0, 0)); }
+    BenchSurface()
+    {
+        m_window.ClientFramebuffer().Resize(kClientWidth, kClientHeight, RGB(0, 0, 0));
+    }
     CWnd& Window() { return m_window; }
 
 private:
@@ -44,7 +47,7 @@ void BM_Line600Pixels(benchmark::State& state)
     CWnd& window = surface.Window();
     for (auto _ : state)
         PlotStep(window, 60, 100, 660, 300);
-    benchmark::DoNotOptimize(window.ClientSurface().Pixels()[0]);
+    benchmark::DoNotOptimize(window.ClientFramebuffer().Pixels()[0]);
 }
 BENCHMARK(BM_Line600Pixels);
 
@@ -71,7 +74,7 @@ void BM_ShortLine1To5Pixels(benchmark::State& state)
         const Step& step = steps[k++ & 4095];
         PlotStep(window, step.x1, step.y1, step.x2, step.y2);
     }
-    benchmark::DoNotOptimize(window.ClientSurface().Pixels()[0]);
+    benchmark::DoNotOptimize(window.ClientFramebuffer().Pixels()[0]);
 }
 BENCHMARK(BM_ShortLine1To5Pixels);
 
@@ -82,7 +85,7 @@ void BM_LineFromFarLeftAcross(benchmark::State& state)
     CWnd& window = surface.Window();
     for (auto _ : state)
         PlotStep(window, -2'000'000'000, 150, 2'000'000'000, 250);
-    benchmark::DoNotOptimize(window.ClientSurface().Pixels()[0]);
+    benchmark::DoNotOptimize(window.ClientFramebuffer().Pixels()[0]);
 }
 BENCHMARK(BM_LineFromFarLeftAcross);
 
@@ -92,7 +95,7 @@ void BM_LineBesideTheSurface(benchmark::State& state)
     CWnd& window = surface.Window();
     for (auto _ : state)
         PlotStep(window, -2'000'000'000, -100, 2'000'000'000, -100);
-    benchmark::DoNotOptimize(window.ClientSurface().Pixels()[0]);
+    benchmark::DoNotOptimize(window.ClientFramebuffer().Pixels()[0]);
 }
 BENCHMARK(BM_LineBesideTheSurface);
 
@@ -116,7 +119,7 @@ void BM_TickLabel(benchmark::State& state)
         dc.SelectObject(old);
         font.DeleteObject();
     }
-    benchmark::DoNotOptimize(window.ClientSurface().Pixels()[0]);
+    benchmark::DoNotOptimize(window.ClientFramebuffer().Pixels()[0]);
 }
 BENCHMARK(BM_TickLabel);
 

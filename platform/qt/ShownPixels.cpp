@@ -1,4 +1,4 @@
-#include "platform/qt/SurfacePixels.h"
+#include "platform/qt/ShownPixels.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -10,6 +10,7 @@
 
 #include "platform/Framebuffer.h"
 #include "platform/Processor.h"
+#include "platform/TileMarks.h"
 
 namespace {
 
@@ -52,27 +53,28 @@ __attribute__((target("avx2"))) inline __m256i LanesBelow(int width)
     return _mm256_cmpgt_epi32(_mm256_set1_epi32(width), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
 }
 
-// Eight pixels a shuffle: a row of the surface converts at the speed of a copy, which is what
-// the screen waits for after a replot. All rows of a part in one call: the changed tiles of a
-// replot are hundreds of parts of a few dozen pixels a row, where a call a row would cost
-// more than the rows. The pixels past a row's whole eights go as its last eight, overlapping
-// some already written; a part narrower than eight (a tile cut by the plot's edge) goes
-// through masked loads and stores, which touch nothing outside it. With `Keep`, each
-// converted pixel is stored in `kept` (at the surface's stride) as well; else `kept` is null.
-template <bool Keep>
+// Eight pixels a shuffle: a row of the framebuffer converts as fast as memcpy moves it, and
+// that is what the screen waits for after a replot. All rows of a part in one call: the
+// changed tiles of a replot are hundreds of parts of a few dozen pixels a row, where a call a
+// row would cost more than the rows. The pixels past a row's whole eights go as its last
+// eight, overlapping some already written; a part narrower than eight (a tile cut by the
+// plot's edge) goes through masked loads and stores, which touch nothing outside it. With
+// `Copy`, each converted pixel is stored in `copy` (at the framebuffer's stride) as well; else
+// `copy` is null.
+template <bool Copy>
 __attribute__((target("avx2"))) void ConvertRowsAvx2(const COLORREF* from, std::size_t stride,
-                                                     uchar* line, qsizetype bytesPerLine,
-                                                     int width, int rows, QRgb* kept)
+                                                     uchar* line, qsizetype bytesPerLine, int width,
+                                                     int rows, QRgb* copy)
 {
     if (width < 8) {
         const __m256i inside = LanesBelow(width);
         for (int row = 0; row < rows; ++row, from += stride, line += bytesPerLine) {
-            const __m256i converted = ToOpaqueQRgb8(
-                _mm256_maskload_epi32(reinterpret_cast<const int*>(from), inside));
+            const __m256i converted =
+                ToOpaqueQRgb8(_mm256_maskload_epi32(reinterpret_cast<const int*>(from), inside));
             _mm256_maskstore_epi32(reinterpret_cast<int*>(line), inside, converted);
-            if constexpr (Keep) {
-                _mm256_maskstore_epi32(reinterpret_cast<int*>(kept), inside, converted);
-                kept += stride;
+            if constexpr (Copy) {
+                _mm256_maskstore_epi32(reinterpret_cast<int*>(copy), inside, converted);
+                copy += stride;
             }
         }
         return;
@@ -83,14 +85,14 @@ __attribute__((target("avx2"))) void ConvertRowsAvx2(const COLORREF* from, std::
         for (int column = 0; column < last; column += 8) {
             const __m256i converted = ToOpaqueQRgb8(Load8(from + column));
             Store8(to + column, converted);
-            if constexpr (Keep)
-                Store8(kept + column, converted);
+            if constexpr (Copy)
+                Store8(copy + column, converted);
         }
         const __m256i converted = ToOpaqueQRgb8(Load8(from + last));
         Store8(to + last, converted);
-        if constexpr (Keep) {
-            Store8(kept + last, converted);
-            kept += stride;
+        if constexpr (Copy) {
+            Store8(copy + last, converted);
+            copy += stride;
         }
     }
 }
@@ -98,28 +100,28 @@ __attribute__((target("avx2"))) void ConvertRowsAvx2(const COLORREF* from, std::
 // Whether the rows match, a row's pixels past its whole eights as its last eight and a part
 // narrower than eight through masked loads, as ConvertRowsAvx2 writes them.
 __attribute__((target("avx2"))) bool MatchRowsAvx2(const COLORREF* from, std::size_t stride,
-                                                   const QRgb* kept, int width, int rows)
+                                                   const QRgb* copy, int width, int rows)
 {
     if (width < 8) {
         const __m256i inside = LanesBelow(width);
         // Lanes outside the part load as zero from both; they count as the same.
         const __m256i outside = _mm256_andnot_si256(inside, _mm256_set1_epi32(-1));
-        for (int row = 0; row < rows; ++row, from += stride, kept += stride) {
-            const __m256i converted = ToOpaqueQRgb8(
-                _mm256_maskload_epi32(reinterpret_cast<const int*>(from), inside));
-            const __m256i held = _mm256_maskload_epi32(reinterpret_cast<const int*>(kept), inside);
-            if (_mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi32(converted, held),
-                                                     outside)) != -1)
+        for (int row = 0; row < rows; ++row, from += stride, copy += stride) {
+            const __m256i converted =
+                ToOpaqueQRgb8(_mm256_maskload_epi32(reinterpret_cast<const int*>(from), inside));
+            const __m256i held = _mm256_maskload_epi32(reinterpret_cast<const int*>(copy), inside);
+            if (_mm256_movemask_epi8(
+                    _mm256_or_si256(_mm256_cmpeq_epi32(converted, held), outside)) != -1)
                 return false;
         }
         return true;
     }
     const int last = width - 8;
-    for (int row = 0; row < rows; ++row, from += stride, kept += stride) {
-        __m256i same = _mm256_cmpeq_epi32(ToOpaqueQRgb8(Load8(from + last)), Load8(kept + last));
+    for (int row = 0; row < rows; ++row, from += stride, copy += stride) {
+        __m256i same = _mm256_cmpeq_epi32(ToOpaqueQRgb8(Load8(from + last)), Load8(copy + last));
         for (int column = 0; column < last; column += 8)
-            same = _mm256_and_si256(
-                same, _mm256_cmpeq_epi32(ToOpaqueQRgb8(Load8(from + column)), Load8(kept + column)));
+            same = _mm256_and_si256(same, _mm256_cmpeq_epi32(ToOpaqueQRgb8(Load8(from + column)),
+                                                             Load8(copy + column)));
         if (_mm256_movemask_epi8(same) != -1)
             return false;
     }
@@ -130,58 +132,58 @@ __attribute__((target("avx2"))) bool MatchRowsAvx2(const COLORREF* from, std::si
 // Parts narrower than this are columns of a crosshair, as far as converting them goes.
 constexpr int kNarrowest = 4;
 
-// `kept` is null or the record at the surface's width, which takes a copy of each pixel.
-void ConvertPart(const Framebuffer& surface, const QRect& part, uchar* target,
-                 qsizetype bytesPerLine, QPoint offset, QRgb* kept)
+// `copy` is null or the copy at the framebuffer's width, which takes each pixel as well.
+void ConvertPart(const Framebuffer& framebuffer, const QRect& part, uchar* target,
+                 qsizetype bytesPerLine, QPoint offset, QRgb* copy)
 {
-    const std::size_t stride = static_cast<std::size_t>(surface.Width());
+    const std::size_t stride = static_cast<std::size_t>(framebuffer.Width());
     const int width = part.width();
     const std::size_t first = static_cast<std::size_t>(part.y()) * stride + part.x();
-    const COLORREF* source = surface.Pixels() + first;
+    const COLORREF* source = framebuffer.Pixels() + first;
     uchar* line = target + (part.y() + offset.y()) * bytesPerLine +
                   (part.x() + offset.x()) * qsizetype{sizeof(QRgb)};
-    if (kept)
-        kept += first;
+    if (copy)
+        copy += first;
 #ifdef TRAZEL_AVX2_PATHS
     // The one-pixel columns of a crosshair go faster a pixel at a time than masked.
     if (width >= kNarrowest && ProcessorHasAvx2()) {
-        if (kept)
-            ConvertRowsAvx2<true>(source, stride, line, bytesPerLine, width, part.height(), kept);
+        if (copy)
+            ConvertRowsAvx2<true>(source, stride, line, bytesPerLine, width, part.height(), copy);
         else
-            ConvertRowsAvx2<false>(source, stride, line, bytesPerLine, width, part.height(), kept);
+            ConvertRowsAvx2<false>(source, stride, line, bytesPerLine, width, part.height(), copy);
         return;
     }
 #endif
     for (int row = 0; row < part.height(); ++row, source += stride, line += bytesPerLine) {
-        // The surface and the image never share memory.
+        // The framebuffer and the image never share memory.
         auto* to = reinterpret_cast<QRgb*>(line);
         ConvertRow(source, to, width);
-        if (kept) {
-            std::copy(to, to + width, kept);
-            kept += stride;
+        if (copy) {
+            std::copy(to, to + width, copy);
+            copy += stride;
         }
     }
 }
 
 }  // namespace
 
-void ConvertSurfacePart(const Framebuffer& surface, const QRect& part, uchar* target,
-                        qsizetype bytesPerLine, QPoint offset)
+void ConvertFramebufferPart(const Framebuffer& framebuffer, const QRect& part, uchar* target,
+                            qsizetype bytesPerLine, QPoint offset)
 {
-    ConvertPart(surface, part, target, bytesPerLine, offset, nullptr);
+    ConvertPart(framebuffer, part, target, bytesPerLine, offset, nullptr);
 }
 
 // [SECTION] What the screen holds
 
-void ShownPixels::FitTo(const Framebuffer& surface)
+void ShownPixels::FitTo(const Framebuffer& framebuffer)
 {
-    if (m_width == surface.Width() && m_height == surface.Height())
+    if (m_width == framebuffer.Width() && m_height == framebuffer.Height())
         return;
-    m_width = surface.Width();
-    m_height = surface.Height();
-    m_tilesWide = (m_width + Framebuffer::kTileWidth - 1) >> Framebuffer::kTileColumnShift;
-    const int tilesHigh = (m_height + Framebuffer::kTileHeight - 1) >> Framebuffer::kTileRowShift;
-    m_pixels.assign(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), 0);
+    m_width = framebuffer.Width();
+    m_height = framebuffer.Height();
+    m_tilesWide = (m_width + TileMarks::kWidth - 1) >> TileMarks::kColumnShift;
+    const int tilesHigh = (m_height + TileMarks::kHeight - 1) >> TileMarks::kRowShift;
+    m_copy.assign(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height), 0);
     m_known.assign(static_cast<std::size_t>(m_tilesWide) * static_cast<std::size_t>(tilesHigh), 0u);
 }
 
@@ -213,8 +215,8 @@ struct TilePart {
     }
     TilePart Meet(const TilePart& other) const
     {
-        return {std::max(left, other.left), std::min(right, other.right),
-                std::max(top, other.top), std::min(bottom, other.bottom)};
+        return {std::max(left, other.left), std::min(right, other.right), std::max(top, other.top),
+                std::min(bottom, other.bottom)};
     }
 };
 
@@ -255,7 +257,6 @@ TilePart Unlearn(const TilePart& known, const TilePart& painted)
     return best;
 }
 
-
 // Calls each(tile column, tile row, the part of the tile that `rect` covers) for every tile that
 // `rect` meets, and stops where it returns false; whether it never did.
 template <typename EachTile>
@@ -263,17 +264,16 @@ bool ForTilesOf(const QRect& rect, EachTile each)
 {
     const int right = rect.x() + rect.width();
     const int bottom = rect.y() + rect.height();
-    for (int ty = rect.y() >> Framebuffer::kTileRowShift;
-         ty <= (bottom - 1) >> Framebuffer::kTileRowShift; ++ty) {
-        const int tileTop = ty << Framebuffer::kTileRowShift;
-        for (int tx = rect.x() >> Framebuffer::kTileColumnShift;
-             tx <= (right - 1) >> Framebuffer::kTileColumnShift; ++tx) {
-            const int tileLeft = tx << Framebuffer::kTileColumnShift;
-            const TilePart covered{
-                std::max(rect.x(), tileLeft) - tileLeft,
-                std::min(right, tileLeft + Framebuffer::kTileWidth) - tileLeft,
-                std::max(rect.y(), tileTop) - tileTop,
-                std::min(bottom, tileTop + Framebuffer::kTileHeight) - tileTop};
+    for (int ty = rect.y() >> TileMarks::kRowShift; ty <= (bottom - 1) >> TileMarks::kRowShift;
+         ++ty) {
+        const int tileTop = ty << TileMarks::kRowShift;
+        for (int tx = rect.x() >> TileMarks::kColumnShift;
+             tx <= (right - 1) >> TileMarks::kColumnShift; ++tx) {
+            const int tileLeft = tx << TileMarks::kColumnShift;
+            const TilePart covered{std::max(rect.x(), tileLeft) - tileLeft,
+                                   std::min(right, tileLeft + TileMarks::kWidth) - tileLeft,
+                                   std::max(rect.y(), tileTop) - tileTop,
+                                   std::min(bottom, tileTop + TileMarks::kHeight) - tileTop};
             if (!each(tx, ty, covered))
                 return false;
         }
@@ -283,7 +283,7 @@ bool ForTilesOf(const QRect& rect, EachTile each)
 
 }  // namespace
 
-void ShownPixels::MarkTiles(const QRect& part, bool known)
+void ShownPixels::SetKnown(const QRect& part, bool known)
 {
     const QRect on = part & QRect(0, 0, m_width, m_height);
     if (on.isEmpty())
@@ -304,44 +304,45 @@ bool ShownPixels::Known(const QRect& part) const
     });
 }
 
-void ShownPixels::ConvertToScreen(const Framebuffer& surface, const QRect& part, uchar* target,
+void ShownPixels::ConvertToScreen(const Framebuffer& framebuffer, const QRect& part, uchar* target,
                                   qsizetype bytesPerLine, QPoint offset)
 {
-    FitTo(surface);
+    FitTo(framebuffer);
     if (part.isEmpty())
         return;
-    // A crosshair's column is a pixel in each of hundreds of rows: keeping it would touch as
+    // A crosshair's column is a pixel in each of hundreds of rows: copying it would touch as
     // many more lines of memory for a few tiles that a replot paints again anyway.
-    if (Keeping() && part.width() >= kNarrowest) {
-        ConvertPart(surface, part, target, bytesPerLine, offset, m_pixels.data());
-        MarkTiles(part, true);
+    if (Copying() && part.width() >= kNarrowest) {
+        ConvertPart(framebuffer, part, target, bytesPerLine, offset, m_copy.data());
+        SetKnown(part, true);
     } else {
-        ConvertPart(surface, part, target, bytesPerLine, offset, nullptr);
-        MarkTiles(part, false);
+        ConvertPart(framebuffer, part, target, bytesPerLine, offset, nullptr);
+        SetKnown(part, false);
     }
 }
 
-void ShownPixels::Forget(const QRect& part) { MarkTiles(part, false); }
+void ShownPixels::Forget(const QRect& part) { SetKnown(part, false); }
 
-ShownPixels::Holding ShownPixels::Holds(const Framebuffer& surface, const QRect& part) const
+ShownPixels::Holding ShownPixels::Holds(const Framebuffer& framebuffer, const QRect& part) const
 {
-    if (m_width != surface.Width() || m_height != surface.Height() || part.isEmpty())
+    if (m_width != framebuffer.Width() || m_height != framebuffer.Height() || part.isEmpty())
         return Holding::Unknown;
     if (!QRect(0, 0, m_width, m_height).contains(part) || !Known(part))
         return Holding::Unknown;
     const std::size_t stride = static_cast<std::size_t>(m_width);
     const std::size_t first = static_cast<std::size_t>(part.y()) * stride + part.x();
-    const COLORREF* source = surface.Pixels() + first;
-    const QRgb* kept = m_pixels.data() + first;
+    const COLORREF* source = framebuffer.Pixels() + first;
+    const QRgb* copy = m_copy.data() + first;
 #ifdef TRAZEL_AVX2_PATHS
     if (ProcessorHasAvx2()) {
-        return MatchRowsAvx2(source, stride, kept, part.width(), part.height()) ? Holding::Same
-                                                                                : Holding::Different;
+        return MatchRowsAvx2(source, stride, copy, part.width(), part.height())
+                   ? Holding::Same
+                   : Holding::Different;
     }
 #endif
-    for (int row = 0; row < part.height(); ++row, source += stride, kept += stride) {
+    for (int row = 0; row < part.height(); ++row, source += stride, copy += stride) {
         for (int column = 0; column < part.width(); ++column) {
-            if (kept[column] != ToOpaqueQRgb(source[column]))
+            if (copy[column] != ToOpaqueQRgb(source[column]))
                 return Holding::Different;
         }
     }
@@ -359,7 +360,7 @@ void ShownPixels::NoteChanges(bool foundDifferent)
 QImage FramebufferImage(const Framebuffer& pixels)
 {
     QImage image(pixels.Width(), pixels.Height(), QImage::Format_RGB32);
-    ConvertSurfacePart(pixels, QRect(0, 0, pixels.Width(), pixels.Height()), image.bits(),
-                       image.bytesPerLine(), QPoint());
+    ConvertFramebufferPart(pixels, QRect(0, 0, pixels.Width(), pixels.Height()), image.bits(),
+                           image.bytesPerLine(), QPoint());
     return image;
 }
