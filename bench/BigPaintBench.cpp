@@ -107,7 +107,8 @@ void BM_BigSummaryBuild(benchmark::State& state)
     CPlotView& view = bench.View();
     view.m_needsPaint = 1;
     view.OnPaint();
-    const double extent = static_cast<double>(view.m_pass.extent.ranges.xMin) - view.m_pass.extent.ranges.xMax;
+    const double extent =
+        static_cast<double>(view.m_pass.extent.ranges.xMin) - view.m_pass.extent.ranges.xMax;
     for (auto _ : state) {
         view.NoteDataChanged();
         benchmark::DoNotOptimize(view.Summary(extent).curve.data());

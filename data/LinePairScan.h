@@ -91,8 +91,8 @@ constexpr std::uint64_t kHalfwayBits = std::uint64_t{1} << 28;
     if (digits >= kWideDigitsLimit || exponent < -kWidePowerLimit || exponent > kWidePowerLimit)
         return false;
     const double exact = static_cast<double>(digits);
-    const double wide = exponent < 0 ? exact / kWidePowersOfTen[-exponent]
-                                     : exact * kWidePowersOfTen[exponent];
+    const double wide =
+        exponent < 0 ? exact / kWidePowersOfTen[-exponent] : exact * kWidePowersOfTen[exponent];
     if ((std::bit_cast<std::uint64_t>(wide) & kBelowFloatBits) == kHalfwayBits)
         return false;
     magnitude = static_cast<float>(wide);

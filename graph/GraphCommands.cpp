@@ -140,7 +140,8 @@ std::string NoDataMessage(const char* path)
 {
     // Why the file gave nothing, when it could not be read at all, as the command line says it.
     const std::string problem = DataFileOpenProblem(path);
-    return problem.empty() ? std::string(kNoDataMessage) : std::string(kNoDataMessage) + "\n" + problem;
+    return problem.empty() ? std::string(kNoDataMessage)
+                           : std::string(kNoDataMessage) + "\n" + problem;
 }
 
 void CGraphDialog::LoadDataFile()

@@ -166,5 +166,6 @@ void CPlotView::DrawGrid()
     // Dots, as the data's dots are drawn: a recorded pass keeps them for the vector picture.
     CClientDC dc(this);
     ApplyPassClip(dc);
-    dc.SetPixels(m_pass.gridPoints.data(), static_cast<int>(m_pass.gridPoints.size()), m_gridColour);
+    dc.SetPixels(m_pass.gridPoints.data(), static_cast<int>(m_pass.gridPoints.size()),
+                 m_gridColour);
 }

@@ -299,7 +299,8 @@ void CPlotView::DrawDots()
 {
     CClientDC dc(this);
     ApplyPassClip(dc);
-    dc.SetPixels(m_pass.mappedPoints.data(), static_cast<int>(m_pass.mappedPoints.size()), m_dotColour);
+    dc.SetPixels(m_pass.mappedPoints.data(), static_cast<int>(m_pass.mappedPoints.size()),
+                 m_dotColour);
 }
 
 const CPlotView::PassSummary& CPlotView::Summary(double extent)

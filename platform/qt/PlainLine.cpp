@@ -100,8 +100,8 @@ bool PlainLine::PairIsPlain(int first, int second)
         pairLaid.secondY = positions[1].y();
     }
     pairLaid.width = laid.width;
-    const bool plain = PairLaysPlain(pairLaid, {a.glyph, a.advance}, {b.glyph, b.advance},
-                                     m_letterAscent);
+    const bool plain =
+        PairLaysPlain(pairLaid, {a.glyph, a.advance}, {b.glyph, b.advance}, m_letterAscent);
     if (plain)
         pair |= kPairPlain;
     return plain;

@@ -433,8 +433,8 @@ TEST_F(ExportTest, AFileWithoutDataPointsWritesNothingAndEndsWithOne)
         testing::internal::CaptureStderr();
         EXPECT_EQ(ExportPicture(options), 1);
         const std::string said = testing::internal::GetCapturedStderr();
-        EXPECT_NE(said.find("trazel: cannot write " + *options.exportPath +
-                            ": no data points in " + *options.dataFile + "\n"),
+        EXPECT_NE(said.find("trazel: cannot write " + *options.exportPath + ": no data points in " +
+                            *options.dataFile + "\n"),
                   std::string::npos)
             << said;
         EXPECT_EQ(ReadAll(*options.exportPath), "old");

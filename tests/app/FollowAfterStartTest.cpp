@@ -95,9 +95,9 @@ TEST(FollowAfterStart, EveryPointCountHoldsWhatFollowingAndANewFileBring)
             EXPECT_TRUE(ShowsNewest(graph, 1, c.startLines, c.maxPoints));
             // More than a small limit holds, then far more than the caller's arrays hold.
             for (const int upTo : {c.startLines + 4990, 2 * kMaxDataPoints + 7}) {
-                Append(log, LogLines(graph.m_count > 0 ? static_cast<int>(ShownX(graph).back()) + 1
-                                                       : 1,
-                                     upTo));
+                Append(log,
+                       LogLines(graph.m_count > 0 ? static_cast<int>(ShownX(graph).back()) + 1 : 1,
+                                upTo));
                 graph.ReadFollowedFile();
                 EXPECT_TRUE(ShowsNewest(graph, 1, upTo, c.maxPoints)) << "up to " << upTo;
             }

@@ -219,9 +219,9 @@ TEST_F(DataCommandTest, AFileThatCannotBeReadIsNamedBelowTheWarning)
             continue;
         LoadThroughDialog(row.path);
         ASSERT_TRUE(m_warned);
-        EXPECT_EQ(m_message.text, row.reason.empty() ? std::string(kNoDataMessage)
-                                                     : kNoDataMessage + std::string("\n") +
-                                                           row.reason);
+        EXPECT_EQ(m_message.text, row.reason.empty()
+                                      ? std::string(kNoDataMessage)
+                                      : kNoDataMessage + std::string("\n") + row.reason);
         ExpectPoints(kSampleX, kSampleY);
     }
 }
@@ -539,7 +539,8 @@ TEST_F(DataCommandTest, FieldsThatNoLineHasAreNoted)
             EXPECT_EQ(Box(IDC_READOUT).find("no line"), std::string::npos);
         } else {
             EXPECT_EQ(Box(IDC_READOUT), row.note);
-            EXPECT_NE(errors.find("trazel: " + row.path + ": " + row.note + "\n"), std::string::npos)
+            EXPECT_NE(errors.find("trazel: " + row.path + ": " + row.note + "\n"),
+                      std::string::npos)
                 << errors;
         }
     }

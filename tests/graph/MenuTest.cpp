@@ -243,12 +243,12 @@ TEST_F(PictureCommandTest, AFileThatCannotBeWrittenGetsAMessageBoxAndLeavesNothi
 TEST_F(PictureCommandTest, AFullDiskGetsAMessageBoxWithItsReasonAndLeavesNothing)
 {
     struct FullDisk {
-        FullDisk() : previous(SetWriteCall([](int, const void*, std::size_t) -> ssize_t {
-            errno = ENOSPC;
-            return -1;
-        }))
-        {
-        }
+        FullDisk()
+            : previous(SetWriteCall([](int, const void*, std::size_t) -> ssize_t {
+                  errno = ENOSPC;
+                  return -1;
+              }))
+        {}
         ~FullDisk() { SetWriteCall(previous); }
         WriteCall previous;
     };

@@ -139,9 +139,8 @@ TEST_F(NavigationTest, TurnsThatCameWhileOneWasHandledMergeIntoOneStep)
             EXPECT_EQ(RangesOf(m_graph), first) << "a merged turn was handled at once";
         }
         const int notches = 1 + static_cast<int>(row.after.size());
-        ASSERT_TRUE(WaitUntil([&] {
-            return std::abs(SpanX(m_graph) / spanX - std::pow(1.25, -notches)) < 1e-5;
-        }));
+        ASSERT_TRUE(WaitUntil(
+            [&] { return std::abs(SpanX(m_graph) / spanX - std::pow(1.25, -notches)) < 1e-5; }));
         EXPECT_NEAR(m_graph.DataToPixelX(x), row.px, 1);
         EXPECT_EQ(m_graph.m_history.Size() - before, row.steps);
     }

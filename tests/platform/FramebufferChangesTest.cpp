@@ -145,8 +145,8 @@ protected:
         case 4:
         case 5: {
             // Dense walks of up to a few hundred points, sparse ones, and wild points.
-            std::vector<CPoint> points = Walk(1 + static_cast<int>(random() % 400),
-                                              random() % 4 == 0 ? 30 : 1);
+            std::vector<CPoint> points =
+                Walk(1 + static_cast<int>(random() % 400), random() % 4 == 0 ? 30 : 1);
             if (random() % 4 == 0)
                 points.emplace_back(Coordinate(kWidth), Coordinate(kHeight));
             const CRect on = random() % 2 == 0 ? surface.Bounds() : clip;
@@ -186,8 +186,8 @@ TEST_F(ChangedPartsTest, AScreenCopyingOnlyTheChangedPartsStaysTheSurface)
         const int drawings = 1 + static_cast<int>(random() % 6);
         for (int i = 0; i < drawings; ++i)
             DrawSomething();
-        ASSERT_TRUE(std::equal(surface.Pixels(), surface.Pixels() + kWidth * kHeight,
-                               reference.Pixels()))
+        ASSERT_TRUE(
+            std::equal(surface.Pixels(), surface.Pixels() + kWidth * kHeight, reference.Pixels()))
             << "a fill skipped a tile that did not hold its colour, step " << step;
         Show(surface.Bounds());
         ASSERT_EQ(ScreenMismatches(), 0) << "step " << step;

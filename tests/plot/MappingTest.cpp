@@ -115,7 +115,8 @@ TEST(MappingTest, MappingAllPointsGivesEachPointThePixelOfTheSingleMapping)
                     const int index = static_cast<int>(i);
                     ASSERT_EQ(view.m_pass.mappedPoints[i].x, view.DataToPixelX(view.PointX(index)))
                         << "point " << i;
-                    ASSERT_EQ(view.m_pass.mappedPoints[i].y, view.DataToPixelY(ys[i])) << "point " << i;
+                    ASSERT_EQ(view.m_pass.mappedPoints[i].y, view.DataToPixelY(ys[i]))
+                        << "point " << i;
                 }
             }
         }

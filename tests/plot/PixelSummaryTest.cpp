@@ -365,13 +365,15 @@ TEST_F(SummaryPaintTest, ARecordedPassHoldsThePictureInFewPrimitives)
                 else if (record.kind == PaintRecord::Kind::Line)
                     replayed.DrawLine(record.from.x, record.from.y, record.to.x, record.to.y,
                                       record.colour, record.clip);
-                else if (record.kind == PaintRecord::Kind::Pixel && Inside(record.clip, record.from))
+                else if (record.kind == PaintRecord::Kind::Pixel &&
+                         Inside(record.clip, record.from))
                     replayed.SetPixel(record.from.x, record.from.y, record.colour);
             }
             EXPECT_LT(records.size(), row.mostRecords);
             for (int py = 0; py < kClientHeight; ++py)
                 for (int px = 0; px < kClientWidth; ++px)
-                    ASSERT_EQ(replayed.GetPixel(px, py), Pixel(px, py)) << "at " << px << ", " << py;
+                    ASSERT_EQ(replayed.GetPixel(px, py), Pixel(px, py))
+                        << "at " << px << ", " << py;
         }
     }
 }

@@ -42,7 +42,12 @@ TEST(ViewRangesTest, ZoomAboutAPointKeepsThePointAndScalesEachSide)
         {"about a point off centre", {0, 10, 0, 10}, 2, 8, 0.5, 0.5, {1, 6, 4, 9}},
         {"out, x only", {0, 10, 0, 10}, 5, 5, 2, 1, {-5, 15, 0, 10}},
         {"y only", {0, 10, 0, 10}, 5, 5, 1, 2, {0, 10, -5, 15}},
-        {"a factor of 1 keeps an axis to the bit", {0.1f, 0.7f, 1e-30f, 3}, 0.3, 1, 1, 1,
+        {"a factor of 1 keeps an axis to the bit",
+         {0.1f, 0.7f, 1e-30f, 3},
+         0.3,
+         1,
+         1,
+         1,
          {0.1f, 0.7f, 1e-30f, 3}},
     };
     for (const Row& row : rows) {
@@ -66,7 +71,9 @@ TEST(ViewRangesTest, ZoomAboutTheCentreStaysWithinTheFloats)
     } rows[] = {
         {"in", {0, 8, -4, 4}, 0.5, {2, 6, -2, 2}},
         {"out", {0, 8, -4, 4}, 2, {-4, 12, -8, 8}},
-        {"an axis that would leave the floats stays", {-FLT_MAX, FLT_MAX, 0, 2}, 2,
+        {"an axis that would leave the floats stays",
+         {-FLT_MAX, FLT_MAX, 0, 2},
+         2,
          {-FLT_MAX, FLT_MAX, -1, 3}},
         {"only the low end would overflow", {-FLT_MAX, 0, 0, 2}, 1.5, {-FLT_MAX, 0, -0.5, 2.5}},
         {"a negative factor is taken in order", {0, 2, 0, 2}, -1, {0, 2, 0, 2}},

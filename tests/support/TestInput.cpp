@@ -632,7 +632,10 @@ namespace {
 // Adds up the area of each paint event that reaches the watched widget itself.
 class PaintCounter final : public QObject {
 public:
-    explicit PaintCounter(QWidget* watched) : m_watched(watched) { watched->installEventFilter(this); }
+    explicit PaintCounter(QWidget* watched) : m_watched(watched)
+    {
+        watched->installEventFilter(this);
+    }
     ~PaintCounter() override
     {
         if (m_watched)
