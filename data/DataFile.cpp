@@ -7,9 +7,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,6 +35,9 @@ constexpr std::string_view kDataLineCharacters = "+-.0123456789 eE,\t\n";
 // A line goes on the block when it starts like a number or with a space; a tab, a comma, an
 // exponent letter or a bare newline at the start ends it.
 constexpr std::string_view kBlockStartCharacters = "+-.0123456789 ";
+// A blank line holds only these; a carriage return counts, since a stream that keeps CR LF
+// (the lines after the data, counted as they are) must find the same lines blank.
+constexpr std::string_view kBlankCharacters = " \t\r\n";
 constexpr char kNotRegularFile[] = "not a regular file";
 
 using CharacterSet = std::array<bool, 256>;
@@ -46,6 +52,7 @@ constexpr CharacterSet MakeSet(std::string_view members)
 
 constexpr CharacterSet kDataLineSet = MakeSet(kDataLineCharacters);
 constexpr CharacterSet kBlockStartSet = MakeSet(kBlockStartCharacters);
+constexpr CharacterSet kBlankSet = MakeSet(kBlankCharacters);
 
 bool InSet(const CharacterSet& set, char c) { return set[static_cast<unsigned char>(c)]; }
 
@@ -59,13 +66,65 @@ bool IsFirstDataLine(std::string_view line)
         if (!InSet(kDataLineSet, c))
             return false;
     }
-    return true;
+    return !IsBlank(line);
 }
 
 // The reader never hands out an empty line, but an empty view would not start a number.
 bool ContinuesBlock(std::string_view line)
 {
     return !line.empty() && InSet(kBlockStartSet, line.front());
+}
+
+bool IsBlank(std::string_view line)
+{
+    for (char c : line) {
+        if (!InSet(kBlankSet, c))
+            return false;
+    }
+    return true;
+}
+
+bool IsComment(std::string_view line, char comment)
+{
+    if (comment == '\0')
+        return false;
+    std::size_t at = 0;
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t'))
+        ++at;
+    return at < line.size() && line[at] == comment;
+}
+
+LineRole JudgeLine(std::string_view line, Phase& phase, const DataReadOptions& options)
+{
+    if (IsComment(line, options.comment))
+        return LineRole::Comment;
+    if (phase == Phase::InBlock) {
+        if (ContinuesBlock(line) && !(options.allBlocks && IsBlank(line)))
+            return LineRole::Point;
+        if (!options.allBlocks) {
+            phase = Phase::Ended;
+            return LineRole::EndsBlock;
+        }
+        // The line that ended a block may begin the next one.
+        phase = Phase::Seeking;
+    }
+    if (phase == Phase::Seeking && IsFirstDataLine(line)) {
+        phase = Phase::InBlock;
+        return LineRole::BlockStart;
+    }
+    return LineRole::Passed;
+}
+
+float GapValue() { return std::numeric_limits<float>::quiet_NaN(); }
+
+void FinishReport(DataReadReport& report, long long linesRead, const CLineReader::Rest& rest)
+{
+    report.linesInFile = linesRead + rest.lines;
+    // Blank lines at the end of a file are no data left unread.
+    if (report.stop == ReadStop::BlankLine && rest.blank) {
+        report.stop = ReadStop::FileEnd;
+        report.stopLine = 0;
+    }
 }
 
 Separator ChooseSeparator(std::string_view firstDataLine)
@@ -141,14 +200,6 @@ std::FILE* OpenPlainFile(const char* path, std::string& problem)
     return nullptr;
 }
 
-long long CountRestOfBlock(CLineReader& reader, long long counted)
-{
-    std::string_view line;
-    while (reader.ReadLine(line) && ContinuesBlock(line))
-        ++counted;
-    return counted;
-}
-
 }  // namespace datafile
 
 using namespace datafile;
@@ -183,20 +234,6 @@ void TabsToCommas(char* line)
 }
 
 namespace {
-
-// Skips skipLines lines, then reads on to the first data line; false when the file ends first.
-bool FindFirstDataLine(CLineReader& reader, int skipLines, std::string_view& line)
-{
-    for (int i = 0; i < skipLines; ++i) {
-        if (!reader.ReadLine(line))
-            return false;
-    }
-    do {
-        if (!reader.ReadLine(line))
-            return false;
-    } while (!IsFirstDataLine(line));
-    return true;
-}
 
 // The first newline in [p, p + window), or nullptr. Lines of data are short: the 32 bytes from
 // p, which may be read, are looked at in two compares, and memchr, a call, is for the rest.
@@ -235,166 +272,326 @@ int ScanLine(const char* begin, const char* end, const char* readable, numbersca
                                       x, y);
 }
 
-// The same for a line of the buffer that a newline ends: the common pair at once
-// (numberscan::ScanLinePair, which reads both fields or none), anything else as above.
-template <bool kFirstTwo>
-int ScanBufferedLine(const char* begin, const char* newline, const char* readable,
-                     numberscan::PairForm form, const DataReadOptions& options, float& x, float& y)
-{
-    if constexpr (kFirstTwo) {
-        if (numberscan::ScanLinePair(begin, form, x, y))
-            return 2;
-    }
-    return ScanLine<kFirstTwo>(begin, newline, readable, form, options, x, y);
-}
-
 // What the loop below reads past a buffered line: the newline search 32 bytes from the line's
 // start, the pair scan its slack past the newline.
 static_assert(CLineReader::kReadableSlack >= 32 &&
               CLineReader::kReadableSlack >= numberscan::kLinePairSlack);
 
-// The points of the block, from the line after the first data line on.
-//
-// Most lines are read straight from the reader's buffer, without a call to ReadLine: a line
-// that starts in the buffer, continues the block and has its newline within the first 199
-// bytes (198 characters before it) is a line that ReadLine would give whole, and it is the
-// same line to the scan. The scan is given the text up to the newline, without it: a newline
-// at the end of a line, and a carriage return right before one, are white space that ends
-// the numbers and after which the scan looks for nothing, so whether they are there or not
-// changes no number. Anything else (a longer line, which ReadLine cuts into pieces, a line
-// whose newline is not buffered yet, a last line without one) goes to ReadLine, one line at a
-// time, and the buffer is taken up again after it.
+// What the loop over the buffer needs of the read, besides the values it carries.
+struct LoopRules {
+    numberscan::PairForm form;
+    const DataReadOptions& options;
+    // A line that is no common pair may be a comment or, reading every block, a blank line
+    // that ends one: the line-at-a-time path judges those.
+    bool mayBeSpecial;
+};
+
+// Whether a buffered line that is no common pair is one for the line-at-a-time path.
+bool IsSpecial(const char* begin, const char* newline, const DataReadOptions& options)
+{
+    const std::string_view line(begin, static_cast<std::size_t>(newline - begin));
+    return IsComment(line, options.comment) || (options.allBlocks && IsBlank(line));
+}
+
+// The points of the block's lines that lie whole in the reader's buffer, read straight from it,
+// without a call to ReadLine: a line that starts in the buffer, continues the block and has
+// its newline there is a line that ReadLine would give whole, and it is the same line to the
+// scan. The scan is given the text up to the newline, without it: a newline at the end of a
+// line, and a carriage return right before one, are white space that ends the numbers and
+// after which the scan looks for nothing, so whether they are there or not changes no number.
+// The loop stops, for ReadLine and the rules to take the next line, at a line that does not
+// continue the block, a line whose newline is not buffered yet, a comment or a blank line that
+// ends a block, and at maxPoints.
 //
 // With kCountFields, `widest` becomes the most fields a line read had, and the loop stops once
 // a line has reached the later of the two fields, for the loop without the count to go on: the
-// count, small as it is, shows in this loop's time. `over` says that the block or the file has
-// ended.
+// count, small as it is, shows in this loop's time. A line that is no common pair adds what it
+// lacks to `missing`, and with DataReadOptions::gaps its values start as gaps.
 template <bool kFirstTwo, bool kCountFields>
-int ReadBlock(CLineReader& reader, numberscan::PairForm form, const DataReadOptions& options,
-              float& x, float& y, int& widest, bool& over, float* xValues, float* yValues,
-              int count, int maxPoints)
+int ReadBufferedLines(CLineReader& reader, const LoopRules& rules, float& x, float& y, int& widest,
+                      long long& missing, float* xValues, float* yValues, int count, int maxPoints)
 {
+    const DataReadOptions& options = rules.options;
     const int lastField = std::max(options.xColumn, options.yColumn);
-    auto reached = [&] { return kCountFields && widest >= lastField; };
-    while (count < maxPoints && !reached()) {
-        const char* const begin = reader.BufferedBegin();
-        const char* const end = reader.BufferedEnd();
-        const char* const readable = reader.ReadableEnd();
-        const char* p = begin;
-        bool ended = false;
-        while (count < maxPoints && p != end) {
-            if (!InSet(kBlockStartSet, *p)) {
-                ended = true;
-                break;
-            }
-            const std::size_t window = std::min<std::size_t>(end - p, CLineReader::kMaxLine);
-            const char* const newline = FindNewline(p, window);
-            if (newline == nullptr)
-                break;
-            const int fields =
-                ScanBufferedLine<kFirstTwo>(p, newline, readable, form, options, x, y);
-            xValues[count] = x;
-            yValues[count] = y;
-            ++count;
-            p = newline + 1;
-            if constexpr (kCountFields) {
-                widest = std::max(widest, fields);
-                if (reached())
-                    break;
-            }
-        }
-        reader.Take(static_cast<std::size_t>(p - begin));
-        over = ended;
-        if (ended || count == maxPoints || reached())
+    const std::size_t window =
+        options.longestLine < SIZE_MAX ? options.longestLine + 1 : options.longestLine;
+    const char* const begin = reader.BufferedBegin();
+    const char* const end = reader.BufferedEnd();
+    const char* const readable = reader.ReadableEnd();
+    const char* p = begin;
+    while (count < maxPoints && p != end) {
+        if (!InSet(kBlockStartSet, *p))
             break;
-        std::string_view line;
-        if (!reader.ReadLine(line) || !ContinuesBlock(line)) {
-            over = true;
+        // A line longer than the longest is not looked for: ReadLine refuses it.
+        const char* const newline =
+            FindNewline(p, std::min(static_cast<std::size_t>(end - p), window));
+        if (newline == nullptr)
             break;
+        int fields = 2;
+        if (!(kFirstTwo && numberscan::ScanLinePair(p, rules.form, x, y))) {
+            if (rules.mayBeSpecial && IsSpecial(p, newline, options))
+                break;
+            if (options.gaps)
+                x = y = GapValue();
+            fields = ScanLine<kFirstTwo>(p, newline, readable, rules.form, options, x, y);
+            missing += MissingValues(fields, options);
         }
-        const int fields = ScanLine<kFirstTwo>(line.data(), line.data() + line.size(),
-                                               reader.ReadableEnd(), form, options, x, y);
-        if constexpr (kCountFields)
-            widest = std::max(widest, fields);
         xValues[count] = x;
         yValues[count] = y;
         ++count;
+        p = newline + 1;
+        if constexpr (kCountFields) {
+            widest = std::max(widest, fields);
+            if (widest >= lastField)
+                break;
+        }
     }
+    reader.Take(static_cast<std::size_t>(p - begin));
     return count;
 }
 
 // The loop that counts, out of line: inlined beside the one that does not, it costs that one
 // a tenth of its time, which the read of every ordinary file would pay.
 template <bool kFirstTwo>
-[[gnu::noinline]] int ReadCountingFields(CLineReader& reader, numberscan::PairForm form,
-                                         const DataReadOptions& options, float& x, float& y,
-                                         int& widest, bool& over, float* xValues, float* yValues,
-                                         int maxPoints)
+[[gnu::noinline]] int ReadBufferedLinesCounting(CLineReader& reader, const LoopRules& rules,
+                                                float& x, float& y, int& widest, long long& missing,
+                                                float* xValues, float* yValues, int count,
+                                                int maxPoints)
 {
-    return ReadBlock<kFirstTwo, true>(reader, form, options, x, y, widest, over, xValues, yValues,
-                                      1, maxPoints);
+    return ReadBufferedLines<kFirstTwo, true>(reader, rules, x, y, widest, missing, xValues,
+                                              yValues, count, maxPoints);
 }
 
-// The points of the block after the first data line, whose fields are in `widest`: counted
-// while no line has reached the later field, then read without the count. In a file of the
-// fields asked for, the first line has reached it, and the count is over before it starts.
-template <bool kFirstTwo>
-int ReadRestOfBlock(CLineReader& reader, numberscan::PairForm form, const DataReadOptions& options,
-                    float& x, float& y, int& widest, float* xValues, float* yValues, int maxPoints)
-{
-    bool over = false;
-    const int count = ReadCountingFields<kFirstTwo>(reader, form, options, x, y, widest, over,
-                                                    xValues, yValues, maxPoints);
-    if (over)
-        return count;
-    return ReadBlock<kFirstTwo, false>(reader, form, options, x, y, widest, over, xValues, yValues,
-                                       count, maxPoints);
-}
+// One read of a file: the lines from the reader, judged by the rules (datafile::JudgeLine),
+// the points in the caller's arrays, and the report of how it went.
+class SequentialRead {
+public:
+    SequentialRead(CLineReader& reader, const DataReadOptions& options, float* xValues,
+                   float* yValues, int maxPoints)
+        : m_reader(reader), m_options(options), m_xValues(xValues), m_yValues(yValues),
+          m_maxPoints(maxPoints), m_firstTwo(options.DefaultColumns()),
+          m_lastField(std::max(options.xColumn, options.yColumn)),
+          // A comment character that may begin a number line would be read as one there.
+          m_bufferLoop(options.comment == '\0' || !InSet(kBlockStartSet, options.comment))
+    {
+        reader.SetLongestLine(options.longestLine);
+    }
+
+    // Passes over skipLines lines, then reads on to the first data line and its point; false
+    // when the file ends first.
+    bool Start(long long skipLines)
+    {
+        std::string_view line;
+        for (long long i = 0; i < skipLines; ++i) {
+            if (!NextLine(line))
+                return false;
+        }
+        do {
+            if (!NextLine(line))
+                return false;
+        } while (JudgeLine(line, m_phase, m_options) != LineRole::BlockStart);
+        m_form = FormOf(ChooseSeparator(line));
+        m_report.firstLine = m_lines;
+        m_report.blockStarts.push_back(0);
+        AddPoint(line);
+        return true;
+    }
+
+    // The points after the first, up to maxPoints, the end of the data or of the file.
+    void ReadOn()
+    {
+        std::string_view line;
+        while (m_count < m_maxPoints && m_phase != Phase::Ended) {
+            if (m_phase == Phase::InBlock && m_bufferLoop)
+                ReadBuffered();
+            if (m_count == m_maxPoints || !NextLine(line))
+                break;
+            TakeLine(line, JudgeLine(line, m_phase, m_options));
+        }
+    }
+
+    // After maxPoints: the points left, counted by the rules without a number being parsed.
+    void CountOn()
+    {
+        std::string_view line;
+        while (m_phase != Phase::Ended && NextLine(line)) {
+            const LineRole role = JudgeLine(line, m_phase, m_options);
+            if (role == LineRole::Point || role == LineRole::BlockStart) {
+                ++m_beyond;
+                m_report.lastLine = m_lines;
+            } else if (role == LineRole::EndsBlock) {
+                NoteEnd(line);
+            }
+        }
+    }
+
+    // With countRest, the lines after the data are counted, and whether they are all blank.
+    DataFileRead Finish(bool countRest)
+    {
+        DataFileRead result;
+        result.stored = m_count;
+        result.inFile = m_count + m_beyond;
+        result.widestLine = m_widest;
+        m_report.missing = m_missing;
+        if (countRest)
+            FinishReport(m_report, m_lines, m_reader.ReadRest(m_options.comment));
+        result.report = std::move(m_report);
+        return result;
+    }
+
+    int Count() const { return m_count; }
+
+private:
+    bool NextLine(std::string_view& line)
+    {
+        if (m_reader.ReadLine(line)) {
+            ++m_lines;
+            return true;
+        }
+        if (m_reader.LineTooLong()) {
+            m_report.stop = ReadStop::LongLine;
+            m_report.stopLine = m_lines + 1;
+            m_phase = Phase::Ended;
+        }
+        return false;
+    }
+
+    void NoteEnd(std::string_view line)
+    {
+        m_report.stop = IsBlank(line) ? ReadStop::BlankLine : ReadStop::NotData;
+        m_report.stopLine = m_lines;
+    }
+
+    void TakeLine(std::string_view line, LineRole role)
+    {
+        switch (role) {
+        case LineRole::Comment:
+        case LineRole::Passed:
+            return;
+        case LineRole::EndsBlock:
+            NoteEnd(line);
+            return;
+        case LineRole::BlockStart:
+            m_report.blockStarts.push_back(static_cast<std::size_t>(m_count));
+            break;
+        case LineRole::Point:
+            break;
+        }
+        AddPoint(line);
+    }
+
+    // The point of one line given by ReadLine.
+    void AddPoint(std::string_view line)
+    {
+        if (m_options.gaps)
+            m_x = m_y = GapValue();
+        const char* const end = line.data() + line.size();
+        const int fields = m_firstTwo ? ScanLine<true>(line.data(), end, m_reader.ReadableEnd(),
+                                                       m_form, m_options, m_x, m_y)
+                                      : ScanLine<false>(line.data(), end, m_reader.ReadableEnd(),
+                                                        m_form, m_options, m_x, m_y);
+        m_widest = std::max(m_widest, fields);
+        m_missing += MissingValues(fields, m_options);
+        m_xValues[m_count] = m_x;
+        m_yValues[m_count] = m_y;
+        ++m_count;
+        m_report.lastLine = m_lines;
+    }
+
+    // The block's lines that lie whole in the buffer; the counting loop while no line has
+    // reached the later field. In a file of the fields asked for, the first line has reached
+    // it, and the count is over before it starts.
+    void ReadBuffered()
+    {
+        const LoopRules rules{m_form, m_options, m_options.comment != '\0' || m_options.allBlocks};
+        const int before = m_count;
+        const bool counting = m_widest < m_lastField;
+        if (m_firstTwo) {
+            m_count = counting ? ReadBufferedLinesCounting<true>(m_reader, rules, m_x, m_y,
+                                                                 m_widest, m_missing, m_xValues,
+                                                                 m_yValues, m_count, m_maxPoints)
+                               : ReadBufferedLines<true, false>(m_reader, rules, m_x, m_y, m_widest,
+                                                                m_missing, m_xValues, m_yValues,
+                                                                m_count, m_maxPoints);
+        } else {
+            m_count = counting ? ReadBufferedLinesCounting<false>(m_reader, rules, m_x, m_y,
+                                                                  m_widest, m_missing, m_xValues,
+                                                                  m_yValues, m_count, m_maxPoints)
+                               : ReadBufferedLines<false, false>(m_reader, rules, m_x, m_y,
+                                                                 m_widest, m_missing, m_xValues,
+                                                                 m_yValues, m_count, m_maxPoints);
+        }
+        // Every line the loop took was a point.
+        if (m_count != before) {
+            m_lines += m_count - before;
+            m_report.lastLine = m_lines;
+        }
+    }
+
+    CLineReader& m_reader;
+    const DataReadOptions& m_options;
+    float* m_xValues;
+    float* m_yValues;
+    int m_maxPoints;
+    bool m_firstTwo;
+    int m_lastField;
+    bool m_bufferLoop;
+
+    Phase m_phase = Phase::Seeking;
+    numberscan::PairForm m_form = numberscan::PairForm::Blanks;
+    // The parse values carry over from point to point; what the first data line leaves
+    // unsupplied is 0.
+    float m_x = 0.0f;
+    float m_y = 0.0f;
+    int m_count = 0;
+    long long m_beyond = 0;  // points counted after maxPoints
+    int m_widest = 0;
+    long long m_missing = 0;
+    long long m_lines = 0;  // lines taken from the reader
+    DataReadReport m_report;
+};
 
 // The reader's one loop. With countRest, a read that stops at maxPoints goes on through the
-// rest of the block to count its points: the lines are cut as for reading, and only their
-// first character is looked at.
+// rest of the data to count its points: the lines are cut as for reading, and judged without
+// a number being parsed; and the lines after the data are counted.
 DataFileRead ReadPoints(const char* path, int skipLines, float* xValues, float* yValues,
                         int maxPoints, bool countRest, const DataReadOptions& options)
 {
-    DataFileRead result;
     if (maxPoints <= 0)
-        return result;
+        return {};
     std::string problem;
     std::size_t size = 0;
     const Descriptor file(OpenPlainDescriptor(path, problem, size));
     if (file.Get() < 0)
-        return result;
+        return {};
     CLineReader reader(file.Get(), size);
-    std::string_view line;
-    if (!FindFirstDataLine(reader, skipLines, line))
-        return result;
-
-    const numberscan::PairForm form = FormOf(ChooseSeparator(line));
-    // The parse values carry over from point to point; what the first data line leaves
-    // unsupplied is 0.
-    float x = 0.0f;
-    float y = 0.0f;
-    const bool firstTwo = options.DefaultColumns();
-    int widest = firstTwo ? ScanLine<true>(line.data(), line.data() + line.size(),
-                                           reader.ReadableEnd(), form, options, x, y)
-                          : ScanLine<false>(line.data(), line.data() + line.size(),
-                                            reader.ReadableEnd(), form, options, x, y);
-    xValues[0] = x;
-    yValues[0] = y;
-    const int count = firstTwo ? ReadRestOfBlock<true>(reader, form, options, x, y, widest, xValues,
-                                                       yValues, maxPoints)
-                               : ReadRestOfBlock<false>(reader, form, options, x, y, widest,
-                                                        xValues, yValues, maxPoints);
-    result.stored = count;
-    result.inFile = countRest && count == maxPoints ? CountRestOfBlock(reader, count) : count;
-    result.widestLine = widest;
-    return result;
+    SequentialRead read(reader, options, xValues, yValues, maxPoints);
+    if (read.Start(LinesToSkip(skipLines, options))) {
+        read.ReadOn();
+        if (countRest && read.Count() == maxPoints)
+            read.CountOn();
+    }
+    return read.Finish(countRest);
 }
 
 }  // namespace
 
 namespace datafile {
+
+// ReadPoints after the open, for a source the caller chose.
+DataFileRead ReadPointsFrom(CLineReader& reader, int skipLines, float* xValues, float* yValues,
+                            int maxPoints, bool countRest, const DataReadOptions& options)
+{
+    if (maxPoints <= 0)
+        return {};
+    SequentialRead read(reader, options, xValues, yValues, maxPoints);
+    if (read.Start(LinesToSkip(skipLines, options))) {
+        read.ReadOn();
+        if (countRest && read.Count() == maxPoints)
+            read.CountOn();
+    }
+    return read.Finish(countRest);
+}
 
 namespace {
 
@@ -415,32 +612,78 @@ DataFileRead ReadLineByLine(const char* path, int skipLines, float* xValues, flo
     if (!file)
         return result;
     CLineReader reader(file.get());
+    reader.SetLongestLine(options.longestLine);
+    DataReadReport& report = result.report;
+    long long lines = 0;
     std::string_view line;
-    if (!FindFirstDataLine(reader, skipLines, line))
-        return result;
+    auto next = [&] {
+        if (reader.ReadLine(line))
+            return ++lines, true;
+        if (reader.LineTooLong()) {
+            report.stop = ReadStop::LongLine;
+            report.stopLine = lines + 1;
+        }
+        return false;
+    };
+    const long long skip = LinesToSkip(skipLines, options);
+    bool more = true;
+    for (long long i = 0; i < skip && more; ++i)
+        more = next();
 
-    const numberscan::PairForm form = FormOf(ChooseSeparator(line));
+    Phase phase = Phase::Seeking;
+    numberscan::PairForm form = numberscan::PairForm::Blanks;
     float x = 0.0f;
     float y = 0.0f;
-    int count = 0;
-    int widest = 0;
-    for (;;) {
+    long long beyond = 0;
+    while (more && phase != Phase::Ended && next()) {
+        const bool first = result.stored == 0 && beyond == 0;
+        const LineRole role = JudgeLine(line, phase, options);
+        if (role == LineRole::EndsBlock) {
+            report.stop = IsBlank(line) ? ReadStop::BlankLine : ReadStop::NotData;
+            report.stopLine = lines;
+        }
+        if (role != LineRole::Point && role != LineRole::BlockStart)
+            continue;
+        report.lastLine = lines;
+        if (result.stored == maxPoints) {
+            ++beyond;
+            if (!countRest)
+                break;
+            continue;
+        }
+        if (first) {
+            form = FormOf(ChooseSeparator(line));
+            report.firstLine = lines;
+        }
+        if (role == LineRole::BlockStart)
+            report.blockStarts.push_back(static_cast<std::size_t>(result.stored));
+        if (options.gaps)
+            x = y = GapValue();
         const char* const end = line.data() + line.size();
         const int fields = options.DefaultColumns()
                                ? numberscan::ScanPairReference(line.data(), end, form, x, y)
                                : numberscan::ScanFields(line.data(), end, end, form,
                                                         options.xColumn, options.yColumn, x, y);
-        widest = std::max(widest, fields);
-        xValues[count] = x;
-        yValues[count] = y;
-        ++count;
-        if (count == maxPoints || !reader.ReadLine(line) || !ContinuesBlock(line))
+        result.widestLine = std::max(result.widestLine, fields);
+        report.missing += MissingValues(fields, options);
+        xValues[result.stored] = x;
+        yValues[result.stored] = y;
+        ++result.stored;
+        if (result.stored == maxPoints && !countRest)
             break;
     }
-    result.stored = count;
-    result.inFile = countRest && count == maxPoints ? CountRestOfBlock(reader, count) : count;
-    result.widestLine = widest;
+    result.inFile = result.stored + beyond;
+    if (countRest)
+        FinishReport(report, lines, reader.ReadRest(options.comment));
     return result;
+}
+
+long long CountRestOfBlock(CLineReader& reader, long long counted)
+{
+    std::string_view line;
+    while (reader.ReadLine(line) && ContinuesBlock(line))
+        ++counted;
+    return counted;
 }
 
 }  // namespace datafile
@@ -486,10 +729,86 @@ std::string ColumnsNotReachedNote(const DataReadOptions& options, int widestLine
     return "no line has field " + fields + " (" + most + ")";
 }
 
+namespace {
+
+// A size as a user reads it: whole mebibytes or kibibytes where it is one, bytes otherwise.
+std::string SizeText(std::size_t bytes)
+{
+    constexpr std::size_t kKiB = 1024;
+    if (bytes >= kKiB * kKiB && bytes % (kKiB * kKiB) == 0)
+        return std::to_string(bytes / (kKiB * kKiB)) + " MiB";
+    if (bytes >= kKiB && bytes % kKiB == 0)
+        return std::to_string(bytes / kKiB) + " KiB";
+    return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+}
+
+// Which lines the points come from, and of how many: "read lines 3-157 of 1165".
+std::string LinesReadText(const DataReadReport& report)
+{
+    const std::string of =
+        report.linesInFile > 0 ? " of " + std::to_string(report.linesInFile) : std::string();
+    if (report.firstLine == report.lastLine)
+        return "read only line " + std::to_string(report.firstLine) + of + ", one point";
+    return "read lines " + std::to_string(report.firstLine) + "-" +
+           std::to_string(report.lastLine) + of;
+}
+
+std::string StopText(const DataReadReport& report, const DataReadOptions& options)
+{
+    const std::string line = "line " + std::to_string(report.stopLine);
+    switch (report.stop) {
+    case ReadStop::NotData:
+        return line + " is not data";
+    case ReadStop::BlankLine:
+        return line + " is blank";
+    case ReadStop::LongLine:
+        return line + " is longer than " + SizeText(options.longestLine);
+    case ReadStop::FileEnd:
+        break;
+    }
+    return {};
+}
+
+std::string MissingText(long long missing, bool gaps)
+{
+    const bool one = missing == 1;
+    const std::string count =
+        std::to_string(missing) + (one ? " missing value " : " missing values ");
+    if (gaps)
+        return count + (one ? "is left as a gap" : "are left as gaps");
+    return count + (one ? "repeats the value before" : "repeat the value before");
+}
+
+}  // namespace
+
+std::string DataReadNote(const DataReadReport& report, const DataReadOptions& options)
+{
+    std::string note;
+    auto add = [&note](const std::string& part) { note += (note.empty() ? "" : "; ") + part; };
+    if (report.stop != ReadStop::FileEnd) {
+        // Without a point, only why the read found none is worth a word.
+        if (report.firstLine > 0)
+            add(LinesReadText(report));
+        add(StopText(report, options));
+    }
+    if (report.missing > 0)
+        add(MissingText(report.missing, options.gaps));
+    return note;
+}
+
 std::string DataFileOpenProblem(const char* path)
 {
     std::string problem;
     std::size_t size = 0;
     const Descriptor file(OpenPlainDescriptor(path, problem, size));
-    return problem;
+    // A file that opens is looked at from its start: whether it is text.
+    return file.Get() >= 0 ? TextProblem(file.Get(), false) : problem;
+}
+
+std::string DataFileReadProblem(const char* path)
+{
+    std::string problem;
+    std::size_t size = 0;
+    const Descriptor file(OpenPlainDescriptor(path, problem, size));
+    return file.Get() >= 0 ? TextProblem(file.Get(), true) : problem;
 }

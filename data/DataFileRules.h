@@ -15,11 +15,35 @@
 namespace datafile {
 
 // Whether the line may be the first data line: made only of what numbers and their separators
-// are made of (an empty line is one).
+// are made of, and not blank.
 bool IsFirstDataLine(std::string_view line);
 
 // Whether the line goes on the block of data lines: it starts like a number or with a space.
 bool ContinuesBlock(std::string_view line);
+
+// Whether the line holds nothing but spaces, tabs, carriage returns and its newline.
+bool IsBlank(std::string_view line);
+
+// Whether the line is a comment: `comment` (not '\0') is its first character after any
+// spaces and tabs.
+bool IsComment(std::string_view line, char comment);
+
+// Where a read is among the lines: looking for a first data line (the header, or with
+// DataReadOptions::allBlocks the lines between blocks), in a block, or done.
+enum class Phase { Seeking, InBlock, Ended };
+
+// What a line is to a read, judged by the rules above and the read options.
+enum class LineRole {
+    Comment,     // passed over, the phase as it was
+    Passed,      // a line while seeking that is no first data line
+    BlockStart,  // a point that begins a block (the first data line is one)
+    Point,       // a point in the block
+    EndsBlock,   // the line that ends the read, which it is no part of
+};
+
+// Judges the line for a read in `phase`, and moves the phase on: the one place where the
+// rules meet the options, so that every reader of data/ reads the same lines the same way.
+LineRole JudgeLine(std::string_view line, Phase& phase, const DataReadOptions& options);
 
 enum class Separator { Whitespace, Comma, Tab };
 
@@ -41,11 +65,42 @@ int OpenPlainDescriptor(const char* path, std::string& problem, std::size_t& siz
 // first character alone, added to `counted`: a block may hold more lines than an int counts.
 long long CountRestOfBlock(CLineReader& reader, long long counted);
 
+// The lines a read passes over at the start: the readers' argument and the option's, neither
+// below 0, in a count that holds both.
+inline long long LinesToSkip(int skipLines, const DataReadOptions& options)
+{
+    return static_cast<long long>(skipLines > 0 ? skipLines : 0) +
+           (options.skipLines > 0 ? options.skipLines : 0);
+}
+
+// A missing value of a point, for DataReadOptions::gaps: a quiet NaN, which no number read
+// gives, the same bits from every reader.
+float GapValue();
+
+// How many of a point's two values a line that gave `fields` of them (numberscan::ScanFields)
+// lacked.
+inline int MissingValues(int fields, const DataReadOptions& options)
+{
+    auto lacks = [fields](int field) { return field < 1 || fields < field ? 1 : 0; };
+    return lacks(options.xColumn) + lacks(options.yColumn);
+}
+
+// The end of a read's report: the stop a blank line made is no stop when only blank lines
+// follow it, and the lines of the file are those read and those left. `rest` is what
+// CLineReader::ReadRest gave for the text after the last line read.
+void FinishReport(DataReadReport& report, long long linesRead, const CLineReader::Rest& rest);
+
 // The reading in its plain form, for the tests and the fuzzer to hold ReadDataFile and
 // ReadAndCountDataFile to: the file through a stdio stream, every line through
 // CLineReader::ReadLine, and for the first two fields numberscan::ScanPairReference, a character
 // at a time. countRest is as for ReadAndCountDataFile.
 DataFileRead ReadLineByLine(const char* path, int skipLines, float* xValues, float* yValues,
+                            int maxPoints, bool countRest, const DataReadOptions& options);
+
+// ReadAndCountDataFile's read (ReadDataFile's without countRest) of the text a line reader
+// that the caller made gives: for the readers that choose the source themselves, a stream or
+// a compressed file read in one pass (data/OnePassRead.h).
+DataFileRead ReadPointsFrom(CLineReader& reader, int skipLines, float* xValues, float* yValues,
                             int maxPoints, bool countRest, const DataReadOptions& options);
 
 }  // namespace datafile

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "data/FollowedText.h"
 #include "data/LineReader.h"
 #include "data/NumberScan.h"
 
@@ -26,18 +29,21 @@ struct FileCloser {
 };
 
 // The end of the last complete line in text[0..size), just after its newline, or 0 when there
-// is none. In a UTF-16 file the newline is a code unit of its own, and the text handed here
-// always starts on a unit boundary; a newline unit is never half of a surrogate pair, so the
-// decoder meets the same units on both sides of the cut as in one read.
-std::size_t EndOfLastLine(const char* text, std::size_t size, CTextSource::Encoding encoding)
+// is none. The first `known` bytes are known to hold no newline: a long line that comes in
+// many blocks is looked through once. In a UTF-16 file the newline is a code unit of its own,
+// and the text handed here always starts on a unit boundary; a newline unit is never half of a
+// surrogate pair, so the decoder meets the same units on both sides of the cut as in one read.
+std::size_t EndOfLastLine(const char* text, std::size_t size, std::size_t known,
+                          CTextSource::Encoding encoding)
 {
     using Encoding = CTextSource::Encoding;
     if (encoding == Encoding::Bytes) {
-        const void* newline = memrchr(text, '\n', size);
+        const void* newline = memrchr(text + known, '\n', size - known);
         return newline ? static_cast<const char*>(newline) - text + 1 : 0;
     }
     const bool little = encoding == Encoding::Utf16LittleEndian;
-    for (std::size_t end = size & ~std::size_t{1}; end >= 2; end -= 2) {
+    const std::size_t lowest = known & ~std::size_t{1};
+    for (std::size_t end = size & ~std::size_t{1}; end >= lowest + 2; end -= 2) {
         const char low = little ? text[end - 2] : text[end - 1];
         const char high = little ? text[end - 1] : text[end - 2];
         if (low == '\n' && high == '\0')
@@ -46,13 +52,28 @@ std::size_t EndOfLastLine(const char* text, std::size_t size, CTextSource::Encod
     return 0;
 }
 
-void KeepNewest(CFollowReader::Points& points, std::size_t keep)
+// Drops all but the newest `keep` points (none with keep 0), and the starts among the dropped.
+void KeepNewest(CFollowReader::Points& points, std::vector<std::size_t>& starts, std::size_t keep)
 {
     if (keep == 0 || points.x.size() <= keep)
         return;
-    const auto drop = static_cast<std::ptrdiff_t>(points.x.size() - keep);
-    points.x.erase(points.x.begin(), points.x.begin() + drop);
-    points.y.erase(points.y.begin(), points.y.begin() + drop);
+    const std::size_t drop = points.x.size() - keep;
+    points.x.erase(points.x.begin(), points.x.begin() + static_cast<std::ptrdiff_t>(drop));
+    points.y.erase(points.y.begin(), points.y.begin() + static_cast<std::ptrdiff_t>(drop));
+    const auto kept = std::find_if(starts.begin(), starts.end(),
+                                   [drop](std::size_t start) { return start >= drop; });
+    starts.erase(starts.begin(), kept);
+    for (std::size_t& start : starts)
+        start -= drop;
+}
+
+// The most bytes of a line without its newline yet that a read holds: beyond them the line is
+// longer than the longest, whatever its encoding (a UTF-16 code unit decodes to a byte at
+// least).
+std::size_t MostPendingBytes(std::size_t longest, CTextSource::Encoding encoding)
+{
+    const std::size_t most = std::min<std::size_t>(longest, SIZE_MAX / 4);
+    return encoding == CTextSource::Encoding::Bytes ? most : 2 * most + 2;
 }
 
 }  // namespace
@@ -73,6 +94,7 @@ CFollowReader::Result CFollowReader::Read(const char* path, Points& points, std:
     points.y.clear();
     Result result;
     result.widestLine = m_widestLine;
+    result.report = m_report;
     std::string problem;
     const std::unique_ptr<std::FILE, FileCloser> file(datafile::OpenPlainFile(path, problem));
     if (!file) {
@@ -85,20 +107,28 @@ CFollowReader::Result CFollowReader::Read(const char* path, Points& points, std:
         result.outcome = Outcome::Missing;
         return result;
     }
-    const auto size = static_cast<std::uint64_t>(info.st_size);
+    const CFollowedText text(fd, static_cast<std::uint64_t>(info.st_size));
+    if (!text.Readable()) {
+        result.outcome = Outcome::Missing;
+        return result;
+    }
+    const auto size = text.Size();
     const bool sameFile = info.st_dev == m_device && info.st_ino == m_inode;
     if (m_offset > 0 && (!sameFile || size < m_offset))
         Reset();
     m_device = info.st_dev;
     m_inode = info.st_ino;
     result.widestLine = m_widestLine;
+    result.report = m_report;
+    result.notText = m_notText;
     const bool fromStart = !m_reported;
-    if (m_phase == Phase::Ended || size == m_offset)
+    if (Settled() || size == m_offset)
         return result;
 
     // Bytes read from m_offset on and not yet taken: the start of a line that has no newline
     // yet, then what the next block brings.
     std::string pending;
+    std::vector<std::size_t> starts;
     std::uint64_t readAt = m_offset;
     for (;;) {
         // What the file held when looked at, in blocks; then a look for what came since.
@@ -108,10 +138,7 @@ CFollowReader::Result CFollowReader::Read(const char* path, Points& points, std:
                 : kProbeSize;
         const std::size_t had = pending.size();
         pending.resize(had + want);
-        ssize_t got;
-        do {
-            got = pread(fd, pending.data() + had, want, static_cast<off_t>(readAt));
-        } while (got < 0 && errno == EINTR);
+        const ssize_t got = text.ReadAt(pending.data() + had, want, readAt);
         pending.resize(had + (got > 0 ? static_cast<std::size_t>(got) : 0));
         if (got <= 0)
             break;
@@ -132,21 +159,31 @@ CFollowReader::Result CFollowReader::Read(const char* path, Points& points, std:
             textStart = markLength;
             m_offset = markLength;
         }
-        const std::size_t end = textStart + EndOfLastLine(pending.data() + textStart,
-                                                          pending.size() - textStart, m_encoding);
+        if (m_encoding == CTextSource::Encoding::Bytes &&
+            HoldsNulInTextLook(pending.data(), pending.size(), readAt - pending.size()))
+            return NotText(points, size);
+        // What was pending before this block holds no newline.
+        const std::size_t known = had > textStart ? had - textStart : 0;
+        const std::size_t end =
+            textStart + EndOfLastLine(pending.data() + textStart, pending.size() - textStart, known,
+                                      m_encoding);
         if (end == textStart) {
             pending.erase(0, textStart);
-            continue;
+        } else {
+            TakeLines(pending.data() + textStart, end - textStart, points, starts, keep);
+            m_offset += end - textStart;
+            pending.erase(0, end);
         }
-        TakeLines(pending.data() + textStart, end - textStart, points, keep);
-        m_offset += end - textStart;
-        pending.erase(0, end);
-        if (m_phase == Phase::Ended)
+        if (!Settled())
+            StopAtLongPending(pending.size());
+        if (Settled())
             break;
     }
-    KeepNewest(points, keep);
+    KeepNewest(points, starts, keep);
     result.added = m_pointsInFile - m_reportedPoints;
     result.widestLine = m_widestLine;
+    result.report = m_report;
+    result.report.blockStarts = std::move(starts);
     if (result.added > 0) {
         result.outcome = fromStart ? Outcome::Restarted : Outcome::Appended;
         m_reported = true;
@@ -155,41 +192,115 @@ CFollowReader::Result CFollowReader::Read(const char* path, Points& points, std:
     return result;
 }
 
-void CFollowReader::TakeLines(const char* text, std::size_t size, Points& points, std::size_t keep)
+CFollowReader::Result CFollowReader::NotText(Points& points, std::uint64_t size)
 {
+    Result result;
+    result.notText = true;
+    result.outcome = m_reported ? Outcome::Restarted : Outcome::Unchanged;
+    points.x.clear();
+    points.y.clear();
+    // Nothing more is read of it; a file that shrinks or is replaced is read anew.
+    const dev_t device = m_device;
+    const ino_t inode = m_inode;
+    Reset();
+    m_device = device;
+    m_inode = inode;
+    m_notText = true;
+    m_phase = datafile::Phase::Ended;
+    m_offset = size;
+    return result;
+}
+
+void CFollowReader::StopAtLongPending(std::size_t pending)
+{
+    // A line that no newline ends yet, already longer than any line read: the reading stops
+    // there, as the whole-file reader's would, instead of holding it all.
+    if (pending <= MostPendingBytes(m_readOptions.longestLine, m_encoding))
+        return;
+    if (m_watching)
+        Stop(ReadStop::BlankLine, m_blankLine);
+    else
+        Stop(ReadStop::LongLine, m_line + 1);
+}
+
+void CFollowReader::Stop(ReadStop stop, long long line)
+{
+    m_phase = datafile::Phase::Ended;
+    m_watching = false;
+    m_report.stop = stop;
+    m_report.stopLine = line;
+}
+
+void CFollowReader::WatchAfterBlank(CLineReader& reader)
+{
+    if (!reader.ReadRest(m_readOptions.comment).blank)
+        Stop(ReadStop::BlankLine, m_blankLine);
+}
+
+void CFollowReader::AddPoint(std::string_view line, Points& points)
+{
+    if (m_readOptions.gaps)
+        m_x = m_y = datafile::GapValue();
+    const char* const end = line.data() + line.size();
+    const int fields =
+        numberscan::ScanFields(line.data(), end, end, datafile::FormOf(m_separator),
+                               m_readOptions.xColumn, m_readOptions.yColumn, m_x, m_y);
+    m_widestLine = std::max(m_widestLine, fields);
+    m_report.missing += datafile::MissingValues(fields, m_readOptions);
+    m_report.lastLine = m_line;
+    points.x.push_back(m_x);
+    points.y.push_back(m_y);
+    ++m_pointsInFile;
+}
+
+void CFollowReader::TakeLines(const char* text, std::size_t size, Points& points,
+                              std::vector<std::size_t>& starts, std::size_t keep)
+{
+    using datafile::LineRole;
     // The memory stream only reads; the cast is for fmemopen's signature.
     const std::unique_ptr<std::FILE, FileCloser> stream(
         fmemopen(const_cast<char*>(text), size, "r"));
     if (!stream)
         return;
     CLineReader reader(stream.get(), m_encoding);
+    reader.SetLongestLine(m_readOptions.longestLine);
     const std::size_t trimAt = keep + std::max<std::size_t>(keep, 4096);
+    const long long skipLines = datafile::LinesToSkip(m_skipLines, m_readOptions);
     std::string_view line;
-    while (m_phase != Phase::Ended && reader.ReadLine(line)) {
-        if (m_phase == Phase::Skipping) {
-            if (m_skipped < m_skipLines) {
-                ++m_skipped;
-                continue;
-            }
-            m_phase = Phase::Header;
-        }
-        if (m_phase == Phase::Header) {
-            if (!datafile::IsFirstDataLine(line))
-                continue;
-            m_separator = datafile::ChooseSeparator(line);
-            m_phase = Phase::Block;
-        } else if (!datafile::ContinuesBlock(line)) {
-            m_phase = Phase::Ended;
+    while (m_phase != datafile::Phase::Ended) {
+        if (!reader.ReadLine(line)) {
+            if (reader.LineTooLong())
+                Stop(ReadStop::LongLine, m_line + 1);
             break;
         }
-        const int fields = numberscan::ScanFields(
-            line.data(), line.data() + line.size(), reader.ReadableEnd(),
-            datafile::FormOf(m_separator), m_readOptions.xColumn, m_readOptions.yColumn, m_x, m_y);
-        m_widestLine = std::max(m_widestLine, fields);
-        points.x.push_back(m_x);
-        points.y.push_back(m_y);
-        ++m_pointsInFile;
+        ++m_line;
+        if (m_skipped < skipLines) {
+            ++m_skipped;
+            continue;
+        }
+        const LineRole role = datafile::JudgeLine(line, m_phase, m_readOptions);
+        if (role == LineRole::EndsBlock) {
+            if (datafile::IsBlank(line)) {
+                m_watching = true;
+                m_blankLine = m_line;
+            } else {
+                Stop(ReadStop::NotData, m_line);
+            }
+            break;
+        }
+        if (role != LineRole::Point && role != LineRole::BlockStart)
+            continue;
+        if (role == LineRole::BlockStart) {
+            if (m_pointsInFile == 0) {
+                m_separator = datafile::ChooseSeparator(line);
+                m_report.firstLine = m_line;
+            }
+            starts.push_back(points.x.size());
+        }
+        AddPoint(line, points);
         if (keep > 0 && points.x.size() >= trimAt)
-            KeepNewest(points, keep);
+            KeepNewest(points, starts, keep);
     }
+    if (m_watching)
+        WatchAfterBlank(reader);
 }

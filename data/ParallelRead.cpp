@@ -22,14 +22,17 @@
 #include "data/DataFileRules.h"
 #include "data/LineReader.h"
 #include "data/NumberScan.h"
+#include "data/OnePassRead.h"
 #include "data/TextSource.h"
 
 namespace {
 
-// The line reader gives a line whole while its text before the newline is at most 198
-// characters (199 with the newline); a last line without a newline may have 199.
-constexpr std::size_t kLongestLine = CLineReader::kMaxLine - 1;
-constexpr std::size_t kLongestLastLine = CLineReader::kMaxLine;
+// The lines that the chunks read for their numbers: up to 198 characters before the newline,
+// 199 for a last line without one, the lines this reader was made and measured for. A file
+// with a longer one among them goes to the sequential reader whole, as it always has; that
+// reader takes every line whole too, so the points are the same either way.
+constexpr std::size_t kLongestChunkLine = 198;
+constexpr std::size_t kLongestChunkLastLine = 199;
 
 // Below this a chunk costs more to hand out than to read; a file of a few chunks is read on
 // the calling thread alone.
@@ -52,7 +55,7 @@ bool Cancelled(const ParallelReadOptions& options)
     return options.cancel != nullptr && options.cancel->load(std::memory_order_relaxed);
 }
 
-// One line of the loaded text, cut as the line reader cuts it, for a line it gives whole.
+// One line of the loaded text, cut as the line reader cuts it.
 struct Line {
     // The text before the newline, without the carriage return of a CR LF; what the rules
     // look at (they answer for it as for the text with its newline).
@@ -61,8 +64,9 @@ struct Line {
     // long as the line reader's line (the byte is the newline, or the carriage return of a CR
     // LF, white space either way).
     const char* scanEnd;
-    const char* next;  // the start of the next line
-    bool tooLong;      // the line reader would give it in pieces
+    const char* next;    // the start of the next line
+    std::size_t length;  // the bytes before the newline, as the line reader measures a line
+    bool longForChunks;  // longer than the chunks read (kLongestChunkLine)
 };
 
 Line CutLine(const char* p, const char* end)
@@ -70,11 +74,35 @@ Line CutLine(const char* p, const char* end)
     const auto* newline = static_cast<const char*>(std::memchr(p, '\n', end - p));
     if (newline == nullptr) {
         const std::size_t length = end - p;
-        return {{p, length}, end, end, length > kLongestLastLine};
+        return {{p, length}, end, end, length, length > kLongestChunkLastLine};
     }
     const char* textEnd = newline > p && newline[-1] == '\r' ? newline - 1 : newline;
     const std::size_t length = textEnd - p;
-    return {{p, length}, textEnd + 1, newline + 1, length > kLongestLine};
+    return {{p, length},
+            textEnd + 1,
+            newline + 1,
+            static_cast<std::size_t>(newline - p),
+            length > kLongestChunkLine};
+}
+
+// How many lines [p, end) holds, a last one without its newline too.
+std::size_t LinesIn(const char* p, const char* end)
+{
+    if (p == end)
+        return 0;
+    return static_cast<std::size_t>(CountNewlines(p, end)) + (end[-1] != '\n' ? 1 : 0);
+}
+
+// Whether every line of [p, end) is blank or a comment; it stops at the first that is not.
+bool OnlyBlankLines(const char* p, const char* end, char comment)
+{
+    while (p < end) {
+        const Line line = CutLine(p, end);
+        if (!datafile::IsBlank(line.text) && !datafile::IsComment(line.text, comment))
+            return false;
+        p = line.next;
+    }
+    return true;
 }
 
 // The file's bytes in memory of our own, read by several threads side by side. Not a mapping:
@@ -213,30 +241,82 @@ bool ForEachChunk(std::size_t count, unsigned threads, const ParallelReadOptions
     return !Cancelled(options);
 }
 
-// What a chunk's first pass finds: how many lines go on the block, and what stops it.
-enum class Stop { None, BlockEnds, LongLine };
-struct ChunkCount {
-    std::size_t lines = 0;
-    Stop stop = Stop::None;
+using datafile::LineRole;
+using datafile::Phase;
+
+// What a chunk's first pass finds, read from one phase it may begin in: how many of its lines
+// are points, the phase it ends in, and where the read stops in it, if it does. Lines are
+// counted from the chunk's first, from 1.
+struct ChunkPass {
+    std::size_t points = 0;
+    Phase exit = Phase::InBlock;
+    std::size_t lastPointLine = 0;  // 0: no point
+    ReadStop stop = ReadStop::FileEnd;
+    std::size_t stopLine = 0;
+    bool restBlank = true;  // after the stop, only blank and comment lines in the chunk
+    bool handOver = false;  // a point's line is longer than the chunks read
 };
 
-ChunkCount CountChunk(const char* p, const char* end)
+// A chunk's first pass from each phase the chunk may begin in: in a block, and with every
+// block read, between blocks; which one holds is known once the chunks before it are. The
+// chunk's lines are the same from either.
+struct ChunkCount {
+    ChunkPass fromBlock;
+    ChunkPass fromSeeking;
+    std::size_t lines = 0;
+};
+
+ChunkPass PassChunk(const char* p, const char* end, Phase phase, const DataReadOptions& options,
+                    std::size_t& lines)
+{
+    ChunkPass pass;
+    std::size_t line = 0;
+    while (p < end && phase != Phase::Ended) {
+        const Line cut = CutLine(p, end);
+        ++line;
+        p = cut.next;
+        if (cut.length > options.longestLine) {
+            pass.stop = ReadStop::LongLine;
+            pass.stopLine = line;
+            phase = Phase::Ended;
+            break;
+        }
+        const LineRole role = datafile::JudgeLine(cut.text, phase, options);
+        if (role == LineRole::EndsBlock) {
+            pass.stop = datafile::IsBlank(cut.text) ? ReadStop::BlankLine : ReadStop::NotData;
+            pass.stopLine = line;
+        } else if (role == LineRole::Point || role == LineRole::BlockStart) {
+            if (cut.longForChunks) {
+                // The chunk's lines are still counted: a chunk after the data's end counts
+                // them alone.
+                pass.handOver = true;
+                lines = line + LinesIn(p, end);
+                return pass;
+            }
+            ++pass.points;
+            pass.lastPointLine = line;
+        }
+    }
+    pass.exit = phase;
+    if (phase == Phase::Ended) {
+        // The rest of the chunk only for its lines, and whether they are blank.
+        CRestScan rest(options.comment);
+        rest.Take(p, end);
+        pass.restBlank = rest.Blank(true);
+        lines = line + static_cast<std::size_t>(rest.Newlines()) + (rest.LineOpen() ? 1 : 0);
+    } else {
+        lines = line;
+    }
+    return pass;
+}
+
+ChunkCount CountChunk(const char* p, const char* end, const DataReadOptions& options)
 {
     ChunkCount count;
-    while (p < end) {
-        const Line line = CutLine(p, end);
-        // A long line's first piece starts as the line does, so only one that goes on the
-        // block needs the sequential reader's pieces.
-        if (!datafile::ContinuesBlock(line.text)) {
-            count.stop = Stop::BlockEnds;
-            break;
-        }
-        if (line.tooLong) {
-            count.stop = Stop::LongLine;
-            break;
-        }
-        ++count.lines;
-        p = line.next;
+    count.fromBlock = PassChunk(p, end, Phase::InBlock, options, count.lines);
+    if (options.allBlocks) {
+        std::size_t lines = 0;
+        count.fromSeeking = PassChunk(p, end, Phase::Seeking, options, lines);
     }
     return count;
 }
@@ -250,15 +330,275 @@ public:
                        std::string& error) = 0;
 };
 
-enum class Outcome { Read, Sequential, Cancelled, Failed };
+// Compressed: a file with no offsets into its text, for a reader that decompresses it.
+enum class Outcome { Read, Sequential, Compressed, Cancelled, Failed };
 
 struct LoadedRead {
     Outcome outcome = Outcome::Read;
     std::size_t stored = 0;
     long long inFile = 0;
     int widestLine = 0;
+    DataReadReport report;
     std::string error;
 };
+
+// The file's start, a line at a time, as the sequential reader walks it: the skipped lines,
+// the header, and the first data line, whose point it reads.
+struct FileStart {
+    std::optional<Outcome> outcome;   // set when the read ends here
+    const char* blockText = nullptr;  // the text after the first data line
+    long long lines = 0;              // the lines walked, the first data line among them
+    numberscan::PairForm form = numberscan::PairForm::Blanks;
+    float x = 0.0f;
+    float y = 0.0f;
+    int fields = 0;
+};
+
+FileStart WalkStart(const char* p, const char* end, const char* readable, long long skipLines,
+                    const ParallelReadOptions& options, DataReadReport& report)
+{
+    FileStart start;
+    const DataReadOptions& read = options.read;
+    Line line{};
+    // A line to go on with, or what ends the walk instead.
+    auto walk = [&]() -> std::optional<Outcome> {
+        if (p == end)
+            return Outcome::Read;  // no more lines: nothing to read, as there
+        if ((start.lines + 1) % kLinesBetweenCancelLooks == 0 && Cancelled(options))
+            return Outcome::Cancelled;
+        line = CutLine(p, end);
+        if (line.length > read.longestLine) {
+            report.stop = ReadStop::LongLine;
+            report.stopLine = start.lines + 1;
+            report.linesInFile = static_cast<long long>(start.lines + LinesIn(p, end));
+            return Outcome::Read;
+        }
+        if (line.longForChunks)
+            return Outcome::Sequential;
+        ++start.lines;
+        p = line.next;
+        return std::nullopt;
+    };
+    // A walk that meets the end has counted every line of the file.
+    auto ended = [&] {
+        start.outcome = walk();
+        if (start.outcome && report.stop == ReadStop::FileEnd)
+            report.linesInFile = start.lines;
+        return start.outcome.has_value();
+    };
+    for (long long i = 0; i < skipLines; ++i) {
+        if (ended())
+            return start;
+    }
+    Phase phase = Phase::Seeking;
+    do {
+        if (ended())
+            return start;
+    } while (datafile::JudgeLine(line.text, phase, read) != LineRole::BlockStart);
+
+    start.form = datafile::FormOf(datafile::ChooseSeparator(line.text));
+    if (read.gaps)
+        start.x = start.y = datafile::GapValue();
+    start.fields = numberscan::ScanFields(line.text.data(), line.scanEnd, readable, start.form,
+                                          read.xColumn, read.yColumn, start.x, start.y);
+    start.blockText = p;
+    return start;
+}
+
+// The rest of the file in chunks cut at line ends, of at least `chunkBytes` each.
+std::vector<const char*> CutChunks(const char* p, const char* end, std::size_t chunkBytes)
+{
+    std::vector<const char*> edges{p};
+    while (edges.back() < end) {
+        const char* from = edges.back();
+        if (static_cast<std::size_t>(end - from) <= chunkBytes) {
+            edges.push_back(end);
+            break;
+        }
+        const char* cut = from + chunkBytes - 1;
+        const auto* newline = static_cast<const char*>(std::memchr(cut, '\n', end - cut));
+        edges.push_back(newline != nullptr ? newline + 1 : end);
+    }
+    return edges;
+}
+
+// The chunks in file order, once each has been counted: which of their passes holds, where
+// each chunk's first point goes, where the data ends and why, and the file's lines.
+struct ChunkPlan {
+    std::vector<Phase> enter;             // the phase each chunk of the data begins in
+    std::vector<std::size_t> firstPoint;  // the index of each such chunk's first point
+    std::vector<std::size_t> points;      // how many points each has
+    std::size_t dataChunks = 0;           // the chunks that hold points or the data's end
+    std::size_t inFile = 0;
+    bool handOver = false;
+};
+
+ChunkPlan PlanChunks(const std::vector<ChunkCount>& counts, const std::vector<const char*>& edges,
+                     long long startLines, const DataReadOptions& options, DataReadReport& report)
+{
+    ChunkPlan plan;
+    Phase phase = Phase::InBlock;
+    long long linesBefore = startLines;
+    plan.inFile = 1;  // the first data line
+    report.lastLine = startLines;
+    // After a blank line that ended the data: whether all that follows is blank too.
+    bool onlyBlankAfter = false;
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        const ChunkCount& count = counts[i];
+        if (phase != Phase::Ended) {
+            const ChunkPass& pass = phase == Phase::InBlock ? count.fromBlock : count.fromSeeking;
+            if (pass.handOver) {
+                plan.handOver = true;
+                return plan;
+            }
+            plan.enter.push_back(phase);
+            plan.firstPoint.push_back(plan.inFile);
+            plan.points.push_back(pass.points);
+            plan.inFile += pass.points;
+            if (pass.points > 0)
+                report.lastLine = linesBefore + static_cast<long long>(pass.lastPointLine);
+            if (pass.stop != ReadStop::FileEnd) {
+                report.stop = pass.stop;
+                report.stopLine = linesBefore + static_cast<long long>(pass.stopLine);
+                onlyBlankAfter = pass.stop == ReadStop::BlankLine && pass.restBlank;
+            }
+            phase = pass.exit;
+        } else if (onlyBlankAfter) {
+            onlyBlankAfter = OnlyBlankLines(edges[i], edges[i + 1], options.comment);
+        }
+        linesBefore += static_cast<long long>(count.lines);
+    }
+    plan.dataChunks = plan.enter.size();
+    report.linesInFile = linesBefore;
+    if (report.stop == ReadStop::BlankLine && onlyBlankAfter) {
+        report.stop = ReadStop::FileEnd;
+        report.stopLine = 0;
+    }
+    return plan;
+}
+
+// What a chunk's second pass gives besides its points.
+struct ChunkResult {
+    int widest = 0;
+    long long missing = 0;
+    std::vector<std::size_t> blockStarts;
+};
+
+// The second pass over one chunk: its points [first, last) into x and y. Those of its first
+// lines that lack a number are marked (kUnsetBits), for the caller to give them the number the
+// point before the chunk had; with gaps, a missing number is a gap instead.
+struct ChunkParse {
+    const char* at;
+    const char* chunkEnd;
+    const char* readable;
+    numberscan::PairForm form;
+    const DataReadOptions& options;
+    Phase phase;
+    std::size_t first;
+    std::size_t last;
+    float* x;
+    float* y;
+};
+
+// The common chunk: every line a point, as long as the data goes on.
+void ParsePlainChunk(const ChunkParse& c, ChunkResult& result)
+{
+    // What the loop needs, in registers and on this thread's stack only.
+    const char* at = c.at;
+    const char* const chunkEnd = c.chunkEnd;
+    const char* const readableEnd = c.readable;
+    const numberscan::PairForm lineForm = c.form;
+    const int xField = c.options.xColumn;
+    const int yField = c.options.yColumn;
+    const bool gaps = c.options.gaps;
+    float* const x = c.x;
+    float* const y = c.y;
+    float lastX = std::bit_cast<float>(kUnsetBits);
+    float lastY = std::bit_cast<float>(kUnsetBits);
+    int chunkWidest = 0;
+    long long missing = 0;
+    for (std::size_t k = c.first; k < c.last; ++k) {
+        const Line pointLine = CutLine(at, chunkEnd);
+        if (gaps)
+            lastX = lastY = datafile::GapValue();
+        const int fields =
+            numberscan::ScanFields(pointLine.text.data(), pointLine.scanEnd, readableEnd, lineForm,
+                                   xField, yField, lastX, lastY);
+        chunkWidest = std::max(chunkWidest, fields);
+        missing += datafile::MissingValues(fields, c.options);
+        x[k] = lastX;
+        y[k] = lastY;
+        at = pointLine.next;
+    }
+    result.widest = chunkWidest;
+    result.missing = missing;
+}
+
+// A chunk of comments, or of several blocks: each line judged as the first pass judged it.
+void ParseJudgedChunk(const ChunkParse& c, ChunkResult& result)
+{
+    const char* at = c.at;
+    Phase phase = c.phase;
+    float lastX = std::bit_cast<float>(kUnsetBits);
+    float lastY = std::bit_cast<float>(kUnsetBits);
+    // The first pass counted the points among these lines; the end of the chunk bounds the
+    // walk all the same.
+    for (std::size_t k = c.first; k < c.last && at < c.chunkEnd;) {
+        const Line line = CutLine(at, c.chunkEnd);
+        at = line.next;
+        const LineRole role = datafile::JudgeLine(line.text, phase, c.options);
+        if (role != LineRole::Point && role != LineRole::BlockStart)
+            continue;
+        if (role == LineRole::BlockStart)
+            result.blockStarts.push_back(k);
+        if (c.options.gaps)
+            lastX = lastY = datafile::GapValue();
+        const int fields =
+            numberscan::ScanFields(line.text.data(), line.scanEnd, c.readable, c.form,
+                                   c.options.xColumn, c.options.yColumn, lastX, lastY);
+        result.widest = std::max(result.widest, fields);
+        result.missing += datafile::MissingValues(fields, c.options);
+        c.x[k] = lastX;
+        c.y[k] = lastY;
+        ++k;
+    }
+}
+
+// In file order, a marked number is the one the point before the chunk ended with.
+void FillCarriedValues(const ChunkPlan& plan, std::size_t parseChunks, std::size_t stored,
+                       float* xs, float* ys)
+{
+    for (std::size_t i = 0; i < parseChunks; ++i) {
+        const std::size_t first = plan.firstPoint[i];
+        const std::size_t last = std::min(first + plan.points[i], stored);
+        for (std::size_t k = first; k < last && IsUnset(xs[k]); ++k)
+            xs[k] = xs[first - 1];
+        for (std::size_t k = first; k < last && IsUnset(ys[k]); ++k)
+            ys[k] = ys[first - 1];
+    }
+}
+
+// Whether the file open on fd is compressed (data/Decompress.h): its bytes are not its text.
+bool IsCompressed(int fd)
+{
+    unsigned char start[kCompressionMagicBytes];
+    const ssize_t got = pread(fd, start, sizeof start, 0);
+    return got > 0 && CompressionOfStart(start, static_cast<std::size_t>(got)) != Compression::None;
+}
+
+// What loaded bytes are when they are no text to cut into chunks: a file that is no text at
+// all (data/TextSource.h), which has no points, or one that has become compressed since it was
+// looked at.
+std::optional<Outcome> NotPlainText(const char* begin, const char* end)
+{
+    const auto size = static_cast<std::size_t>(end - begin);
+    if (CompressionOfStart(reinterpret_cast<const unsigned char*>(begin), size) !=
+        Compression::None)
+        return Outcome::Compressed;
+    if (HoldsNulInTextLook(begin, size))
+        return Outcome::Read;
+    return std::nullopt;
+}
 
 // The read itself. maxPoints 0 is no cap.
 LoadedRead ReadLoaded(const char* path, int skipLines, std::size_t maxPoints, PointSink& sink,
@@ -269,6 +609,10 @@ LoadedRead ReadLoaded(const char* path, int skipLines, std::size_t maxPoints, Po
     const std::unique_ptr<std::FILE, FileCloser> file(datafile::OpenPlainFile(path, problem));
     if (!file)
         return result;  // as the sequential reader: nothing to read
+    if (IsCompressed(fileno(file.get()))) {
+        result.outcome = Outcome::Compressed;
+        return result;
+    }
     struct stat info {};
     LoadedFile loaded;
     if (fstat(fileno(file.get()), &info) != 0 || info.st_size <= 0 ||
@@ -285,101 +629,57 @@ LoadedRead ReadLoaded(const char* path, int skipLines, std::size_t maxPoints, Po
         result.outcome = Outcome::Sequential;  // UTF-16: its text is not these bytes
         return result;
     }
+    if (const std::optional<Outcome> other = NotPlainText(p, loaded.End())) {
+        result.outcome = *other;
+        return result;
+    }
     const char* const end = EndOfWholeLines(p, loaded.End(), fileno(file.get()));
     const char* const readable = loaded.Readable();
     if (end - p >= 3 && std::memcmp(p, "\xef\xbb\xbf", 3) == 0)
         p += 3;
 
-    // The file's start, a line at a time, as the sequential reader walks it: a line to go on
-    // with, or what ends the walk instead.
-    long linesWalked = 0;
-    Line line{};
-    auto walk = [&]() -> std::optional<Outcome> {
-        if (p == end)
-            return Outcome::Read;  // no more lines: nothing to read, as there
-        if (++linesWalked % kLinesBetweenCancelLooks == 0 && Cancelled(options))
-            return Outcome::Cancelled;
-        line = CutLine(p, end);
-        if (line.tooLong)
-            return Outcome::Sequential;
-        p = line.next;
-        return std::nullopt;
-    };
-    for (int i = 0; i < skipLines; ++i) {
-        if (const std::optional<Outcome> stop = walk()) {
-            result.outcome = *stop;
-            return result;
-        }
+    const DataReadOptions& read = options.read;
+    DataReadReport& report = result.report;
+    const FileStart start =
+        WalkStart(p, end, readable, datafile::LinesToSkip(skipLines, read), options, report);
+    if (start.outcome) {
+        result.outcome = *start.outcome;
+        return result;
     }
-    do {
-        if (const std::optional<Outcome> stop = walk()) {
-            result.outcome = *stop;
-            return result;
-        }
-    } while (!datafile::IsFirstDataLine(line.text));
-
-    const numberscan::PairForm form = datafile::FormOf(datafile::ChooseSeparator(line.text));
-    float firstX = 0.0f;
-    float firstY = 0.0f;
-    const int xColumn = options.read.xColumn;
-    const int yColumn = options.read.yColumn;
-    const int firstFields = numberscan::ScanFields(line.text.data(), line.scanEnd, readable, form,
-                                                   xColumn, yColumn, firstX, firstY);
+    report.firstLine = start.lines;
+    report.blockStarts.push_back(0);
 
     // The rest of the file in chunks cut at line ends.
     const unsigned threads = ThreadCount(options);
-    const std::size_t blockBytes = static_cast<std::size_t>(end - p);
+    const std::size_t blockBytes = static_cast<std::size_t>(end - start.blockText);
     const std::size_t chunkBytes =
         options.chunkBytes != 0
             ? options.chunkBytes
             : std::max(kLeastChunkBytes, blockBytes / (threads * kChunksPerThread) + 1);
-    std::vector<const char*> edges{p};
-    while (edges.back() < end) {
-        const char* from = edges.back();
-        if (static_cast<std::size_t>(end - from) <= chunkBytes) {
-            edges.push_back(end);
-            break;
-        }
-        const char* cut = from + chunkBytes - 1;
-        const auto* newline = static_cast<const char*>(std::memchr(cut, '\n', end - cut));
-        edges.push_back(newline != nullptr ? newline + 1 : end);
-    }
+    const std::vector<const char*> edges = CutChunks(start.blockText, end, chunkBytes);
     const std::size_t chunks = edges.size() - 1;
 
     // Reporting weighs the second pass, which reads the numbers, as three of the first.
-    std::size_t parseChunks = 0;
-    const auto report = [&](double countedPart, double parsedPart) {
+    const auto report25 = [&](double countedPart, double parsedPart) {
         if (options.progress)
             options.progress(0.25 * countedPart + 0.75 * parsedPart);
     };
 
-    // First pass: the lines of each chunk that go on the block.
+    // First pass: the lines of each chunk that are points.
     std::vector<ChunkCount> counts(chunks);
     if (!ForEachChunk(
             chunks, threads, options,
-            [&](std::size_t i) { counts[i] = CountChunk(edges[i], edges[i + 1]); },
-            [&](std::size_t done) { report(static_cast<double>(done) / chunks, 0.0); })) {
+            [&](std::size_t i) { counts[i] = CountChunk(edges[i], edges[i + 1], read); },
+            [&](std::size_t done) { report25(static_cast<double>(done) / chunks, 0.0); })) {
         result.outcome = Outcome::Cancelled;
         return result;
     }
-
-    // In file order: where the block ends, and where each chunk's first point goes.
-    std::vector<std::size_t> firstPoint(chunks + 1);
-    std::size_t inFile = 1;  // the first data line
-    std::size_t blockChunks = 0;
-    for (; blockChunks < chunks; ++blockChunks) {
-        const ChunkCount& count = counts[blockChunks];
-        firstPoint[blockChunks] = inFile;
-        inFile += count.lines;
-        if (count.stop == Stop::LongLine) {
-            result.outcome = Outcome::Sequential;
-            return result;
-        }
-        if (count.stop == Stop::BlockEnds) {
-            ++blockChunks;
-            break;
-        }
+    const ChunkPlan plan = PlanChunks(counts, edges, start.lines, read, report);
+    if (plan.handOver) {
+        result.outcome = Outcome::Sequential;
+        return result;
     }
+    const std::size_t inFile = plan.inFile;
     const std::size_t stored = maxPoints != 0 ? std::min(inFile, maxPoints) : inFile;
     result.inFile = static_cast<long long>(inFile);
 
@@ -389,62 +689,45 @@ LoadedRead ReadLoaded(const char* path, int skipLines, std::size_t maxPoints, Po
         result.outcome = Outcome::Failed;
         return result;
     }
-    xs[0] = firstX;
-    ys[0] = firstY;
-    while (parseChunks < blockChunks && firstPoint[parseChunks] < stored)
+    xs[0] = start.x;
+    ys[0] = start.y;
+    std::size_t parseChunks = 0;
+    while (parseChunks < plan.dataChunks && plan.firstPoint[parseChunks] < stored)
         ++parseChunks;
 
-    // Second pass: each chunk's points, those of its first lines that lack a number marked,
-    // and the most fields a line of it had.
-    std::vector<int> widest(parseChunks, 0);
+    // Second pass: each chunk's points, and what it says of them.
+    const bool plain = read.comment == '\0' && !read.allBlocks;
+    std::vector<ChunkResult> parsed(parseChunks);
     const auto parse = [&](std::size_t i) {
-        // What the loop needs, in registers and on this thread's stack only.
-        const std::size_t first = firstPoint[i];
-        const std::size_t last = first + std::min(counts[i].lines, stored - first);
-        const char* at = edges[i];
-        const char* const chunkEnd = edges[i + 1];
-        const char* const readableEnd = readable;
-        const numberscan::PairForm lineForm = form;
-        const int xField = xColumn;
-        const int yField = yColumn;
-        float* const x = xs;
-        float* const y = ys;
-        float lastX = std::bit_cast<float>(kUnsetBits);
-        float lastY = std::bit_cast<float>(kUnsetBits);
-        int chunkWidest = 0;
-        for (std::size_t k = first; k < last; ++k) {
-            const Line pointLine = CutLine(at, chunkEnd);
-            const int fields =
-                numberscan::ScanFields(pointLine.text.data(), pointLine.scanEnd, readableEnd,
-                                       lineForm, xField, yField, lastX, lastY);
-            chunkWidest = std::max(chunkWidest, fields);
-            x[k] = lastX;
-            y[k] = lastY;
-            at = pointLine.next;
-        }
-        widest[i] = chunkWidest;
+        const std::size_t first = plan.firstPoint[i];
+        const ChunkParse chunk{edges[i], edges[i + 1],
+                               readable, start.form,
+                               read,     plan.enter[i],
+                               first,    first + std::min(plan.points[i], stored - first),
+                               xs,       ys};
+        if (plain)
+            ParsePlainChunk(chunk, parsed[i]);
+        else
+            ParseJudgedChunk(chunk, parsed[i]);
     };
     if (!ForEachChunk(parseChunks, threads, options, parse, [&](std::size_t done) {
-            report(1.0, static_cast<double>(done) / parseChunks);
+            report25(1.0, static_cast<double>(done) / parseChunks);
         })) {
         result.outcome = Outcome::Cancelled;
         return result;
     }
+    FillCarriedValues(plan, parseChunks, stored, xs, ys);
+    report25(1.0, 1.0);
 
-    // In file order, a marked number is the one the point before the chunk ended with.
-    for (std::size_t i = 0; i < parseChunks; ++i) {
-        const std::size_t first = firstPoint[i];
-        const std::size_t last = std::min(first + counts[i].lines, stored);
-        for (std::size_t k = first; k < last && IsUnset(xs[k]); ++k)
-            xs[k] = xs[first - 1];
-        for (std::size_t k = first; k < last && IsUnset(ys[k]); ++k)
-            ys[k] = ys[first - 1];
-    }
-    report(1.0, 1.0);
     result.stored = stored;
-    result.widestLine = firstFields;
-    for (const int chunkWidest : widest)
-        result.widestLine = std::max(result.widestLine, chunkWidest);
+    result.widestLine = start.fields;
+    report.missing = datafile::MissingValues(start.fields, read);
+    for (const ChunkResult& chunk : parsed) {
+        result.widestLine = std::max(result.widestLine, chunk.widest);
+        report.missing += chunk.missing;
+        report.blockStarts.insert(report.blockStarts.end(), chunk.blockStarts.begin(),
+                                  chunk.blockStarts.end());
+    }
     return result;
 }
 
@@ -528,13 +811,16 @@ ParallelDataFileRead ReadAndCountDataFileParallel(const char* path, int skipLine
         result.stored = static_cast<int>(read.stored);
         result.inFile = read.inFile;
         result.widestLine = read.widestLine;
+        result.report = read.report;
         break;
-    case Outcome::Sequential: {
+    case Outcome::Sequential:
+    case Outcome::Compressed: {
         const DataFileRead sequential =
             ReadAndCountDataFile(path, skipLines, xValues, yValues, maxPoints, options.read);
         result.stored = sequential.stored;
         result.inFile = sequential.inFile;
         result.widestLine = sequential.widestLine;
+        result.report = sequential.report;
         result.sequential = true;
         break;
     }
@@ -559,6 +845,7 @@ void ReadSequentially(const char* path, int skipLines, std::size_t maxPoints,
     float y = 0.0f;
     const DataFileRead counted = ReadAndCountDataFile(path, skipLines, &x, &y, 1, options.read);
     points.inFile = counted.inFile;
+    points.report = counted.report;
     const auto inFile = static_cast<std::size_t>(counted.inFile);
     const std::size_t stored = maxPoints != 0 ? std::min(inFile, maxPoints) : inFile;
     float* xs = nullptr;
@@ -572,6 +859,7 @@ void ReadSequentially(const char* path, int skipLines, std::size_t maxPoints,
     points.y.resize(points.x.size());
     points.inFile = read.inFile;
     points.widestLine = read.widestLine;
+    points.report = read.report;
 }
 
 }  // namespace
@@ -587,9 +875,13 @@ DataFilePoints ReadDataFilePoints(const char* path, int skipLines, std::size_t m
     case Outcome::Read:
         points.inFile = read.inFile;
         points.widestLine = read.widestLine;
+        points.report = std::move(read.report);
         break;
     case Outcome::Sequential:
         ReadSequentially(path, skipLines, maxPoints, options, sink, points);
+        break;
+    case Outcome::Compressed:
+        points = ReadCompressedDataFilePoints(path, skipLines, maxPoints, options);
         break;
     case Outcome::Cancelled:
         points.cancelled = true;
@@ -598,6 +890,7 @@ DataFilePoints ReadDataFilePoints(const char* path, int skipLines, std::size_t m
         break;
     case Outcome::Failed:
         points.inFile = read.inFile;
+        points.report = std::move(read.report);
         points.error = std::move(read.error);
         break;
     }

@@ -9,11 +9,15 @@
 // edge, and the block ends at the first line that does not go on with it, in whichever chunk
 // that line is.
 //
-// Some files are handed to ReadAndCountDataFile whole, since cutting their lines anywhere is
-// not what the sequential reader does: a file that cannot be read into memory (or reports a size of
-// 0, as files of /proc do), a UTF-16 file, and one with a line longer than the line reader's pieces
-// (data/LineReader.h) among the lines that are read. The result says when that happened. A UTF-8
-// byte-order mark is passed over here as it is there.
+// Some files are handed to ReadAndCountDataFile whole: a file that cannot be read into memory
+// (or reports a size of 0, as files of /proc do), a UTF-16 file, and one with a line longer
+// than 198 characters among the skipped lines, the header and the points, which the chunks do
+// not read. The result says when that happened. A UTF-8 byte-order mark is passed over here as
+// it is there. The read options (skipped lines, comments, every block, gaps) are the chunks'
+// too, and the report of the read (DataReadReport) is the sequential reader's. A compressed
+// file has no offsets into its text: the caller's arrays get ReadAndCountDataFile's read of
+// it, and ReadDataFilePoints reads it in one pass (data/OnePassRead.h). A file that is no text
+// (data/TextSource.h) gives no points.
 //
 // A file that shrinks while it is read is read as far as it then goes; a file that grows is
 // read as long as it was when the read began. Its last line, should it lack a newline, is read
@@ -64,6 +68,7 @@ struct ParallelDataFileRead {
     int stored = 0;           // as ReadAndCountDataFile's DataFileRead
     long long inFile = 0;     // as ReadAndCountDataFile's DataFileRead
     int widestLine = 0;       // as ReadAndCountDataFile's DataFileRead
+    DataReadReport report;    // as ReadAndCountDataFile's DataFileRead
     bool cancelled = false;   // stopped by options.cancel; stored and inFile are then 0
     bool sequential = false;  // read by ReadAndCountDataFile (see the top of this file)
 };
@@ -80,7 +85,8 @@ struct DataFilePoints {
     std::vector<float> x;
     std::vector<float> y;
     long long inFile = 0;
-    int widestLine = 0;  // as ReadAndCountDataFile's DataFileRead, for the points read
+    int widestLine = 0;     // as ReadAndCountDataFile's DataFileRead, for the points read
+    DataReadReport report;  // as ReadAndCountDataFile's DataFileRead
     bool cancelled = false;
     bool sequential = false;
     // Why the points are not there when they do not fit in memory (more than the point limit,

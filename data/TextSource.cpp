@@ -1,17 +1,30 @@
 #include "data/TextSource.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "data/ReadAhead.h"
 
 namespace {
 
 // Raw UTF-16 is read in blocks of this size; the decoded text goes to the line reader's own
 // larger buffer.
 constexpr std::size_t kRawSize = 16 * 1024;
+// Below this room the start of the file is read into a buffer of its own, not the caller's:
+// the longest magic number and mark must fit.
+constexpr std::size_t kLeastStartRoom = 16;
+// How long a stream read waits for bytes before it looks whether it is cancelled.
+constexpr int kStreamWaitMs = 100;
+// How often the reading says how far it has come.
+constexpr std::uint64_t kProgressStep = std::uint64_t{1} << 20;
+// What a whole compressed file is decompressed into, to be looked at and dropped.
+constexpr std::size_t kScratchSize = 256 * 1024;
 
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 
@@ -27,15 +40,50 @@ bool FileEndsAt(int descriptor, std::uint64_t bytes)
            static_cast<std::uint64_t>(info.st_size) == bytes;
 }
 
+bool HoldsNulInTextLook(const char* bytes, std::size_t size, std::uint64_t offset)
+{
+    if (offset >= kTextLookBytes)
+        return false;
+    const std::size_t look = std::min<std::uint64_t>(size, kTextLookBytes - offset);
+    return std::memchr(bytes, '\0', look) != nullptr;
+}
+
+std::string TextProblem(int descriptor, bool wholeText)
+{
+    TextSourceOptions options;
+    options.wholeBeforeText = false;
+    CTextSource source(descriptor, options);
+    const auto start = std::make_unique_for_overwrite<char[]>(kTextLookBytes);
+    source.Read(start.get(), kTextLookBytes);
+    if (wholeText)
+        source.ReadToEnd();
+    return source.Problem();
+}
+
 CTextSource::CTextSource(std::FILE* file) : m_file(file) {}
 
 CTextSource::CTextSource(int descriptor) : m_descriptor(descriptor) {}
+
+CTextSource::CTextSource(int descriptor, const TextSourceOptions& options)
+    : m_descriptor(descriptor), m_options(options)
+{
+    // A stream is read once: there is no going back to its start to decompress it twice.
+    if (m_options.stream)
+        m_options.wholeBeforeText = false;
+}
 
 CTextSource::CTextSource(std::FILE* file, Encoding encoding)
     : m_file(file), m_detected(true), m_encoding(encoding)
 {
     if (encoding != Encoding::Bytes)
         m_raw = std::make_unique_for_overwrite<unsigned char[]>(kRawSize);
+}
+
+CTextSource::~CTextSource()
+{
+    // The thread ahead may be waiting for a stream's bytes; it gives up when told.
+    m_stopInput.store(true, std::memory_order_relaxed);
+    m_readAhead.reset();
 }
 
 CTextSource::Encoding CTextSource::EncodingOfStart(const unsigned char* start, std::size_t size,
@@ -54,13 +102,23 @@ CTextSource::Encoding CTextSource::EncodingOfStart(const unsigned char* start, s
     return Encoding::Bytes;
 }
 
-std::size_t CTextSource::ReadRaw(void* out, std::size_t size)
+std::size_t CTextSource::ReadInput(void* out, std::size_t size)
 {
+    if ((m_options.cancel != nullptr && m_options.cancel->load(std::memory_order_relaxed)) ||
+        m_stopInput.load(std::memory_order_relaxed)) {
+        m_cancelled.store(true, std::memory_order_relaxed);
+        return 0;
+    }
     if (m_file != nullptr) {
         const std::size_t got = std::fread(out, 1, size, m_file);
         m_readFailed = m_readFailed || std::ferror(m_file) != 0;
         return got;
     }
+    return m_options.stream ? ReadStream(out, size) : ReadDescriptor(out, size);
+}
+
+std::size_t CTextSource::ReadDescriptor(void* out, std::size_t size)
+{
     auto* const bytes = static_cast<char*>(out);
     std::size_t got = 0;
     while (got < size && !m_descriptorAtEnd) {
@@ -69,7 +127,7 @@ std::size_t CTextSource::ReadRaw(void* out, std::size_t size)
             // A read may come short before the end on some file systems (one served over the
             // network or by a user program): only a read that brings nothing is the end.
             got += static_cast<std::size_t>(n);
-            m_descriptorBytes += static_cast<std::uint64_t>(n);
+            m_descriptorBytes.fetch_add(static_cast<std::uint64_t>(n), std::memory_order_relaxed);
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && errno == EAGAIN) {
@@ -88,23 +146,186 @@ std::size_t CTextSource::ReadRaw(void* out, std::size_t size)
     return got;
 }
 
-void CTextSource::DetectEncoding()
+std::size_t CTextSource::ReadStream(void* out, std::size_t size)
+{
+    auto* const bytes = static_cast<char*>(out);
+    std::size_t got = 0;
+    while (got < size && !m_descriptorAtEnd) {
+        // The stream is waited on a little at a time, so that a cancel or the reader's going
+        // is seen while its writer is silent; a read after the wait does not block.
+        if ((m_options.cancel != nullptr && m_options.cancel->load(std::memory_order_relaxed)) ||
+            m_stopInput.load(std::memory_order_relaxed)) {
+            m_cancelled.store(true, std::memory_order_relaxed);
+            break;
+        }
+        pollfd ready{m_descriptor, POLLIN, 0};
+        const int polled = poll(&ready, 1, kStreamWaitMs);
+        if (polled < 0 && errno != EINTR) {
+            m_descriptorAtEnd = m_readFailed = true;
+            break;
+        }
+        if (polled <= 0)
+            continue;
+        const ssize_t n = read(m_descriptor, bytes + got, size - got);
+        if (n > 0) {
+            got += static_cast<std::size_t>(n);
+            m_descriptorBytes.fetch_add(static_cast<std::uint64_t>(n), std::memory_order_relaxed);
+        } else if (n == 0) {
+            m_descriptorAtEnd = true;  // the writer has closed its end
+        } else if (errno != EINTR && errno != EAGAIN) {
+            m_descriptorAtEnd = m_readFailed = true;
+        }
+    }
+    return got;
+}
+
+std::size_t CTextSource::ReadHeld(void* out, std::size_t size)
+{
+    const std::size_t take = std::min(size, m_heldEnd - m_heldBegin);
+    if (take > 0) {
+        std::memcpy(out, m_held.get() + m_heldBegin, take);
+        m_heldBegin += take;
+    }
+    return take;
+}
+
+std::size_t CTextSource::ReadBytes(void* out, std::size_t size)
+{
+    if (!m_problem.empty())
+        return 0;
+    const std::size_t held = ReadHeld(out, size);
+    if (held == size)
+        return held;
+    char* const rest = static_cast<char*>(out) + held;
+    const std::size_t want = size - held;
+    std::size_t got = 0;
+    if (m_readAhead) {
+        got = m_readAhead->Read(rest, want);
+        if (got < want && !m_aheadFinished) {
+            // The end: once the thread is done, what it decompressed with may be looked at.
+            m_readAhead->Finish();
+            m_aheadFinished = true;
+            if (!m_cancelled.load(std::memory_order_relaxed))
+                m_problem = m_decompressed->Problem();
+        }
+    } else if (m_decompressed) {
+        got = m_decompressed->Read(rest, want);
+        if (got < want && !m_cancelled.load(std::memory_order_relaxed))
+            m_problem = m_decompressed->Problem();
+    } else {
+        got = ReadInput(rest, want);
+    }
+    NoteProgress();
+    return held + got;
+}
+
+void CTextSource::NoteProgress()
+{
+    if (!m_options.progress)
+        return;
+    const std::uint64_t bytes = m_descriptorBytes.load(std::memory_order_relaxed);
+    if (bytes - m_progressNoted >= kProgressStep) {
+        m_progressNoted = bytes;
+        m_options.progress(bytes);
+    }
+}
+
+bool CTextSource::Rewind()
+{
+    if (m_file != nullptr) {
+        std::clearerr(m_file);
+        return std::fseek(m_file, 0, SEEK_SET) == 0;
+    }
+    if (lseek(m_descriptor, 0, SEEK_SET) != 0)
+        return false;
+    m_descriptorBytes.store(0, std::memory_order_relaxed);
+    m_descriptorAtEnd = false;
+    return true;
+}
+
+bool CTextSource::DecompressesWhole(const unsigned char* start, std::size_t size)
+{
+    CDecompressingReader check(
+        m_compression, [this](void* out, std::size_t n) { return ReadInput(out, n); }, start, size);
+    const auto scratch = std::make_unique_for_overwrite<char[]>(kScratchSize);
+    while (check.Read(scratch.get(), kScratchSize) == kScratchSize) {
+    }
+    if (m_readFailed || m_cancelled.load(std::memory_order_relaxed))
+        return false;
+    m_problem = check.Problem();
+    return m_problem.empty();
+}
+
+bool CTextSource::StartDecompressing(const unsigned char* start, std::size_t size)
+{
+    if (m_options.wholeBeforeText) {
+        if (!DecompressesWhole(start, size))
+            return false;
+        if (!Rewind()) {
+            m_readFailed = true;
+            return false;
+        }
+        // The text is read again from the file's first byte.
+        size = 0;
+    }
+    m_decompressed = std::make_unique<CDecompressingReader>(
+        m_compression, [this](void* out, std::size_t n) { return ReadInput(out, n); }, start, size);
+    if (m_options.decompressAhead) {
+        m_readAhead = std::make_unique<CReadAhead>(
+            [this](void* out, std::size_t n) { return m_decompressed->Read(out, n); });
+    }
+    return true;
+}
+
+bool CTextSource::LookAheadForNul(const char* have, std::size_t size, std::uint64_t offset)
+{
+    if (HoldsNulInTextLook(have, size, offset))
+        return false;
+    if (offset + size >= kTextLookBytes)
+        return true;
+    // The rest of the look, kept to be handed out after what the caller has.
+    const std::size_t want = kTextLookBytes - static_cast<std::size_t>(offset + size);
+    if (!m_held)
+        m_held = std::make_unique_for_overwrite<char[]>(kTextLookBytes);
+    m_heldBegin = 0;
+    m_heldEnd = ReadBytes(m_held.get(), want);
+    return !HoldsNulInTextLook(m_held.get(), m_heldEnd, offset + size);
+}
+
+std::size_t CTextSource::StartText(char* out, std::size_t room)
 {
     m_detected = true;
-    unsigned char start[3];
-    const std::size_t got = ReadRaw(start, sizeof start);
-    std::size_t markLength = 0;
-    m_encoding = EncodingOfStart(start, got, markLength);
-    if (m_encoding != Encoding::Bytes) {
-        m_raw = std::make_unique_for_overwrite<unsigned char[]>(kRawSize);
-        // The byte after the mark is the first of the text.
-        if (got == 3)
-            m_raw[m_rawEnd++] = start[2];
-        return;
+    auto* const bytes = reinterpret_cast<unsigned char*>(out);
+    std::size_t got = ReadInput(out, room);
+    m_compression = CompressionOfStart(bytes, got);
+    if (m_compression != Compression::None) {
+        if (!StartDecompressing(bytes, got))
+            return 0;
+        got = ReadBytes(out, room);
     }
-    // Without a mark the bytes read are text; after a UTF-8 one, none of them is.
-    std::memcpy(m_pending, start + markLength, got - markLength);
-    m_pendingEnd = got - markLength;
+    std::size_t markLength = 0;
+    m_encoding = EncodingOfStart(bytes, got, markLength);
+    if (m_encoding != Encoding::Bytes) {
+        // UTF-16: what came is raw text, decoded from m_raw like the rest.
+        const std::size_t raw = got - markLength;
+        m_raw = std::make_unique_for_overwrite<unsigned char[]>(std::max(raw, kRawSize));
+        std::memcpy(m_raw.get(), out + markLength, raw);
+        m_rawEnd = raw;
+        return 0;
+    }
+    // The read stopped short of room only at the end of the text: what it brought is all
+    // there is to look at then.
+    const bool more = got == room;
+    if (more ? !LookAheadForNul(out, got, 0) : HoldsNulInTextLook(out, got)) {
+        m_held.reset();
+        m_heldBegin = m_heldEnd = 0;
+        m_problem = kNotTextProblem;
+        return 0;
+    }
+    // A UTF-8 mark is no part of the text.
+    if (markLength > 0)
+        std::memmove(out, out + markLength, got - markLength);
+    return got - markLength;
 }
 
 long CTextSource::NextUnit()
@@ -113,7 +334,7 @@ long CTextSource::NextUnit()
         const std::size_t left = m_rawEnd - m_rawBegin;
         std::memmove(m_raw.get(), m_raw.get() + m_rawBegin, left);
         m_rawBegin = 0;
-        m_rawEnd = left + ReadRaw(m_raw.get() + left, kRawSize - left);
+        m_rawEnd = left + ReadBytes(m_raw.get() + left, kRawSize - left);
         if (m_rawEnd == 0)
             return kEnd;
         if (m_rawEnd == 1) {
@@ -173,32 +394,17 @@ bool CTextSource::DecodeCharacter()
     return true;
 }
 
-std::size_t CTextSource::ReadFirstInPlace(char* out, std::size_t room)
-{
-    m_detected = true;
-    const std::size_t got = ReadRaw(out, room);
-    std::size_t markLength = 0;
-    m_encoding = EncodingOfStart(reinterpret_cast<const unsigned char*>(out), got, markLength);
-    if (m_encoding == Encoding::Bytes) {
-        // A UTF-8 mark is no part of the text. The read stopped short of room only at the end
-        // of the file, so that nothing left means the end, as Read promises.
-        std::memmove(out, out + markLength, got - markLength);
-        return got - markLength;
-    }
-    // UTF-16: what came is raw text, decoded from m_raw like the rest.
-    const std::size_t raw = got - markLength;
-    m_raw = std::make_unique_for_overwrite<unsigned char[]>(raw > kRawSize ? raw : kRawSize);
-    std::memcpy(m_raw.get(), out + markLength, raw);
-    m_rawEnd = raw;
-    return Read(out, room);
-}
-
 bool CTextSource::EndsWhereRead() const
 {
-    if (m_readFailed)
+    if (m_readFailed || m_cancelled.load(std::memory_order_relaxed) || !m_problem.empty())
         return false;
+    // A compressed text ends where its last stream does, and a stream where its writer stops.
+    if (m_decompressed)
+        return m_decompressed->Finished();
+    if (m_options.stream)
+        return true;
     if (m_file == nullptr)
-        return FileEndsAt(m_descriptor, m_descriptorBytes);
+        return FileEndsAt(m_descriptor, m_descriptorBytes.load(std::memory_order_relaxed));
     const int descriptor = fileno(m_file);
     if (descriptor < 0)
         return true;
@@ -207,13 +413,33 @@ bool CTextSource::EndsWhereRead() const
     return at >= 0 && FileEndsAt(descriptor, static_cast<std::uint64_t>(at));
 }
 
+void CTextSource::ReadToEnd()
+{
+    if (!m_detected) {
+        char start[kLeastStartRoom];
+        if (Read(start, sizeof start) == 0)
+            return;
+    }
+    if (m_compression == Compression::None)
+        return;
+    const auto scratch = std::make_unique_for_overwrite<char[]>(kScratchSize);
+    while (ReadBytes(scratch.get(), kScratchSize) == kScratchSize) {
+    }
+}
+
 std::size_t CTextSource::Read(char* out, std::size_t room)
 {
     if (!m_detected) {
-        // With room for more than the longest mark, the first read goes straight to the caller.
-        if (m_descriptor >= 0 && room > 3)
-            return ReadFirstInPlace(out, room);
-        DetectEncoding();
+        // With room for the longest magic number and mark, the first read goes straight to
+        // the caller; with less, the start goes to a buffer of its own, handed out from there.
+        if (room >= kLeastStartRoom) {
+            const std::size_t text = StartText(out, room);
+            if (m_encoding == Encoding::Bytes)
+                return text;
+        } else {
+            m_held = std::make_unique_for_overwrite<char[]>(kTextLookBytes);
+            m_heldEnd = StartText(m_held.get(), kTextLookBytes);
+        }
     }
     std::size_t count = 0;
     for (;;) {
@@ -222,7 +448,7 @@ std::size_t CTextSource::Read(char* out, std::size_t room)
         if (count == room)
             return count;
         if (m_encoding == Encoding::Bytes)
-            return count + ReadRaw(out + count, room - count);
+            return count + ReadBytes(out + count, room - count);
         if (!DecodeCharacter())
             return count;
     }

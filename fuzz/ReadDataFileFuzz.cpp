@@ -1,20 +1,24 @@
 // Fuzz target for ReadDataFile: any bytes as a data file.
 //
 // Checked on every input: the count is within 0..maxPoints, nothing at or after the count is
-// written, and with a count of 0 nothing at all. The points, and what ReadAndCountDataFile
-// counts, must be bit for bit those of datafile::ReadLineByLine, the reading in its plain form
-// (every line through the line reader from a stdio stream, the numbers a character at a time),
-// with the first two columns and with others; the same holds with the input put after header
+// written, and with a count of 0 nothing at all. The points, what ReadAndCountDataFile counts
+// and its report (lines, stop, missing values, block starts) must be bit for bit those of
+// datafile::ReadLineByLine, the reading in its plain form (every line through the line reader
+// from a stdio stream, the numbers a character at a time), with the first two columns and with
+// others, and with the read options the input's first bytes choose (lines skipped, comments,
+// every block, gaps, a short longest line); the same holds with the input put after header
 // lines that fill the reader's first 64 KiB but for a few bytes, so that the end of the first
 // fill falls inside the input, where the lines read straight from the buffer give way to the
-// line reader.
+// line reader. With those options, the reader of many threads (chunks of a few bytes) and the
+// reader that follows a file (for an input that ends with its newline, which is when it reads
+// every line) must give the same points and report too.
 //
 // Where the input holds nothing on which our reader means to differ from the C library (NUL
 // bytes, the letters of "inf", "nan" and hexadecimal numbers, and a UTF-16 byte-order mark at
 // the start, after which our reader decodes the text), the points must also be bit for bit
 // those of a plain reader built from the C library itself in the C locale: a UTF-8 byte-order
-// mark at the start dropped, text-mode CR LF translation, fgets with a 200-byte buffer, and
-// sscanf with " %f %f" or " %f , %f".
+// mark at the start dropped, text-mode CR LF translation, getline for whole lines, blank lines
+// passed over in the header, and sscanf with " %f %f" or " %f , %f".
 //
 // Build and run: fuzz/build-and-run.sh <seconds> <build folder>.
 
@@ -31,6 +35,9 @@
 
 #include "data/DataFile.h"
 #include "data/DataFileRules.h"
+#include "data/Decompress.h"
+#include "data/FollowRead.h"
+#include "data/ParallelRead.h"
 
 namespace {
 
@@ -119,13 +126,17 @@ Points ReadWithCLibrary(const std::uint8_t* data, std::size_t size, int skipLine
     std::FILE* f = fmemopen(text.data(), text.size(), "r");
     if (f == nullptr)
         std::abort();
-    char line[200];
+    char* line = nullptr;
+    std::size_t room = 0;
+    const auto next = [&] { return getline(&line, &room, f) >= 0; };
     bool found = true;
     for (int i = 0; i < skipLines && found; ++i)
-        found = std::fgets(line, sizeof line, f) != nullptr;
+        found = next();
     while (found) {
-        found = std::fgets(line, sizeof line, f) != nullptr;
-        if (found && std::strspn(line, "+-.0123456789 eE,\t\n") == std::strlen(line))
+        found = next();
+        const std::size_t length = found ? std::strlen(line) : 0;
+        if (found && std::strspn(line, "+-.0123456789 eE,\t\n") == length &&
+            std::strspn(line, " \t\n") != length)
             break;
     }
     if (found) {
@@ -140,13 +151,37 @@ Points ReadWithCLibrary(const std::uint8_t* data, std::size_t size, int skipLine
             p.x.push_back(x);
             p.y.push_back(y);
             ++p.count;
-            if (p.count == maxPoints || std::fgets(line, sizeof line, f) == nullptr ||
-                line[0] == '\0' || std::strchr("+-.0123456789 ", line[0]) == nullptr)
+            if (p.count == maxPoints || !next() || line[0] == '\0' ||
+                std::strchr("+-.0123456789 ", line[0]) == nullptr)
                 break;
         }
     }
+    std::free(line);
     std::fclose(f);
     return p;
+}
+
+bool SameReport(const DataReadReport& a, const DataReadReport& b, bool linesCounted)
+{
+    return a.firstLine == b.firstLine && a.lastLine == b.lastLine &&
+           (!linesCounted || a.linesInFile == b.linesInFile) && a.stop == b.stop &&
+           a.stopLine == b.stopLine && a.missing == b.missing && a.blockStarts == b.blockStarts;
+}
+
+void PrintReport(const char* name, const DataReadReport& r)
+{
+    std::fprintf(stderr, "%s: lines %lld-%lld of %lld, stop %d at %lld, %lld missing, %zu blocks\n",
+                 name, r.firstLine, r.lastLine, r.linesInFile, static_cast<int>(r.stop), r.stopLine,
+                 r.missing, r.blockStarts.size());
+}
+
+// The points of two reads, bit for bit; a NaN of a gap has one spelling.
+bool SamePoints(const float* x, const float* y, const float* wantX, const float* wantY,
+                std::size_t count)
+{
+    // An empty vector's data may be null, which memcmp must not be given.
+    return count == 0 || (std::memcmp(x, wantX, sizeof(float) * count) == 0 &&
+                          std::memcmp(y, wantY, sizeof(float) * count) == 0);
 }
 
 // The reader against its plain form on the file as it now is, with these options.
@@ -158,10 +193,11 @@ void CheckAgainstLineByLine(int skipLines, int maxPoints, bool countRest,
     static std::vector<float> wantXs(kMaxPoints + kSlack);
     static std::vector<float> wantYs(kMaxPoints + kSlack);
     const char* const path = InputPath().c_str();
-    const DataFileRead got =
-        countRest ? ReadAndCountDataFile(path, skipLines, xs.data(), ys.data(), maxPoints, options)
-                  : DataFileRead{
-                        ReadDataFile(path, skipLines, xs.data(), ys.data(), maxPoints, options), 0};
+    DataFileRead got;
+    if (countRest)
+        got = ReadAndCountDataFile(path, skipLines, xs.data(), ys.data(), maxPoints, options);
+    else
+        got.stored = ReadDataFile(path, skipLines, xs.data(), ys.data(), maxPoints, options);
     DataFileRead want = datafile::ReadLineByLine(path, skipLines, wantXs.data(), wantYs.data(),
                                                  maxPoints, countRest, options);
     if (!countRest)
@@ -171,8 +207,12 @@ void CheckAgainstLineByLine(int skipLines, int maxPoints, bool countRest,
                      got.inFile, want.stored, want.inFile);
         std::abort();
     }
-    if (std::memcmp(xs.data(), wantXs.data(), sizeof(float) * got.stored) != 0 ||
-        std::memcmp(ys.data(), wantYs.data(), sizeof(float) * got.stored) != 0) {
+    if (countRest && !SameReport(got.report, want.report, true)) {
+        PrintReport("the reader", got.report);
+        PrintReport("line by line", want.report);
+        std::abort();
+    }
+    if (!SamePoints(xs.data(), ys.data(), wantXs.data(), wantYs.data(), got.stored)) {
         for (int i = 0; i < got.stored; ++i) {
             if (!SameBits(xs[i], wantXs[i]) || !SameBits(ys[i], wantYs[i]))
                 std::fprintf(stderr, "point %d is (%a, %a), line by line (%a, %a)\n", i, xs[i],
@@ -180,6 +220,60 @@ void CheckAgainstLineByLine(int skipLines, int maxPoints, bool countRest,
         }
         std::abort();
     }
+}
+
+// The reader of many threads and the following reader against the sequential one, with these
+// options and no cap. `followed`: the input ends with its newline, so the following reader
+// reads every line.
+void CheckOtherReaders(const DataReadOptions& options, std::size_t chunkBytes, bool followed)
+{
+    static std::vector<float> xs(kMaxPoints + kSlack);
+    static std::vector<float> ys(kMaxPoints + kSlack);
+    const char* const path = InputPath().c_str();
+    const DataFileRead want =
+        ReadAndCountDataFile(path, 0, xs.data(), ys.data(), kMaxPoints, options);
+    const auto stored = static_cast<std::size_t>(want.stored);
+    ParallelReadOptions parallel;
+    parallel.read = options;
+    parallel.chunkBytes = chunkBytes;
+    parallel.threads = 3;
+    const DataFilePoints owned = ReadDataFilePoints(path, 0, 0, parallel);
+    if (owned.x.size() != stored || owned.inFile != want.inFile ||
+        !SameReport(owned.report, want.report, true) ||
+        !SamePoints(owned.x.data(), owned.y.data(), xs.data(), ys.data(), stored)) {
+        std::fprintf(stderr, "the reader of many threads read %zu of %lld points, sequential %d\n",
+                     owned.x.size(), owned.inFile, want.stored);
+        PrintReport("many threads", owned.report);
+        PrintReport("sequential", want.report);
+        std::abort();
+    }
+    if (!followed)
+        return;
+    CFollowReader reader;
+    reader.SetReadOptions(options);
+    CFollowReader::Points points;
+    const CFollowReader::Result result = reader.Read(path, points);
+    if (points.x.size() != stored || !SameReport(result.report, want.report, false) ||
+        !SamePoints(points.x.data(), points.y.data(), xs.data(), ys.data(), stored)) {
+        std::fprintf(stderr, "the following reader read %zu points, sequential %d\n",
+                     points.x.size(), want.stored);
+        PrintReport("following", result.report);
+        PrintReport("sequential", want.report);
+        std::abort();
+    }
+}
+
+// The read options that a byte chooses, one bit each.
+DataReadOptions OptionsOf(std::uint8_t bits, std::uint8_t columns)
+{
+    DataReadOptions options{1 + columns % 3, 1 + columns / 3 % 3};
+    options.skipLines = bits & 1;
+    options.comment = (bits & 2) != 0 ? '#' : '\0';
+    options.allBlocks = (bits & 4) != 0;
+    options.gaps = (bits & 8) != 0;
+    if ((bits & 16) != 0)
+        options.longestLine = 1 + bits / 32 * 4;
+    return options;
 }
 
 void CheckAllAgainstLineByLine(const std::uint8_t* data, std::size_t size)
@@ -191,6 +285,11 @@ void CheckAllAgainstLineByLine(const std::uint8_t* data, std::size_t size)
         CheckAgainstLineByLine(skipLines, maxPoints, true, {});
         const DataReadOptions columns{1 + data[2] % 3, 1 + data[2] / 3 % 3};
         CheckAgainstLineByLine(skipLines, kMaxPoints, false, columns);
+    }
+    if (size >= 4) {
+        const DataReadOptions options = OptionsOf(data[3], data[2]);
+        CheckAgainstLineByLine(0, kMaxPoints, true, options);
+        CheckAgainstLineByLine(data[0] % 4, 1 + data[1] % 8, true, options);
     }
 }
 
@@ -209,11 +308,23 @@ void WritePadded(const std::uint8_t* data, std::size_t size)
     WriteInput(reinterpret_cast<const std::uint8_t*>(padded.data()), padded.size());
 }
 
+bool IsUtf16(const std::uint8_t* data, std::size_t size)
+{
+    return size >= 2 &&
+           ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF));
+}
+
+// A start that is a compression format's magic number: the readers take the file for a
+// compressed one (data/Decompress.h), which the other ways of reading do not.
+bool IsCompressed(const std::uint8_t* data, std::size_t size)
+{
+    return CompressionOfStart(data, size) != Compression::None;
+}
+
 bool DiffersOnPurpose(const std::uint8_t* data, std::size_t size)
 {
-    const bool utf16 =
-        size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF));
-    return utf16 || std::memchr(data, '\0', size) != nullptr ||
+    return IsUtf16(data, size) || IsCompressed(data, size) ||
+           std::memchr(data, '\0', size) != nullptr ||
            std::string_view(reinterpret_cast<const char*>(data), size).find_first_of("iInNxX") !=
                std::string_view::npos;
 }
@@ -249,6 +360,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size >= 2)
         Check(data, size, data[0] % 4, 1 + data[1] % 8);
     CheckAllAgainstLineByLine(data, size);
+    // The last byte of a UTF-16 text is half of a code unit: the text's own end is not known.
+    if (size >= 4 && !IsCompressed(data, size))
+        CheckOtherReaders(OptionsOf(data[3], data[2]), 1 + data[1] % 16,
+                          data[size - 1] == '\n' && !IsUtf16(data, size));
     // The padded file costs a few times the rest; one input in four is enough for the end of a
     // fill to meet every kind of line.
     if (size > 0 && data[0] % 4 == 0) {

@@ -5,6 +5,8 @@ trazel_packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev libx11-dev
   libgtest-dev libbenchmark-dev
+  # compressed data files: gzip, xz, zstd, bzip2
+  zlib1g-dev liblzma-dev libzstd-dev libbz2-dev
   fonts-liberation2 fonts-urw-base35 fontconfig
   clang libclang-rt-dev
   # the formatting check (Debian 12's is clang-format 14)

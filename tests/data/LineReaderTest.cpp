@@ -85,10 +85,7 @@ TEST_F(LineReaderTest, ALastLineWithoutItsNewlineIsGivenOnlyWhereTheFileEnds)
     };
     const std::vector<Row> rows = {
         {"unchanged: the file ends there", "1 2\n67", [] {}, {"1 2\n", "67"}},
-        {"unchanged, a long last line in pieces",
-         "1 2\n" + longLine,
-         [] {},
-         {"1 2\n", longLine.substr(0, 199), longLine.substr(199)}},
+        {"unchanged, a long last line whole", "1 2\n" + longLine, [] {}, {"1 2\n", longLine}},
         {"the writer finished the line", "1 2\n67", [this] { Append("21942 5\n"); }, {"1 2\n"}},
         {"the writer went on with a long line",
          "1 2\n" + longLine,
@@ -126,6 +123,104 @@ TEST_F(LineReaderTest, ALastLineWithoutItsNewlineIsGivenOnlyWhereTheFileEnds)
                          << row.name << (throughStream ? ", through a stream" : ""));
             Write(row.bytes);
             EXPECT_EQ(LinesOf(throughStream, row.change), row.expected);
+        }
+    }
+}
+
+// A line longer than the reader's buffer of 64 KiB comes whole, its CR LF made LF, however far
+// its newline is: the buffer grows for it.
+TEST_F(LineReaderTest, ALineLongerThanTheBufferComesWhole)
+{
+    std::string longLine;
+    for (int i = 0; longLine.size() < 300 * 1024; ++i)
+        longLine += std::to_string(i) + ' ';
+    Write("1 2\n" + longLine + "\r\n" + longLine + "\n3 4\n");
+    const std::vector<std::string> expected = {"1 2\n", longLine + "\n", longLine + "\n", "3 4\n"};
+    for (const bool throughStream : {false, true}) {
+        SCOPED_TRACE(throughStream ? "through a stream" : "through the descriptor");
+        EXPECT_EQ(LinesOf(throughStream, [] {}), expected);
+    }
+}
+
+// Past the longest line, a line is refused, not held: the reading stops before it, and the
+// rest of the text, that line among it, is counted without being held.
+TEST_F(LineReaderTest, ALineLongerThanTheLongestIsRefusedAndCountedInTheRest)
+{
+    struct Row {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;  // given before the reading stops
+        bool tooLong;
+        long long restLines;
+    };
+    const Row rows[] = {
+        {"ten characters are a line", "0123456789\nab\n", {"0123456789\n", "ab\n"}, false, 0},
+        {"eleven are too long", "ab\n0123456789x\ncd\n\n", {"ab\n"}, true, 3},
+        {"the carriage return of CR LF counts", "0123456789\r\nab\n", {}, true, 2},
+        {"a last line without its newline", "ab\n0123456789x", {"ab\n"}, true, 1},
+        {"a line longer than the buffer",
+         "ab\n" + std::string(100 * 1024, '7') + "\ncd\n",
+         {"ab\n"},
+         true,
+         2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Write(row.bytes);
+        const int fd = open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        CLineReader reader(fd, row.bytes.size());
+        reader.SetLongestLine(10);
+        std::vector<std::string> lines;
+        std::string_view line;
+        while (reader.ReadLine(line))
+            lines.emplace_back(line);
+        EXPECT_EQ(lines, row.lines);
+        EXPECT_EQ(reader.LineTooLong(), row.tooLong);
+        EXPECT_EQ(reader.ReadRest('\0').lines, row.restLines);
+        close(fd);
+    }
+}
+
+// What is left after the first line: how many lines, and whether each is blank or a comment.
+TEST_F(LineReaderTest, TheRestIsCountedAndLookedAtForAnythingButBlanks)
+{
+    struct Row {
+        const char* name;
+        std::string rest;
+        char comment;
+        long long lines;
+        bool blank;
+    };
+    const Row rows[] = {
+        {"nothing", "", '\0', 0, true},
+        {"empty lines", "\n\n", '\0', 2, true},
+        {"blanks and CR LF", " \t\r\n\r\n\t", '\0', 3, true},
+        {"comments", "# c\n  # d\n\n", '#', 3, true},
+        {"comments without the option", "# c\n", '\0', 1, false},
+        {"a line of text among empty ones", "\nx\n\n", '\0', 3, false},
+        {"a number on a last line without its newline", "\n5", '\0', 2, false},
+        {"text after a comment's mark is the comment's", "  #1 2\n", '#', 1, true},
+        {"a carriage return before the mark makes no comment", "\r# c\n", '#', 1, false},
+    };
+    for (const bool throughStream : {false, true}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(::testing::Message()
+                         << row.name << (throughStream ? ", through a stream" : ""));
+            Write("1 2\n" + row.rest);
+            const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(m_path.c_str(), "rb"));
+            ASSERT_TRUE(file);
+            const int fd = open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            CLineReader byStream(file.get());
+            CLineReader byDescriptor(fd, row.rest.size() + 4);
+            CLineReader& reader = throughStream ? byStream : byDescriptor;
+            std::string_view line;
+            ASSERT_TRUE(reader.ReadLine(line));
+            const CLineReader::Rest rest = reader.ReadRest(row.comment);
+            EXPECT_EQ(rest.lines, row.lines);
+            EXPECT_EQ(rest.blank, row.blank);
+            close(fd);
         }
     }
 }

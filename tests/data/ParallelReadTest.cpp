@@ -192,14 +192,14 @@ TEST_F(ParallelReadTest, ReadsEachKindOfFileAsTheSequentialReader)
          "3\0\n\0"s,
          0, true},
 
-        // Line lengths at the line reader's limit: read here while whole there.
+        // Line lengths up to the longest the chunks read.
         {"198 characters and a newline", "1 2" + Spaces(195) + "\n5 6\n"},
         {"198 characters and CR LF", "1 2" + Spaces(195) + "\r\n5 6\r\n"},
         {"199 characters as the last line", "1 2\n3" + Spaces(198)},
         {"long line after the block", "1 2\n3 4\nend\n" + Spaces(300) + "\n"},
         {"long line that ends the block", "1 2\n3 4\nx" + Spaces(300) + "\n5 6\n"},
 
-        // Lines cut in pieces there: the sequential reader reads them.
+        // Longer lines among those read: the sequential reader reads them.
         {"199 characters and a newline", "1 2" + Spaces(196) + "\n5 6\n", 0, true},
         {"250-character line in the block", "1 2\n3" + Spaces(246) + "4\n5 6\n", 0, true},
         {"200 characters as the last line", "1 2\n3" + Spaces(199), 0, true},
@@ -313,6 +313,56 @@ TEST_F(ParallelReadTest, AgreesWithTheSequentialReaderOnRandomFiles)
     }
 }
 
+// The same with the read options, whose rules reach across lines (a block that ends, where the
+// next begins, comments between), and the report of each read.
+TEST_F(ParallelReadTest, AgreesWithTheSequentialReaderOnRandomFilesWithEveryOption)
+{
+    const std::vector<std::string> pieces = {"1",  "-2.5",    "3e2", " ",  "\t",        ",",
+                                             ", ", "\n",      "\n",  "\n", "\r\n",      "x",
+                                             "#",  "  # c\n", "-",   ".",  "9.87654321"};
+    std::mt19937 random(20250101);
+    for (int file = 0; file < 300; ++file) {
+        std::string bytes;
+        const int length = std::uniform_int_distribution<int>(1, 120)(random);
+        for (int i = 0; i < length; ++i)
+            bytes +=
+                pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(random)];
+        const std::string path = Write(bytes);
+        SCOPED_TRACE(::testing::Message()
+                     << "file " << file << ": " << ::testing::PrintToString(bytes));
+        const unsigned bits = std::uniform_int_distribution<unsigned>(0, 15)(random);
+        DataReadOptions read;
+        read.skipLines = static_cast<int>(bits & 1);
+        read.comment = (bits & 2) != 0 ? '#' : '\0';
+        read.allBlocks = (bits & 4) != 0;
+        read.gaps = (bits & 8) != 0;
+        const int cap = std::uniform_int_distribution<int>(1, 40)(random);
+        std::vector<float> wantX(cap), wantY(cap);
+        const DataFileRead want =
+            ReadAndCountDataFile(path.c_str(), 0, wantX.data(), wantY.data(), cap, read);
+        ParallelReadOptions options;
+        options.read = read;
+        options.chunkBytes = std::uniform_int_distribution<std::size_t>(1, 24)(random);
+        options.threads = std::uniform_int_distribution<unsigned>(1, 4)(random);
+        std::vector<float> x(cap), y(cap);
+        const ParallelDataFileRead got =
+            ReadAndCountDataFileParallel(path.c_str(), 0, x.data(), y.data(), cap, options);
+        ASSERT_EQ(got.stored, want.stored);
+        EXPECT_EQ(got.inFile, want.inFile);
+        for (int i = 0; i < got.stored; ++i) {
+            EXPECT_EQ(Bits(x[i]), Bits(wantX[i])) << "x of point " << i;
+            EXPECT_EQ(Bits(y[i]), Bits(wantY[i])) << "y of point " << i;
+        }
+        EXPECT_EQ(got.report.firstLine, want.report.firstLine);
+        EXPECT_EQ(got.report.lastLine, want.report.lastLine);
+        EXPECT_EQ(got.report.linesInFile, want.report.linesInFile);
+        EXPECT_EQ(got.report.stop, want.report.stop);
+        EXPECT_EQ(got.report.stopLine, want.report.stopLine);
+        EXPECT_EQ(got.report.missing, want.report.missing);
+        EXPECT_EQ(got.report.blockStarts, want.report.blockStarts);
+    }
+}
+
 // The owned read: every point when no cap is given, the same points as the capped read.
 TEST_F(ParallelReadTest, OwnedPointsAreTheSequentialReadersPoints)
 {
@@ -351,7 +401,7 @@ TEST_F(ParallelReadTest, PointsBeyondTheLimitAreAnErrorNotACrash)
         options.pointLimit = 2;
         const DataFilePoints points = ReadDataFilePoints(file.c_str(), 0, 0, options);
         EXPECT_TRUE(points.x.empty());
-        EXPECT_EQ(points.inFile, file == path ? 3 : 4);  // the long line is two there
+        EXPECT_EQ(points.inFile, 3);
         EXPECT_NE(points.error.find(std::to_string(points.inFile) + " points"), std::string::npos)
             << points.error;
         // A cap within the limit reads.
@@ -379,9 +429,9 @@ TEST_F(ParallelReadTest, ARefusedReadSaysHowManyPointsTheFileHolds)
         {"a cap above the limit", plain, 8,
          "The file holds 10 points, more than there is memory for."},
         {"read sequentially, no cap", longLine, 0,
-         "The file holds 12 points, more than there is memory for."},
+         "The file holds 11 points, more than there is memory for."},
         {"read sequentially, a cap", longLine, 8,
-         "The file holds 12 points, more than there is memory for."},
+         "The file holds 11 points, more than there is memory for."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

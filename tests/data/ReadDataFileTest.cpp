@@ -162,10 +162,12 @@ std::vector<Case> Cases()
         {"header lines of text", "Time Voltage\nrun 7, channel B\n1 2\n3 4\n", {{1, 2}, {3, 4}}},
         {"dashes line is a data line", "Time  Volt\n----  ----\n1 2\n", {{0, 0}, {1, 2}}},
         {"year line is a data line", "Measured in\n1998\n1 2\n", {{1998, 0}, {1, 2}}},
-        {"empty first data line", "Time Volt\n\n1 2\n3 4\n", {{0, 0}, {1, 2}, {3, 4}}},
-        {"empty CR LF first data line",
+        {"empty line after the header is a header line",
+         "Time Volt\n\n1 2\n3 4\n",
+         {{1, 2}, {3, 4}}},
+        {"empty CR LF line after the header is a header line",
          "Time Volt\r\n\r\n1 2\r\n3 4\r\n",
-         {{0, 0}, {1, 2}, {3, 4}}},
+         {{1, 2}, {3, 4}}},
         {"nothing but header", "Time Volt\nno numbers here\n", {}},
         {"empty file", "", {}},
 
@@ -209,43 +211,43 @@ std::vector<Case> Cases()
         {"only the CR right before LF goes", "1 2\r\r\n3 4\n", {{3, 4}}},
         {"lone CR in a block line is white space", "1 2\n3\r4\n", {{1, 2}, {3, 4}}},
 
-        // Lines longer than 198 characters.
-        {"250-character line is two lines",
+        // Lines longer than 198 characters are lines like any other.
+        {"250-character line is one line",
          "1 2" + Spaces(196) + "3 4" + Spaces(48) + "\n5 6\n",
-         {{1, 2}, {3, 4}, {5, 6}}},
-        {"number cut at the 199th character", Spaces(197) + "12" + "34 5\n", {{12, 0}, {34, 5}}},
+         {{1, 2}, {5, 6}}},
+        {"number across the 199th character is one number",
+         Spaces(197) + "12" + "34 5\n",
+         {{1234, 5}}},
         {"198 characters and newline are one line",
          "1 2" + Spaces(195) + "\n5 6\n",
          {{1, 2}, {5, 6}}},
         {"198 characters and CR LF are one line",
          "1 2" + Spaces(195) + "\r\n5 6\r\n",
          {{1, 2}, {5, 6}}},
-        {"199 characters leave an empty line", "1 2" + Spaces(196) + "\n5 6\n", {{1, 2}}},
-        {"199 characters and CR LF leave an empty line",
+        {"199 characters are one line", "1 2" + Spaces(196) + "\n5 6\n", {{1, 2}, {5, 6}}},
+        {"199 characters and CR LF are one line",
          "1 2" + Spaces(196) + "\r\n5 6\n",
-         {{1, 2}}},
-        {"199-letter header leaves an empty first data line",
-         std::string(199, 'x') + "\n1 2\n",
-         {{0, 0}, {1, 2}}},
+         {{1, 2}, {5, 6}}},
+        {"199-letter header", std::string(199, 'x') + "\n1 2\n", {{1, 2}}},
         {"250-letter header", std::string(250, 'x') + "\n1 2\n", {{1, 2}}},
 
-        // The same edges on lines inside the block, which are read from the buffer at once
-        // while their newline comes within 199 bytes, and line by line otherwise.
+        // The same lengths on lines inside the block, which are read from the buffer at once
+        // while their newline is buffered, and line by line otherwise.
         {"198 characters in the block are one line",
          "1 2\n3 4" + Spaces(195) + "\n5 6\n",
          {{1, 2}, {3, 4}, {5, 6}}},
         {"198 characters and CR LF in the block are one line",
          "1 2\n3 4" + Spaces(195) + "\r\n5 6\n",
          {{1, 2}, {3, 4}, {5, 6}}},
-        {"199 characters in the block leave an empty line",
+        {"199 characters in the block are one line",
          "1 2\n3 4" + Spaces(196) + "\n5 6\n",
-         {{1, 2}, {3, 4}}},
-        {"200 characters in the block leave a line of a space",
+         {{1, 2}, {3, 4}, {5, 6}}},
+        {"200 characters in the block are one line",
          "1 2\n3 4" + Spaces(197) + "\n5 6\n",
-         {{1, 2}, {3, 4}, {3, 4}, {5, 6}}},
-        {"number cut at the 199th character in the block",
+         {{1, 2}, {3, 4}, {5, 6}}},
+        {"number across the 199th character in the block is one number",
          "1 2\n" + Spaces(195) + "7 12" + "34 5\n",
-         {{1, 2}, {7, 12}, {34, 5}}},
+         {{1, 2}, {7, 1234}}},
         {"CR before a number in the block", "0 0\n1 2\r3 4\n5 6\n", {{0, 0}, {1, 2}, {5, 6}}},
         {"CR LF after one number in the block", "1 2\r\n3\r\n5 6\r\n", {{1, 2}, {3, 2}, {5, 6}}},
         {"CR CR LF in the block", "1 2\n3 4\r\r\n5 6\n", {{1, 2}, {3, 4}, {5, 6}}},
@@ -259,12 +261,13 @@ std::vector<Case> Cases()
         {"ends after a sign", "1 2\n3 -", {{1, 2}, {3, 2}}},
         {"ends inside the fraction", "1 2\n3 0.12345678912", {{1, 2}, {3, 0.12345678912f}}},
 
-        // NUL bytes: a character of no set, so the numbers of a line stop before one.
-        {"NUL ends the numbers of a line", "1 2\n3\0 9\n5 6\n"s, {{1, 2}, {3, 2}, {5, 6}}},
-        {"NUL keeps a line from being the first data line", "1 2\0\n3 4\n"s, {{3, 4}}},
-        {"NUL at the start ends the block", "1 2\n\0003 4\n5 6\n"s, {{1, 2}}},
-        {"NUL right after a number in the block", "1 2\n3 4\0\n5 6\n"s, {{1, 2}, {3, 4}, {5, 6}}},
-        {"NUL between the numbers in the block", "1 2\n3 \0 4\n5 6\n"s, {{1, 2}, {3, 2}, {5, 6}}},
+        // A NUL byte in the first 64 KB: no text data file, whatever its lines say (how the
+        // lines treat a NUL further in is in NotTextTest).
+        {"NUL in a line of the block", "1 2\n3\0 9\n5 6\n"s, {}},
+        {"NUL in the first data line", "1 2\0\n3 4\n"s, {}},
+        {"NUL at the start of a block line", "1 2\n\0003 4\n5 6\n"s, {}},
+        {"NUL right after a number in the block", "1 2\n3 4\0\n5 6\n"s, {}},
+        {"NUL between the numbers in the block", "1 2\n3 \0 4\n5 6\n"s, {}},
         {"binary file", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\n\0\0\0\n\xff\xfe\x01\n"s, {}},
 
         // Byte-order marks. A UTF-16 file reads as its text in UTF-8, where any character
@@ -305,10 +308,7 @@ std::vector<Case> Cases()
 
         // Skipped lines and the most points.
         {"one line skipped", "1 2\n3 4\n5 6\n", {{3, 4}, {5, 6}}, 1},
-        {"skipping counts 199-character pieces",
-         "1 2" + Spaces(196) + "7 8\n3 4\n",
-         {{7, 8}, {3, 4}},
-         1},
+        {"skipping counts whole lines", "1 2" + Spaces(196) + "7 8\n3 4\n", {{3, 4}}, 1},
         {"skipping past the end", "1 2\n", {}, 2},
         {"negative skip skips nothing", "1 2\n", {{1, 2}}, -1},
         {"one point at most", "1 2\n3 4\n", {{1, 2}}, 0, 1},
@@ -372,8 +372,8 @@ TEST_F(ReadDataFileTest, ReadsTheColumnsAskedFor)
 
 // The text is read into a buffer of 64 KiB at a time, and the lines that lie whole in it are
 // read from it directly: wherever the end of a fill falls, inside a number, between a CR and
-// its LF, right after a newline or inside a line too long for one piece, the points are those
-// of the same lines read one by one (datafile::ReadLineByLine).
+// its LF, right after a newline or inside a line longer than most, the points are those of the
+// same lines read one by one (datafile::ReadLineByLine).
 TEST_F(ReadDataFileTest, TheEndOfABufferFillChangesNothing)
 {
     constexpr std::size_t kFill = 64 * 1024;
@@ -412,8 +412,8 @@ TEST_F(ReadDataFileTest, StopsAtTheMostPoints)
 }
 
 // A capped read must store what the plain reader stores and count what the reader would give
-// with no cap, over every kind of file above: where the block ends, long lines cut in pieces,
-// skipped lines, byte-order marks.
+// with no cap, over every kind of file above: where the block ends, long lines, skipped lines,
+// byte-order marks.
 TEST_F(ReadDataFileTest, ACappedReadCountsWhatTheReaderWouldGiveWithNoCap)
 {
     constexpr int kNoCap = 100000;
@@ -509,9 +509,9 @@ TEST_F(ReadDataFileTest, AnythingButAPlainFileGivesNothingAtOnce)
 
 // A byte-order mark, or the whole text in UTF-16, must give the points of the same text saved
 // as plain UTF-8 bytes, with either line ending. The text has a header with characters beyond
-// ASCII, one outside the basic plane, a header line cut after 199 bytes, where two-byte
-// characters make the cut fall early enough to leave a data line, a data line longer than 199
-// characters and a character beyond ASCII that ends the block.
+// ASCII, one outside the basic plane, a header line of more than 199 bytes that ends like a
+// data line, a data line longer than 199 characters and a character beyond ASCII that ends the
+// block.
 TEST_F(ReadDataFileTest, AFileWithAByteOrderMarkReadsAsItsPlainText)
 {
     const std::u32string lines[] = {
@@ -541,7 +541,7 @@ TEST_F(ReadDataFileTest, AFileWithAByteOrderMarkReadsAsItsPlainText)
         for (const std::u32string& line : lines)
             text += line + ending;
         const Points plain = Read(Write(ToUtf8(text)));
-        ASSERT_EQ(plain.size(), 7u) << "the plain file is not the file this test means";
+        ASSERT_EQ(plain.size(), 5u) << "the plain file is not the file this test means";
         for (const Encoding& encoding : encodings) {
             SCOPED_TRACE(::testing::Message()
                          << encoding.name << (ending.size() == 2 ? ", CR LF" : ", LF"));

@@ -1,0 +1,221 @@
+#include "data/OnePassRead.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <new>
+#include <utility>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "data/DataFileRules.h"
+#include "data/LineReader.h"
+#include "data/TextSource.h"
+
+namespace {
+
+// The least room tried when the system refuses a larger reservation.
+constexpr std::size_t kLeastRoom = std::size_t{1} << 20;
+
+// Closes the descriptor it holds, if any, when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    int Get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Room for up to Capacity() points, reserved without being committed: a page of memory is
+// taken only once a point is written into it, so that room for the most points a read may
+// store costs what the points read cost. The count is not known before the text has been read
+// through, and a text read once cannot be counted first.
+class PointRoom {
+public:
+    PointRoom() = default;
+    PointRoom(const PointRoom&) = delete;
+    PointRoom& operator=(const PointRoom&) = delete;
+    ~PointRoom() { Release(); }
+
+    // Room for `capacity` points, or as many as the system reserves, no fewer than a million
+    // (or `capacity`, when that is less); false when there is none.
+    bool Reserve(std::size_t capacity)
+    {
+        for (std::size_t room = capacity;; room /= 2) {
+            if (Map(room))
+                return true;
+            if (room <= kLeastRoom)
+                return false;
+        }
+    }
+    float* X() const { return m_x; }
+    float* Y() const { return m_y; }
+    std::size_t Capacity() const { return m_capacity; }
+
+private:
+    static float* MapFloats(std::size_t count)
+    {
+        void* const memory = mmap(nullptr, count * sizeof(float), PROT_READ | PROT_WRITE,
+                                  MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        return memory == MAP_FAILED ? nullptr : static_cast<float*>(memory);
+    }
+    bool Map(std::size_t room)
+    {
+        Release();
+        m_x = MapFloats(room);
+        m_y = m_x != nullptr ? MapFloats(room) : nullptr;
+        if (m_y == nullptr) {
+            Release();
+            return false;
+        }
+        m_capacity = room;
+        return true;
+    }
+    void Release()
+    {
+        if (m_x != nullptr)
+            munmap(m_x, m_capacity * sizeof(float));
+        if (m_y != nullptr)
+            munmap(m_y, m_capacity * sizeof(float));
+        m_x = m_y = nullptr;
+        m_capacity = 0;
+    }
+
+    float* m_x = nullptr;
+    float* m_y = nullptr;
+    std::size_t m_capacity = 0;
+};
+
+// As the parallel reader's limit: half of the computer's memory in points.
+std::size_t HalfOfMemoryInPoints()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return SIZE_MAX / (2 * sizeof(float));
+    return static_cast<std::size_t>(pages) / 2 * static_cast<std::size_t>(pageSize) /
+           (2 * sizeof(float));
+}
+
+// The parallel reader's words for the same refusal, with the count the user knows the file by.
+std::string TooManyPoints(long long inFile)
+{
+    return "The file holds " + std::to_string(inFile) + " points, more than there is memory for.";
+}
+
+// The read itself, from a line reader on a source made for it.
+DataFilePoints ReadInOnePass(CLineReader& reader, int skipLines, std::size_t maxPoints,
+                             const ParallelReadOptions& options, std::string* problem)
+{
+    DataFilePoints points;
+    points.sequential = true;
+    const std::size_t limit = std::min(
+        options.pointLimit != 0 ? options.pointLimit : HalfOfMemoryInPoints(), kMostOwnedPoints);
+    const std::size_t cap =
+        maxPoints != 0 ? std::min(maxPoints, kMostOwnedPoints) : kMostOwnedPoints;
+    PointRoom room;
+    if (!room.Reserve(std::max<std::size_t>(std::min(cap, limit), 1))) {
+        points.error = "there is not enough memory for the points of this file";
+        return points;
+    }
+    // Within kMostOwnedPoints the room is an int.
+    const DataFileRead read =
+        datafile::ReadPointsFrom(reader, skipLines, room.X(), room.Y(),
+                                 static_cast<int>(room.Capacity()), true, options.read);
+    CTextSource& source = reader.Source();
+    // Damage after the points is damage all the same.
+    source.ReadToEnd();
+    if (source.Cancelled()) {
+        points.cancelled = true;
+        return points;
+    }
+    if (!source.Problem().empty()) {
+        if (problem != nullptr)
+            *problem = source.Problem();
+        return points;
+    }
+    points.inFile = read.inFile;
+    points.widestLine = read.widestLine;
+    points.report = read.report;
+    const auto inFile = static_cast<std::size_t>(read.inFile);
+    if (std::min(inFile, cap) > room.Capacity()) {
+        points.error = TooManyPoints(read.inFile);
+        return points;
+    }
+    try {
+        points.x.assign(room.X(), room.X() + read.stored);
+        points.y.assign(room.Y(), room.Y() + read.stored);
+    } catch (const std::bad_alloc&) {
+        points.x = {};
+        points.y = {};
+        points.error = TooManyPoints(read.inFile);
+    }
+    return points;
+}
+
+}  // namespace
+
+Compression DataFileCompression(const char* path)
+{
+    std::string problem;
+    std::size_t size = 0;
+    const Descriptor file(datafile::OpenPlainDescriptor(path, problem, size));
+    if (file.Get() < 0)
+        return Compression::None;
+    unsigned char start[kCompressionMagicBytes];
+    const ssize_t got = pread(file.Get(), start, sizeof start, 0);
+    return got > 0 ? CompressionOfStart(start, static_cast<std::size_t>(got)) : Compression::None;
+}
+
+DataFilePoints ReadCompressedDataFilePoints(const char* path, int skipLines, std::size_t maxPoints,
+                                            const ParallelReadOptions& options,
+                                            std::string* problem)
+{
+    std::string openProblem;
+    std::size_t size = 0;
+    const Descriptor file(datafile::OpenPlainDescriptor(path, openProblem, size));
+    if (file.Get() < 0) {
+        DataFilePoints nothing;
+        nothing.sequential = true;
+        return nothing;
+    }
+    TextSourceOptions source;
+    // The points go into room of the read's own, dropped on damage: one pass is enough.
+    source.wholeBeforeText = false;
+    source.decompressAhead = true;
+    source.cancel = options.cancel;
+    if (options.progress && size > 0) {
+        source.progress = [&options, size](std::uint64_t bytes) {
+            options.progress(
+                std::min(0.99, static_cast<double>(bytes) / static_cast<double>(size)));
+        };
+    }
+    // The text is larger than the file: a buffer of the line reader's largest.
+    CLineReader reader(file.Get(), SIZE_MAX, source);
+    DataFilePoints points = ReadInOnePass(reader, skipLines, maxPoints, options, problem);
+    if (options.progress && !points.cancelled)
+        options.progress(1.0);
+    return points;
+}
+
+DataFilePoints ReadDataStreamPoints(int descriptor, int skipLines, std::size_t maxPoints,
+                                    const ParallelReadOptions& options,
+                                    const std::function<void(std::uint64_t)>& bytesRead,
+                                    std::string* problem)
+{
+    TextSourceOptions source;
+    source.stream = true;
+    source.decompressAhead = true;
+    source.cancel = options.cancel;
+    source.progress = bytesRead;
+    CLineReader reader(descriptor, SIZE_MAX, source);
+    return ReadInOnePass(reader, skipLines, maxPoints, options, problem);
+}
