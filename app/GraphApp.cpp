@@ -7,6 +7,7 @@
 #include "app/Export.h"
 #include "app/MainDialog.h"
 #include "app/Resources.h"
+#include "data/DataStream.h"
 #include "platform/Picture.h"
 
 namespace {
@@ -37,8 +38,11 @@ int CGraphApp::CheckCommandLine()
     if (!m_commandLine.dataFile)
         return 0;
     const std::string& path = *m_commandLine.dataFile;
-    const std::string problem =
-        !FitsFilePath(path.size()) ? std::string(kNameTooLong) : DataFileOpenProblem(path.c_str());
+    // A stream the user named is read as one; anything else must be a file the reader opens.
+    const std::string problem = !FitsFilePath(path.size()) ? std::string(kNameTooLong)
+                                : NamesDataStream(path.c_str())
+                                    ? DataStreamOpenProblem(path.c_str())
+                                    : DataFileOpenProblem(path.c_str());
     if (problem.empty())
         return 0;
     std::fprintf(stderr, "%scannot read %s: %s\n", kMessagePrefix, path.c_str(), problem.c_str());

@@ -8,6 +8,7 @@
 #include "app/ResourceIds.h"
 #include "app/StartState.h"
 #include "data/DataFile.h"
+#include "data/DataStream.h"
 #include "platform/App.h"
 #include "platform/Resources.h"
 
@@ -16,7 +17,8 @@ namespace {
 // Why a file that was read gave no point, in a few words.
 std::string WhyNoPoints(const char* path)
 {
-    const std::string problem = DataFileOpenProblem(path);
+    // A stream was read to its end: what it held had no points.
+    const std::string problem = NamesDataStream(path) ? "" : DataFileReadProblem(path);
     return problem.empty() ? "no data points" : problem;
 }
 
@@ -81,13 +83,17 @@ void CMainDialog::UseReadOptions(const CommandLineOptions& options)
     DataReadOptions read;
     read.xColumn = options.xColumn;
     read.yColumn = options.yColumn;
+    read.skipLines = options.skipLines;
+    read.comment = options.comment;
     m_graph.UseReadOptions(options.maxPoints, read);
 }
 
-DataFileRead CMainDialog::ReadStartupFile(const char* path, float* xValues, float* yValues)
+DataFileRead CMainDialog::ReadStartupFile(const char* path, float* xValues, float* yValues,
+                                          bool named)
 {
     std::string error;
-    const DataFileRead read = m_graph.ReadStartFile(path, xValues, yValues, error);
+    const DataFileRead read = named ? m_graph.ReadNamedStartFile(path, xValues, yValues, error)
+                                    : m_graph.ReadStartFile(path, xValues, yValues, error);
     if (!error.empty() && m_readError.empty()) {
         m_readError = error;
         std::fprintf(stderr, "%s%s: %s\n", kMessagePrefix, m_graph.m_filePath, error.c_str());
@@ -106,7 +112,7 @@ int CMainDialog::ReadStartupData(float* xValues, float* yValues)
                          m_startupFile.GetString(), kNameTooLong);
             return 0;
         }
-        read = ReadStartupFile(m_startupFile, xValues, yValues);
+        read = ReadStartupFile(m_startupFile, xValues, yValues, true);
         if (!m_readError.empty())
             return 0;
         if (read.stored < 1) {

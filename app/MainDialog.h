@@ -46,7 +46,9 @@ public:
     // With a point count other than kMaxDataPoints the points go into the graph window's own
     // arrays instead, which it then shows; points that do not fit in memory set m_readError.
     int ReadStartupData(float* xValues, float* yValues);
-    DataFileRead ReadStartupFile(const char* path, float* xValues, float* yValues);
+    // `named`: the user named the file, so a stream ("-", a pipe) is read too.
+    DataFileRead ReadStartupFile(const char* path, float* xValues, float* yValues,
+                                 bool named = false);
     // The command line's say in every read of the graph window: how many points, which fields.
     void UseReadOptions(const CommandLineOptions& options);
 

@@ -106,6 +106,23 @@ DataFileRead CGraphDialog::ReadIntoOwnArrays(std::string& error, bool* cancelled
     // On a thread of its own, so that the window paints and answers while a big file comes
     // in, and the user may cancel it.
     BackgroundRead background(m_filePath, 0, most, m_readOptions, m_pointLimit);
+    return TakeBackgroundRead(background, error, cancelled);
+}
+
+DataFileRead CGraphDialog::ReadStreamIntoOwnArrays(int descriptor, std::string& error)
+{
+    // A stream has no cap of the window's arrays: it is read into the window's own, up to the
+    // point count, to its end (or until the user cancels).
+    const std::size_t most = m_maxPoints > 0 ? static_cast<std::size_t>(m_maxPoints) : 0;
+    BackgroundRead background(DataStreamToRead{descriptor}, 0, most, m_readOptions, m_pointLimit);
+    const DataFileRead read = TakeBackgroundRead(background, error, nullptr);
+    m_startedOwn = read.stored > 0;
+    return read;
+}
+
+DataFileRead CGraphDialog::TakeBackgroundRead(BackgroundRead& background, std::string& error,
+                                              bool* cancelled)
+{
     ProgressWait wait;
     wait.text = kReadingText;
     wait.showAfterMs = m_progressAfterMs;
@@ -124,6 +141,7 @@ DataFileRead CGraphDialog::ReadIntoOwnArrays(std::string& error, bool* cancelled
     read.stored = static_cast<int>(points.x.size());
     read.inFile = points.inFile;
     read.widestLine = points.widestLine;
+    read.report = points.report;
     // The new arrays are whole before the old ones go, so a failed read leaves the old data.
     m_ownedX = std::move(points.x);
     m_ownedY = std::move(points.y);
@@ -138,8 +156,9 @@ std::string PathTooLongMessage() { return std::string(kNoDataMessage) + "\n" + k
 
 std::string NoDataMessage(const char* path)
 {
-    // Why the file gave nothing, when it could not be read at all, as the command line says it.
-    const std::string problem = DataFileOpenProblem(path);
+    // Why the file gave nothing, when it could not be read at all, as the command line says it;
+    // a compressed file is looked at whole, so that damage anywhere in it is named.
+    const std::string problem = DataFileReadProblem(path);
     return problem.empty() ? std::string(kNoDataMessage)
                            : std::string(kNoDataMessage) + "\n" + problem;
 }
@@ -223,6 +242,15 @@ void CGraphDialog::NoteRead(const DataFileRead& read)
     const std::string columns = ColumnsNote(read.widestLine);
     if (!columns.empty())
         note += (note.empty() ? "" : "; ") + columns;
+    // Where the read stopped short of the file's end, and values filled in: nothing of the
+    // file is left out without a word.
+    // Fields no line has are missing on every line, which the note above says already.
+    DataReadReport report = read.report;
+    if (!columns.empty())
+        report.missing = 0;
+    const std::string how = DataReadNote(report, m_readOptions);
+    if (!how.empty() && read.inFile <= read.stored)
+        note += (note.empty() ? "" : "; ") + how;
     if (!note.empty()) {
         // The boxes are written by the next replot, which follows every read.
         ShowReadNote(note);

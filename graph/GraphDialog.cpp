@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "data/DataStream.h"
+
 BEGIN_MESSAGE_MAP(CGraphDialog, CPlotView)
     ON_BN_CLICKED(IDC_REPLOT, &CGraphDialog::OnReplot)
     ON_WM_SIZE()
@@ -163,18 +165,33 @@ DataFileRead CGraphDialog::ReadStartFile(const char* path, float* xValues, float
     return ReadIntoOwnArrays(error);
 }
 
+DataFileRead CGraphDialog::ReadNamedStartFile(const char* path, float* xValues, float* yValues,
+                                              std::string& error)
+{
+    if (!NamesDataStream(path))
+        return ReadStartFile(path, xValues, yValues, error);
+    std::snprintf(m_filePath, sizeof m_filePath, "%s", path);
+    std::string problem;
+    const int descriptor = OpenDataStream(path, problem);
+    if (descriptor < 0) {
+        error = problem;
+        return {};
+    }
+    return ReadStreamIntoOwnArrays(descriptor, error);
+}
+
 int CGraphDialog::RunOnStartPoints(float* xValues, float* yValues, int count, const char* options)
 {
     // Points read into the window's own arrays are shown from there; the caller's stay the
     // window's for a start without points.
-    const bool own = count > 0 && ReadsIntoOwnArrays();
+    const bool own = count > 0 && (ReadsIntoOwnArrays() || m_startedOwn);
     return SetData(own ? m_ownedX.data() : xValues, own ? m_ownedY.data() : yValues, count,
                    options);
 }
 
 void CGraphDialog::ShowStartPoints(float* xValues, float* yValues, int count, const char* options)
 {
-    const bool own = count > 0 && ReadsIntoOwnArrays();
+    const bool own = count > 0 && (ReadsIntoOwnArrays() || m_startedOwn);
     m_xValues = own ? m_ownedX.data() : xValues;
     m_yValues = own ? m_ownedY.data() : yValues;
     m_count = count;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "data/BackgroundRead.h"
 #include "data/DataFile.h"
 #include "data/FollowRead.h"
 #include "graph/GraphConstants.h"
@@ -106,6 +107,12 @@ public:
     // becomes m_filePath. `error` says why when the points do not fit in memory.
     DataFileRead ReadStartFile(const char* path, float* xValues, float* yValues,
                                std::string& error);
+    // The same for a file the user named: a stream (standard input as "-", a pipe, a device)
+    // is read to its end into the window's own arrays.
+    DataFileRead ReadNamedStartFile(const char* path, float* xValues, float* yValues,
+                                    std::string& error);
+    // Whether the start read a stream into the window's own arrays, whatever the point count.
+    bool m_startedOwn = false;
     // The `count` points such a read left, shown from where it left them, with `options`:
     // RunOnStartPoints runs the window modally as SetData does; ShowStartPoints only sets
     // them, for a window that is never shown (a picture drawn without a desktop).
@@ -208,6 +215,12 @@ public:
     // m_progressAfterMs it shows its progress with a Cancel button (Escape cancels too), and a
     // cancelled read sets *cancelled and changes nothing.
     DataFileRead ReadIntoOwnArrays(std::string& error, bool* cancelled = nullptr);
+    // The same for a stream the user named (standard input, a pipe), read to its end from
+    // `descriptor`, which the read closes.
+    DataFileRead ReadStreamIntoOwnArrays(int descriptor, std::string& error);
+    // Waits for a read, with its progress, and takes what it stored into the window's own.
+    DataFileRead TakeBackgroundRead(BackgroundRead& background, std::string& error,
+                                    bool* cancelled);
     // Appends m_menuGroups and then the window's own groups (kPictureGroup, kFollowGroup) to the
     // system menu, each group after a separator; an entry whose text is empty is left out, and so
     // is a group left without entries.

@@ -32,6 +32,10 @@ struct CommandLineOptions {
     // Which fields of a data line are x and y, counted from 1.
     int xColumn = 1;
     int yColumn = 2;
+    // Lines passed over at a file's start, and the character that begins a comment line,
+    // passed over anywhere ('\0' for none).
+    int skipLines = 0;
+    char comment = '\0';
     // Follow the data file as it grows, from the start (the graph window's Follow File).
     bool follow = false;
 

@@ -41,6 +41,8 @@ const OptionRow kOptions[] = {
     // What is read of a data file, at the start, with Data, from a drop and for export.
     {{"max-points"}, "N", "Read at most N points of a file (default 10000; 0 for all)."},
     {{"columns"}, "X,Y", "Take fields X and Y of a data line as x and y (1-100; default 1,2)."},
+    {{"skip"}, "N", "Pass over the first N lines of a file before its header and data."},
+    {{"comment"}, "CHAR", "Pass over lines that begin with CHAR (after blanks), anywhere."},
     {{"follow"}, nullptr, "Follow the data file as it grows (the menu's Follow File)."},
     // Export.
     {{"o", "export"}, "PATH", "Write the graph to PATH (.png or .svg) and end; no window."},
@@ -176,6 +178,28 @@ bool StoreReadOptions(const QCommandLineParser& parser, CommandLineOptions& opti
         }
         options.xColumn = static_cast<int>(x);
         options.yColumn = static_cast<int>(y);
+    }
+    if (parser.isSet(QStringLiteral("skip"))) {
+        const QString value = parser.value(QStringLiteral("skip"));
+        long long lines = 0;
+        if (!ParseCount(value, kMostPoints, lines)) {
+            error = "bad --skip '" + Bytes(value) + "': a whole number of lines from 0";
+            return false;
+        }
+        options.skipLines = static_cast<int>(lines);
+    }
+    if (parser.isSet(QStringLiteral("comment"))) {
+        const QString value = parser.value(QStringLiteral("comment"));
+        // One printable character that is no part of a number or a separator.
+        const bool one = value.size() == 1 && value[0].unicode() > 0x20 &&
+                         value[0].unicode() < 0x7f &&
+                         !QStringLiteral("+-.0123456789eE,").contains(value[0]);
+        if (!one) {
+            error = "bad --comment '" + Bytes(value) +
+                    "': one printable character that is no digit, sign, point, e or comma";
+            return false;
+        }
+        options.comment = static_cast<char>(value[0].unicode());
     }
     return true;
 }

@@ -107,10 +107,10 @@ run_headless missing.dat
 check "missing file" 1 "" "trazel: cannot read missing.dat: No such file or directory"
 run_headless folder.dat
 check "directory" 1 "" "trazel: cannot read folder.dat: Is a directory"
+# A FIFO or a device named as FILE is read as a stream, to its end: the window's start needs
+# its desktop, as any start does.
 run_headless pipe.dat
-check "FIFO" 1 "" "trazel: cannot read pipe.dat: not a regular file"
-run_headless /dev/zero
-check "device" 1 "" "trazel: cannot read /dev/zero: not a regular file"
+check "FIFO" 1 "" "Trazel needs a graphical desktop: run it from a desktop session, or under Xvfb with xvfb-run -a trazel."
 run_headless "$long"
 check "200-character name" 1 "" "trazel: cannot read $long: the name is longer than 199 characters"
 run_headless ""
@@ -191,6 +191,50 @@ check "export, names that are not UTF-8" 0 "" ""
 [ "$(ls -A $'bytes\xfe')" = $'out\xff.png' ] ||
   fail "export, names that are not UTF-8: the folder holds $(ls -A $'bytes\xfe' | od -c | head -n2)"
 cmp -s pic.png $'bytes\xfe/out\xff.png' || fail "export, names that are not UTF-8: not the picture of good.dat"
+
+# Data from a stream the user names: standard input as "-", and a compressed file, whatever
+# its name, give the picture of the same text; a file that is no text is refused with status 1,
+# and a stream without points writes nothing.
+run_headless -o piped.png - < good.dat
+check "export of standard input" 0 "" ""
+cmp -s pic.png piped.png || fail "export of standard input: not the picture of good.dat"
+gzip -c good.dat > packed.data
+run_headless -o packed.png packed.data
+check "export of a gzip file" 0 "" ""
+cmp -s pic.png packed.png || fail "export of a gzip file: not the picture of good.dat"
+printf 'a\0b\n1 2\n' > binary.dat
+run_headless -o binary.png binary.dat
+check "export of a file that is no text" 1 "" "trazel: cannot read binary.dat: not a text data file"
+(cat good.dat > pipe.dat &)
+run_headless -o fifo.png pipe.dat
+check "export of a FIFO" 0 "" ""
+cmp -s pic.png fifo.png || fail "export of a FIFO: not the picture of good.dat"
+# Nothing to draw: the read says so, the export says why it writes nothing, status 1.
+for source in stream device; do
+  if [ "$source" = stream ]; then
+    printf 'no numbers\n' | run_headless -o empty.png -
+    name=-
+  else
+    run_headless -o empty.png /dev/zero
+    name=/dev/zero
+  fi
+  [ "$(cat status)" = 1 ] || fail "export of a $source without points: status $(cat status)"
+  [ "$(cat err)" = "trazel: $name: no data points
+trazel: cannot write empty.png: no data points in $name" ] ||
+    fail "export of a $source without points: stderr $(cat err)"
+  [ -e empty.png ] && fail "export of a $source without points: a picture was written"
+  echo "ok: export of a $source without points"
+done
+
+# A count line before the table, and comment lines in it: --skip and --comment read the table.
+printf '3,2,,\nx,y\n1,2\n2,4\n# a note\n3,9\n' > counted.csv
+run_headless -o counted.png counted.csv
+[ "$(cat status)" = 0 ] || fail "a count line: status $(cat status)"
+grep -q "^trazel: counted.csv: read only line 1 of 6, one point; line 2 is not data$" err ||
+  fail "a count line: the read says $(cat err)"
+run_headless -o table.png --skip 1 --comment '#' counted.csv
+check "--skip and --comment" 0 "" ""
+echo "ok: a count line is noted, and --skip with --comment reads the table"
 
 # A disk that fills up: the export fails with the system's reason, and the picture that was
 # there stays as it was, with nothing beside it. It takes a small disk of our own, so root and

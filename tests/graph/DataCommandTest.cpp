@@ -499,7 +499,7 @@ TEST_F(DataCommandTest, ACappedLoadIsNotedUntilAWholeOneReplacesIt)
 }
 
 // Fields the user named that no line has leave every point at 0: the readout and stderr say
-// so, with any cap's note; the first two fields, a rule of the file, stay without a word.
+// so, with any cap's note; values that some lines lack are counted instead.
 TEST_F(DataCommandTest, FieldsThatNoLineHasAreNoted)
 {
     std::string lines;
@@ -517,8 +517,11 @@ TEST_F(DataCommandTest, FieldsThatNoLineHasAreNoted)
     } rows[] = {
         {"both beyond", pairs, 100, 100, kMaxDataPoints, "no line has field 100 (the most is 2)"},
         {"y beyond, own arrays", pairs, 1, 3, 0, "no line has field 3 (the most is 2)"},
-        {"one line reaches it", wide, 1, 3, kMaxDataPoints, ""},
-        {"the first two on one field", single, 1, 2, kMaxDataPoints, ""},
+        // A line that reaches a field no longer says so; the lines that lack it are counted.
+        {"one line reaches it", wide, 1, 3, kMaxDataPoints,
+         "1 missing value repeats the value before"},
+        {"the first two on one field", single, 1, 2, kMaxDataPoints,
+         "2 missing values repeat the value before"},
         {"capped too", big, 1, 3, kMaxDataPoints,
          "10000 of 10002 points; no line has field 3 (the most is 2)"},
     };

@@ -180,6 +180,41 @@ TEST(CommandLineTest, TakesThePointCountAndTheColumnsUpToTheirEnds)
     }
 }
 
+// The ways to read more of a file: lines skipped at its start and a comment character.
+TEST(CommandLineTest, TakesTheLinesToSkipAndTheCommentCharacter)
+{
+    struct Row {
+        std::vector<std::string> arguments;
+        std::string error;  // empty: taken
+        int skipLines = 0;
+        char comment = '\0';
+    };
+    const Row rows[] = {
+        {{"--skip", "1", "f.dat"}, "", 1},
+        {{"--skip=0", "--comment", "#"}, "", 0, '#'},
+        {{"--comment", "%", "--skip", "12"}, "", 12, '%'},
+        {{"--skip", "-1"}, "bad --skip '-1': a whole number of lines from 0"},
+        {{"--skip", "two"}, "bad --skip 'two': a whole number of lines from 0"},
+        {{"--comment", "##"},
+         "bad --comment '##': one printable character that is no digit, sign, point, e or comma"},
+        {{"--comment", "5"},
+         "bad --comment '5': one printable character that is no digit, sign, point, e or comma"},
+        {{"--comment", " "},
+         "bad --comment ' ': one printable character that is no digit, sign, point, e or comma"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.arguments[0] + " " + row.arguments[1]);
+        const ParsedCommandLine parsed = Parse(row.arguments);
+        EXPECT_EQ(parsed.error, row.error);
+        if (!row.error.empty()) {
+            EXPECT_EQ(parsed.outcome, Outcome::Refuse);
+            continue;
+        }
+        EXPECT_EQ(parsed.options.skipLines, row.skipLines);
+        EXPECT_EQ(parsed.options.comment, row.comment);
+    }
+}
+
 TEST(CommandLineTest, TakesTheStartStateAndRefusesARangeTheBoxesWouldNot)
 {
     using Range = CommandLineOptions::TypedRange;
