@@ -85,6 +85,7 @@ void CMainDialog::UseReadOptions(const CommandLineOptions& options)
     read.yColumn = options.yColumn;
     read.skipLines = options.skipLines;
     read.comment = options.comment;
+    read.gaps = options.gaps;
     m_graph.UseReadOptions(options.maxPoints, read);
 }
 

@@ -154,6 +154,7 @@ void CGraphDialog::UseReadOptions(std::optional<int> maxPoints, const DataReadOp
     if (maxPoints)
         m_maxPoints = *maxPoints;
     m_readOptions = options;
+    m_gapsAtNaN = options.gaps;
 }
 
 DataFileRead CGraphDialog::ReadStartFile(const char* path, float* xValues, float* yValues,

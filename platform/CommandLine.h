@@ -36,6 +36,8 @@ struct CommandLineOptions {
     // passed over anywhere ('\0' for none).
     int skipLines = 0;
     char comment = '\0';
+    // A gap in the curve at a missing value, instead of the value before it.
+    bool gaps = false;
     // Follow the data file as it grows, from the start (the graph window's Follow File).
     bool follow = false;
 

@@ -261,6 +261,38 @@ int NextStepBack(const float* xs, int from, int count)
 // The curve is PlotTo from point to point, drawn through one context and one pen for the
 // whole sweep: the same lines in the same order, each from the pen's position to the next
 // point's pixel, without a context, a clip and a pen made and dropped for every segment.
+bool CPlotView::HasGaps()
+{
+    if (!m_gapsAtNaN)
+        return false;
+    const DataKey data = CurrentData();
+    if (!(m_pass.gapsFound && m_pass.gapsFoundFor == data)) {
+        m_pass.gapsFound = true;
+        m_pass.gapsFoundFor = data;
+        m_pass.hasGaps = false;
+        for (int i = 0; i < m_count && m_yValues && !m_pass.hasGaps; ++i)
+            m_pass.hasGaps = IsGap(i);
+    }
+    return m_pass.hasGaps;
+}
+
+// Points from..to of one sweep as polylines, the pen lifted over each gap.
+void CPlotView::DrawSweep(CDC& dc, const CPoint* mapped, int from, int to, bool gaps)
+{
+    if (!gaps) {
+        dc.Polyline(mapped + from, to - from);
+        return;
+    }
+    int start = from;
+    for (int i = from; i < to; ++i) {
+        if (IsGap(i)) {
+            dc.Polyline(mapped + start, i - start);
+            start = i + 1;
+        }
+    }
+    dc.Polyline(mapped + start, to - start);
+}
+
 void CPlotView::DrawCurve(double extent)
 {
     const int count = static_cast<int>(m_pass.mappedPoints.size());
@@ -272,6 +304,7 @@ void CPlotView::DrawCurve(double extent)
     // A step back in x by more than half the extent starts a new sweep: the pen is lifted
     // instead of drawing the return line.
     const double threshold = extent * 0.5;
+    const bool gaps = HasGaps();
     int sweepStart = 0;
     // Without an x array x is the index, which never steps back.
     if (const float* xs = m_xValues) {
@@ -282,12 +315,12 @@ void CPlotView::DrawCurve(double extent)
         for (int i = backOnly ? NextStepBack(xs, 1, count) : 1; i < count;
              i = backOnly ? NextStepBack(xs, i + 1, count) : i + 1) {
             if (static_cast<double>(xs[i]) - xs[i - 1] < threshold) {
-                dc.Polyline(mapped + sweepStart, i - sweepStart);
+                DrawSweep(dc, mapped, sweepStart, i, gaps);
                 sweepStart = i;
             }
         }
     }
-    dc.Polyline(mapped + sweepStart, count - sweepStart);
+    DrawSweep(dc, mapped, sweepStart, count, gaps);
     m_penX = mapped[count - 1].x;
     m_penY = mapped[count - 1].y;
     dc.SelectObject(previousPen);
@@ -335,6 +368,17 @@ const CPlotView::PassSummary& CPlotView::Summary(double extent)
     SweepReducer reducer(s.curve);
     const int count = m_count;
     const float* y = m_yValues;
+    const bool gaps = HasGaps();
+    // A gap ends the sweep before it and is no point of the curve; its dot lands where
+    // MapPoints puts it, as in a pass over every point.
+    const auto takeGap = [&](int i, const CPoint& p) {
+        if (!gaps || !IsGap(i))
+            return false;
+        reducer.Finish();
+        s.sweepStarts.push_back(s.curve.size());
+        pixels.Add(p);
+        return true;
+    };
     // The same mapping and the same pen-up test as MapPoints and DrawCurve, point by point.
     if (const float* x = m_xValues) {
         for (int i = 0; i < count; ++i) {
@@ -343,12 +387,16 @@ const CPlotView::PassSummary& CPlotView::Summary(double extent)
                 s.sweepStarts.push_back(s.curve.size());
             }
             const CPoint p(mapping.Column(x[i]), mapping.Row(y[i]));
+            if (takeGap(i, p))
+                continue;
             reducer.Add(p);
             pixels.Add(p);
         }
     } else {
         for (int i = 0; i < count; ++i) {
             const CPoint p(mapping.Column(static_cast<float>(i)), mapping.Row(y[i]));
+            if (takeGap(i, p))
+                continue;
             reducer.Add(p);
             pixels.Add(p);
         }

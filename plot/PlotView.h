@@ -206,6 +206,19 @@ public:
     // kept is for anything else; `extent` as for DrawCurve.
     const PassSummary& Summary(double extent);
     void DrawSummaryCurve(const PassSummary& summary);
+    void DrawSweep(CDC& dc, const CPoint* mapped, int from, int to, bool gaps);
+    // Whether point i is a gap: its x or y is not a number. The curve lifts its pen there and
+    // draws nothing to it.
+    bool IsGap(int i) const
+    {
+        return m_yValues[i] != m_yValues[i] || (m_xValues && m_xValues[i] != m_xValues[i]);
+    }
+    // Whether any point of the data shown is a gap, found once for the data; never while
+    // m_gapsAtNaN is off.
+    bool HasGaps();
+    // Whether a NaN x or y is a gap in the curve: on when the reads leave gaps at missing
+    // values (--gaps); off, a NaN is drawn as any other value is mapped.
+    bool m_gapsAtNaN = false;
     void DrawSummaryMarkers(const PassSummary& summary, int h);
     void DrawSummaryDots(const PassSummary& summary);
     // The places that write the arrays in place (a file read into them, the log switches)
@@ -311,6 +324,11 @@ public:
         // they were made for (their keys say which).
         PassSummary summary;
         DataExtent extent;
+        // Whether the data holds a gap (a NaN x or y, which a read leaves for a missing value
+        // when asked to), for the data it was found for.
+        DataKey gapsFoundFor;
+        bool gapsFound = false;
+        bool hasGaps = false;
     };
     PassState m_pass;
 };

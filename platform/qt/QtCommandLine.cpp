@@ -43,6 +43,7 @@ const OptionRow kOptions[] = {
     {{"columns"}, "X,Y", "Take fields X and Y of a data line as x and y (1-100; default 1,2)."},
     {{"skip"}, "N", "Pass over the first N lines of a file before its header and data."},
     {{"comment"}, "CHAR", "Pass over lines that begin with CHAR (after blanks), anywhere."},
+    {{"gaps"}, nullptr, "Leave a gap at a missing value instead of repeating the one before."},
     {{"follow"}, nullptr, "Follow the data file as it grows (the menu's Follow File)."},
     // Export.
     {{"o", "export"}, "PATH", "Write the graph to PATH (.png or .svg) and end; no window."},
@@ -201,6 +202,7 @@ bool StoreReadOptions(const QCommandLineParser& parser, CommandLineOptions& opti
         }
         options.comment = static_cast<char>(value[0].unicode());
     }
+    options.gaps = parser.isSet(QStringLiteral("gaps"));
     return true;
 }
 

@@ -180,7 +180,7 @@ TEST(CommandLineTest, TakesThePointCountAndTheColumnsUpToTheirEnds)
     }
 }
 
-// The ways to read more of a file: lines skipped at its start and a comment character.
+// The ways to read a file: lines skipped at its start, a comment character, gaps.
 TEST(CommandLineTest, TakesTheLinesToSkipAndTheCommentCharacter)
 {
     struct Row {
@@ -188,9 +188,11 @@ TEST(CommandLineTest, TakesTheLinesToSkipAndTheCommentCharacter)
         std::string error;  // empty: taken
         int skipLines = 0;
         char comment = '\0';
+        bool gaps = false;
     };
     const Row rows[] = {
         {{"--skip", "1", "f.dat"}, "", 1},
+        {{"--gaps", "f.dat"}, "", 0, '\0', true},
         {{"--skip=0", "--comment", "#"}, "", 0, '#'},
         {{"--comment", "%", "--skip", "12"}, "", 12, '%'},
         {{"--skip", "-1"}, "bad --skip '-1': a whole number of lines from 0"},
@@ -212,6 +214,7 @@ TEST(CommandLineTest, TakesTheLinesToSkipAndTheCommentCharacter)
         }
         EXPECT_EQ(parsed.options.skipLines, row.skipLines);
         EXPECT_EQ(parsed.options.comment, row.comment);
+        EXPECT_EQ(parsed.options.gaps, row.gaps);
     }
 }
 

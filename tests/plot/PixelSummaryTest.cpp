@@ -293,6 +293,32 @@ TEST_F(SummaryPaintTest, MarkersJustOutsideTheStripKeepTheArmsThatReachIntoIt)
         EXPECT_NE(Pixel(arm.x, arm.y), kPaper) << arm.x << ", " << arm.y;
 }
 
+// With gaps on, a NaN is a gap: the curve lifts its pen over it, drawn from every point and from
+// the summary alike; with gaps off, it is drawn as the mapping puts it, as before.
+TEST_F(SummaryPaintTest, AGapLiftsThePenOverItInBothWaysOfDrawing)
+{
+    std::vector<float> xs(100000);
+    std::vector<float> ys(xs.size());
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        xs[i] = static_cast<float>(i);
+        ys[i] = (i / 10000) % 2 == 1 && i % 10000 == 5000 ? kNaN : static_cast<float>(i % 977);
+    }
+    SetPoints(xs, ys);
+    SetOptions("aj");
+    for (const bool gaps : {true, false}) {
+        SCOPED_TRACE(gaps);
+        m_view.m_gapsAtNaN = gaps;
+        m_view.NoteDataChanged();
+        ExpectSamePass();
+        // Nothing of the curve reaches the top rows of the strip, where a NaN is mapped.
+        int topPixels = 0;
+        for (int px = kPlotLeft; px < kClientWidth - kPlotRightMargin; ++px)
+            topPixels += Pixel(px, kPlotTop - 20) == m_view.m_curveColour;
+        EXPECT_EQ(topPixels == 0, gaps);
+    }
+    m_view.m_gapsAtNaN = false;
+}
+
 // The summary is kept between passes and made again when the data (written in place and
 // noted), the ranges or the plot area's size change.
 TEST_F(SummaryPaintTest, SummaryFollowsTheDataTheRangesAndTheSize)
