@@ -6,8 +6,8 @@
 // - a UTF-8 mark (EF BB BF) at the very start of the file is dropped; anywhere else it stays;
 // - a file that starts with a UTF-16 mark (FF FE little-endian, FE FF big-endian) is decoded,
 //   and every character comes out as its UTF-8 bytes. The file then reads exactly as the same
-//   characters saved as UTF-8 do: ASCII is one byte each, CR LF stays CR LF, lines are cut
-//   after the same 199 bytes, and any other character becomes bytes of 0x80 and above, which
+//   characters saved as UTF-8 do: ASCII is one byte each, CR LF stays CR LF, lines end at the
+//   same newlines, and any other character becomes bytes of 0x80 and above, which
 //   belong to no number or separator (a header line holding one is passed over, a block line
 //   starting with one ends the block).
 // A surrogate without its partner, and an odd last byte of a UTF-16 file, each read as U+FFFD
