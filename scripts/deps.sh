@@ -16,6 +16,9 @@ trazel_packages=(
   # the desktop entry's validator, the manual page's formatter and whatis reader, the package's
   # shared-library scan
   desktop-file-utils groff-base man-db dpkg-dev
+  # real data files the reader is tested on, where the packages put them, and numpy for the
+  # test's own reading of them
+  python3-numpy python3-matplotlib python3-statsmodels python3-sklearn python3-scipy
 )
 
 trazel_as_root() {

@@ -1,0 +1,37 @@
+// Prints what the reader makes of a file, for the real-files check: the points on stdout, one
+// "x y" a line in the shortest text that reads back to the same float, and the read's note on
+// stderr. Arguments: FILE [skip lines] [comment character].
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "data/DataFile.h"
+#include "data/ParallelRead.h"
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s FILE [SKIP] [COMMENT]\n", argv[0]);
+        return 2;
+    }
+    ParallelReadOptions read;
+    DataReadOptions& options = read.read;
+    if (argc > 2)
+        options.skipLines = std::atoi(argv[2]);
+    if (argc > 3 && argv[3][0] != '\0')
+        options.comment = argv[3][0];
+    const DataFilePoints points = ReadDataFilePoints(argv[1], 0, 0, read);
+    if (!points.error.empty()) {
+        std::fprintf(stderr, "error: %s\n", points.error.c_str());
+        return 1;
+    }
+    for (std::size_t i = 0; i < points.x.size(); ++i)
+        std::printf("%.9g %.9g\n", static_cast<double>(points.x[i]),
+                    static_cast<double>(points.y[i]));
+    // A read without points says why, when the text is to blame.
+    const std::string note =
+        points.x.empty() ? DataFileReadProblem(argv[1]) : DataReadNote(points.report, options);
+    std::fprintf(stderr, "%s\n", note.c_str());
+    return 0;
+}
