@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "plot/ViewRanges.h"
 #include "tests/graph/GraphWindow.h"
 
 namespace graphtest {
@@ -11,10 +12,7 @@ using namespace testinput;
 
 class MouseTest : public GraphWindowTest {
 protected:
-    struct Ranges {
-        float xMin, xMax, yMin, yMax;
-        bool operator==(const Ranges&) const = default;
-    };
+    using Ranges = ViewRanges;
     Ranges CurrentRanges() const
     {
         return {m_graph.m_xMin, m_graph.m_xMax, m_graph.m_yMin, m_graph.m_yMax};

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "plot/ViewRanges.h"
 #include "tests/graph/GraphWindow.h"
 
 namespace graphtest {
@@ -12,10 +13,7 @@ namespace {
 
 using namespace testinput;
 
-struct Ranges {
-    float xMin, xMax, yMin, yMax;
-    bool operator==(const Ranges&) const = default;
-};
+using Ranges = ViewRanges;
 
 Ranges RangesOf(const CGraphDialog& graph)
 {

@@ -2,25 +2,25 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 
+#include "plot/ViewRanges.h"
 #include "tests/graph/GraphWindow.h"
+
+// How a failing comparison shows the ranges; beside the type, where the printer looks for it.
+static std::ostream& operator<<(std::ostream& out, const ViewRanges& r)
+{
+    return out << "x " << r.xMin << " .. " << r.xMax << ", y " << r.yMin << " .. " << r.yMax;
+}
 
 namespace graphtest {
 namespace {
 
-struct Ranges {
-    float xMin, xMax, yMin, yMax;
-    bool operator==(const Ranges&) const = default;
-};
+using Ranges = ViewRanges;
 
 Ranges RangesOf(const CGraphDialog& graph)
 {
     return {graph.m_xMin, graph.m_xMax, graph.m_yMin, graph.m_yMax};
-}
-
-std::ostream& operator<<(std::ostream& out, const Ranges& r)
-{
-    return out << "x " << r.xMin << " .. " << r.xMax << ", y " << r.yMin << " .. " << r.yMax;
 }
 
 using ReplotTest = GraphWindowTest;
