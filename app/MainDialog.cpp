@@ -86,6 +86,7 @@ void CMainDialog::UseReadOptions(const CommandLineOptions& options)
     read.skipLines = options.skipLines;
     read.comment = options.comment;
     read.gaps = options.gaps;
+    read.allBlocks = options.allBlocks;
     m_graph.UseReadOptions(options.maxPoints, read);
 }
 

@@ -51,7 +51,8 @@ void CGraphDialog::ReadFollowedFile()
     if (result.outcome != CFollowReader::Outcome::Appended &&
         result.outcome != CFollowReader::Outcome::Restarted)
         return;
-    TakeFollowedPoints(points, result.outcome == CFollowReader::Outcome::Restarted);
+    TakeFollowedPoints(points, result.outcome == CFollowReader::Outcome::Restarted,
+                       result.report.blockStarts);
     const CString noteBefore = m_readNote;
     NoteFollowWindow();
     // Without kept ranges the paint ranges the axes from the data and writes every box; with
@@ -62,7 +63,8 @@ void CGraphDialog::ReadFollowedFile()
     OnPaint();
 }
 
-void CGraphDialog::TakeFollowedPoints(CFollowReader::Points& points, bool replace)
+void CGraphDialog::TakeFollowedPoints(CFollowReader::Points& points, bool replace,
+                                      const std::vector<std::size_t>& blockStarts)
 {
     const int added = static_cast<int>(points.x.size());
     // The new values as the arrays hold them: logarithms on a log axis.
@@ -72,6 +74,7 @@ void CGraphDialog::TakeFollowedPoints(CFollowReader::Points& points, bool replac
         ToLogarithms(points.y.data(), added);
 
     int kept = replace ? 0 : m_count;
+    int gone = 0;  // points shown before that no longer are, from the oldest
     const bool lentHold = m_lentX != nullptr && m_maxPoints > 0 && m_maxPoints <= kMaxDataPoints;
     float* x = m_xValues;
     float* y = m_yValues;
@@ -81,6 +84,7 @@ void CGraphDialog::TakeFollowedPoints(CFollowReader::Points& points, bool replac
             const int moved = std::min(kept, m_maxPoints);
             std::memcpy(m_lentX, x + (kept - moved), sizeof(float) * moved);
             std::memcpy(m_lentY, y + (kept - moved), sizeof(float) * moved);
+            gone += kept - moved;
             kept = moved;
             x = m_lentX;
             y = m_lentY;
@@ -104,13 +108,37 @@ void CGraphDialog::TakeFollowedPoints(CFollowReader::Points& points, bool replac
         std::memmove(x, x + drop, sizeof(float) * (kept - drop));
         std::memmove(y, y + drop, sizeof(float) * (kept - drop));
         kept -= drop;
+        gone += drop;
     }
+    FollowSweepBreaks(replace, gone, kept, blockStarts);
     std::memcpy(x + kept, points.x.data(), sizeof(float) * added);
     std::memcpy(y + kept, points.y.data(), sizeof(float) * added);
     m_xValues = x;
     m_yValues = y;
     m_count = kept + added;
     NoteDataChanged();
+}
+
+// The blocks' starts move with the points: the old ones by the points that went, the new ones
+// to where their points now are.
+void CGraphDialog::FollowSweepBreaks(bool replace, int gone, int kept,
+                                     const std::vector<std::size_t>& blockStarts)
+{
+    std::vector<std::size_t> breaks;
+    if (m_readOptions.allBlocks) {
+        if (!replace) {
+            for (const std::size_t at : m_sweepBreaks) {
+                if (at > static_cast<std::size_t>(gone))
+                    breaks.push_back(at - static_cast<std::size_t>(gone));
+            }
+        }
+        for (const std::size_t at : blockStarts) {
+            const std::size_t shown = at + static_cast<std::size_t>(kept);
+            if (shown > 0 && (breaks.empty() || shown > breaks.back()))
+                breaks.push_back(shown);
+        }
+    }
+    m_sweepBreaks = std::move(breaks);
 }
 
 void CGraphDialog::NoteFollowWindow()

@@ -148,8 +148,20 @@ DataFileRead CGraphDialog::TakeBackgroundRead(BackgroundRead& background, std::s
     m_xValues = m_ownedX.data();
     m_yValues = m_ownedY.data();
     m_count = read.stored;
+    TakeBlockStarts(read.report);
     NoteDataChanged();
     return read;
+}
+
+void CGraphDialog::TakeBlockStarts(const DataReadReport& report)
+{
+    m_sweepBreaks.clear();
+    if (!m_readOptions.allBlocks)
+        return;
+    for (const std::size_t at : report.blockStarts) {
+        if (at > 0)
+            m_sweepBreaks.push_back(at);
+    }
 }
 
 std::string PathTooLongMessage() { return std::string(kNoDataMessage) + "\n" + kNameTooLong; }
@@ -207,6 +219,7 @@ void CGraphDialog::LoadDataFile()
     m_xValues = xValues;
     m_yValues = yValues;
     m_count = count;
+    TakeBlockStarts(read.report);
     NoteRead(read);
     // The log check boxes stay as they are, so the new values are brought to what they say.
     if (m_logX)

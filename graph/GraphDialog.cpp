@@ -161,9 +161,13 @@ DataFileRead CGraphDialog::ReadStartFile(const char* path, float* xValues, float
                                          std::string& error)
 {
     std::snprintf(m_filePath, sizeof m_filePath, "%s", path);
-    if (!ReadsIntoOwnArrays())
-        return ReadAndCountDataFile(m_filePath, 0, xValues, yValues, kMaxDataPoints, m_readOptions);
-    return ReadIntoOwnArrays(error);
+    if (ReadsIntoOwnArrays())
+        return ReadIntoOwnArrays(error);
+    const DataFileRead read =
+        ReadAndCountDataFile(m_filePath, 0, xValues, yValues, kMaxDataPoints, m_readOptions);
+    if (read.stored > 0)
+        TakeBlockStarts(read.report);
+    return read;
 }
 
 DataFileRead CGraphDialog::ReadNamedStartFile(const char* path, float* xValues, float* yValues,

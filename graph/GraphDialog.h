@@ -168,7 +168,13 @@ public:
     void ReadFollowedFile();
     // The points of a follow read into the arrays: after the ones shown, or in place of them,
     // the oldest dropped beyond m_maxPoints.
-    void TakeFollowedPoints(CFollowReader::Points& points, bool replace);
+    void TakeFollowedPoints(CFollowReader::Points& points, bool replace,
+                            const std::vector<std::size_t>& blockStarts = {});
+    void FollowSweepBreaks(bool replace, int gone, int kept,
+                           const std::vector<std::size_t>& blockStarts);
+    // After a whole read: the curve lifts its pen where each block of the file begins, when
+    // every block is read.
+    void TakeBlockStarts(const DataReadReport& report);
     // The readout's note while following: how many of the file's points are shown.
     void NoteFollowWindow();
 

@@ -38,6 +38,8 @@ struct CommandLineOptions {
     char comment = '\0';
     // A gap in the curve at a missing value, instead of the value before it.
     bool gaps = false;
+    // Every block of data lines in the file, each its own sweep, instead of the first alone.
+    bool allBlocks = false;
     // Follow the data file as it grows, from the start (the graph window's Follow File).
     bool follow = false;
 

@@ -276,8 +276,23 @@ bool CPlotView::HasGaps()
     return m_pass.hasGaps;
 }
 
-// Points from..to of one sweep as polylines, the pen lifted over each gap.
+// Points from..to of one sweep as polylines, the pen lifted before each break and over each
+// gap.
 void CPlotView::DrawSweep(CDC& dc, const CPoint* mapped, int from, int to, bool gaps)
+{
+    if (!m_sweepBreaks.empty()) {
+        auto next = std::upper_bound(m_sweepBreaks.begin(), m_sweepBreaks.end(),
+                                     static_cast<std::size_t>(from));
+        while (next != m_sweepBreaks.end() && *next < static_cast<std::size_t>(to)) {
+            const int at = static_cast<int>(*next++);
+            DrawPieces(dc, mapped, from, at, gaps);
+            from = at;
+        }
+    }
+    DrawPieces(dc, mapped, from, to, gaps);
+}
+
+void CPlotView::DrawPieces(CDC& dc, const CPoint* mapped, int from, int to, bool gaps)
 {
     if (!gaps) {
         dc.Polyline(mapped + from, to - from);
@@ -369,6 +384,16 @@ const CPlotView::PassSummary& CPlotView::Summary(double extent)
     const int count = m_count;
     const float* y = m_yValues;
     const bool gaps = HasGaps();
+    // A break begins a sweep, as a long step back does.
+    auto nextBreak = m_sweepBreaks.begin();
+    const auto takeBreak = [&](int i) {
+        while (nextBreak != m_sweepBreaks.end() && *nextBreak < static_cast<std::size_t>(i))
+            ++nextBreak;
+        if (i == 0 || nextBreak == m_sweepBreaks.end() || *nextBreak != static_cast<std::size_t>(i))
+            return;
+        reducer.Finish();
+        s.sweepStarts.push_back(s.curve.size());
+    };
     // A gap ends the sweep before it and is no point of the curve; its dot lands where
     // MapPoints puts it, as in a pass over every point.
     const auto takeGap = [&](int i, const CPoint& p) {
@@ -386,6 +411,7 @@ const CPlotView::PassSummary& CPlotView::Summary(double extent)
                 reducer.Finish();
                 s.sweepStarts.push_back(s.curve.size());
             }
+            takeBreak(i);
             const CPoint p(mapping.Column(x[i]), mapping.Row(y[i]));
             if (takeGap(i, p))
                 continue;
@@ -394,6 +420,7 @@ const CPlotView::PassSummary& CPlotView::Summary(double extent)
         }
     } else {
         for (int i = 0; i < count; ++i) {
+            takeBreak(i);
             const CPoint p(mapping.Column(static_cast<float>(i)), mapping.Row(y[i]));
             if (takeGap(i, p))
                 continue;

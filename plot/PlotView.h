@@ -207,6 +207,7 @@ public:
     const PassSummary& Summary(double extent);
     void DrawSummaryCurve(const PassSummary& summary);
     void DrawSweep(CDC& dc, const CPoint* mapped, int from, int to, bool gaps);
+    void DrawPieces(CDC& dc, const CPoint* mapped, int from, int to, bool gaps);
     // Whether point i is a gap: its x or y is not a number. The curve lifts its pen there and
     // draws nothing to it.
     bool IsGap(int i) const
@@ -219,6 +220,10 @@ public:
     // Whether a NaN x or y is a gap in the curve: on when the reads leave gaps at missing
     // values (--gaps); off, a NaN is drawn as any other value is mapped.
     bool m_gapsAtNaN = false;
+    // Points that begin a sweep of their own whatever their x (the start of each block of a
+    // file read block by block), in rising order: the curve lifts its pen before each. Those
+    // who change it note the data changed.
+    std::vector<std::size_t> m_sweepBreaks;
     void DrawSummaryMarkers(const PassSummary& summary, int h);
     void DrawSummaryDots(const PassSummary& summary);
     // The places that write the arrays in place (a file read into them, the log switches)

@@ -44,6 +44,7 @@ const OptionRow kOptions[] = {
     {{"skip"}, "N", "Pass over the first N lines of a file before its header and data."},
     {{"comment"}, "CHAR", "Pass over lines that begin with CHAR (after blanks), anywhere."},
     {{"gaps"}, nullptr, "Leave a gap at a missing value instead of repeating the one before."},
+    {{"all-blocks"}, nullptr, "Read every block of data lines, each its own sweep."},
     {{"follow"}, nullptr, "Follow the data file as it grows (the menu's Follow File)."},
     // Export.
     {{"o", "export"}, "PATH", "Write the graph to PATH (.png or .svg) and end; no window."},
@@ -203,6 +204,7 @@ bool StoreReadOptions(const QCommandLineParser& parser, CommandLineOptions& opti
         options.comment = static_cast<char>(value[0].unicode());
     }
     options.gaps = parser.isSet(QStringLiteral("gaps"));
+    options.allBlocks = parser.isSet(QStringLiteral("all-blocks"));
     return true;
 }
 

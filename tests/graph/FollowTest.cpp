@@ -233,6 +233,26 @@ TEST_F(FollowTest, FieldsThatNoLineHasAreNotedWhileFollowing)
     EXPECT_EQ(Ys().back(), 40.0f);
 }
 
+// Read block by block, the blocks' starts follow the points: new blocks where their points
+// land, old ones moved along as the oldest points go.
+TEST_F(FollowTest, BlockStartsMoveWithThePointsWhileFollowing)
+{
+    m_graph.m_readOptions.allBlocks = true;
+    m_graph.m_maxPoints = 4;
+    Write("1 1\n2 2\n\n3 3\n");
+    ChooseFollow();
+    ASSERT_EQ(Xs(), (std::vector<float>{1, 2, 3}));
+    EXPECT_EQ(m_graph.m_sweepBreaks, (std::vector<std::size_t>{2}));
+    Append("\n4 4\n");
+    ASSERT_TRUE(WaitForX({1, 2, 3, 4}));
+    EXPECT_EQ(m_graph.m_sweepBreaks, (std::vector<std::size_t>{2, 3}));
+    // Two points go: the first block's start falls out, the others move two places.
+    Append("5 5\n\n6 6\n");
+    ASSERT_TRUE(WaitForX({3, 4, 5, 6}));
+    EXPECT_EQ(m_graph.m_sweepBreaks, (std::vector<std::size_t>{1, 3}));
+    ChooseFollow();
+}
+
 TEST_F(FollowTest, NewPointsComeAsLogarithmsOnALogAxis)
 {
     Write("1 10\n");

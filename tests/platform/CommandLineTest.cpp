@@ -189,10 +189,12 @@ TEST(CommandLineTest, TakesTheLinesToSkipAndTheCommentCharacter)
         int skipLines = 0;
         char comment = '\0';
         bool gaps = false;
+        bool allBlocks = false;
     };
     const Row rows[] = {
         {{"--skip", "1", "f.dat"}, "", 1},
         {{"--gaps", "f.dat"}, "", 0, '\0', true},
+        {{"--all-blocks", "f.dat"}, "", 0, '\0', false, true},
         {{"--skip=0", "--comment", "#"}, "", 0, '#'},
         {{"--comment", "%", "--skip", "12"}, "", 12, '%'},
         {{"--skip", "-1"}, "bad --skip '-1': a whole number of lines from 0"},
@@ -215,6 +217,7 @@ TEST(CommandLineTest, TakesTheLinesToSkipAndTheCommentCharacter)
         EXPECT_EQ(parsed.options.skipLines, row.skipLines);
         EXPECT_EQ(parsed.options.comment, row.comment);
         EXPECT_EQ(parsed.options.gaps, row.gaps);
+        EXPECT_EQ(parsed.options.allBlocks, row.allBlocks);
     }
 }
 

@@ -319,6 +319,36 @@ TEST_F(SummaryPaintTest, AGapLiftsThePenOverItInBothWaysOfDrawing)
     m_view.m_gapsAtNaN = false;
 }
 
+// A break begins a sweep of its own wherever x goes: the pen is lifted before it, drawn from
+// every point and from the summary alike.
+TEST_F(SummaryPaintTest, ABreakBeginsASweepInBothWaysOfDrawing)
+{
+    std::vector<float> xs(100000);
+    std::vector<float> ys(xs.size());
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        xs[i] = static_cast<float>(i);
+        // Each block of 25,000 points climbs from 0 to 900; without breaks the pen falls back
+        // down from 900 to 0 between blocks.
+        ys[i] = static_cast<float>((i % 25000) * 900 / 25000);
+    }
+    SetPoints(xs, ys);
+    SetOptions("aj");
+    for (const bool breaks : {true, false}) {
+        SCOPED_TRACE(breaks);
+        m_view.m_sweepBreaks =
+            breaks ? std::vector<std::size_t>{25000, 50000, 75000} : std::vector<std::size_t>{};
+        m_view.NoteDataChanged();
+        ExpectSamePass();
+        // The fall between blocks would cross the plot's middle row right at each block's start.
+        const int column = m_view.DataToPixelX(50000.0f);
+        int fallPixels = 0;
+        for (int py = kPlotTop + 20; py < kPlotTop + kPlotHeight - 20; ++py)
+            fallPixels += Pixel(column, py) == m_view.m_curveColour;
+        EXPECT_EQ(fallPixels > 10, !breaks);
+    }
+    m_view.m_sweepBreaks.clear();
+}
+
 // The summary is kept between passes and made again when the data (written in place and
 // noted), the ranges or the plot area's size change.
 TEST_F(SummaryPaintTest, SummaryFollowsTheDataTheRangesAndTheSize)
