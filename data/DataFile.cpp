@@ -23,6 +23,7 @@
 #endif
 
 #include "data/DataFileRules.h"
+#include "data/Descriptor.h"
 #include "data/LinePairScan.h"
 #include "data/LineReader.h"
 #include "data/NumberScan.h"
@@ -162,17 +163,11 @@ numberscan::PairForm FormOf(Separator separator)
 // ever, are refused here.
 int OpenPlainDescriptor(const char* path, std::string& problem, std::size_t& size)
 {
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        problem = std::strerror(errno);
-        return -1;
-    }
     struct stat info {};
-    if (fstat(fd, &info) != 0) {
-        problem = std::strerror(errno);
-    } else if (S_ISDIR(info.st_mode)) {
-        problem = std::strerror(EISDIR);
-    } else if (!S_ISREG(info.st_mode)) {
+    const int fd = OpenAndLook(path, info, problem);
+    if (fd < 0)
+        return -1;
+    if (!S_ISREG(info.st_mode)) {
         problem = kNotRegularFile;
     } else {
         size = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
@@ -204,26 +199,7 @@ std::FILE* OpenPlainFile(const char* path, std::string& problem)
 
 using namespace datafile;
 
-namespace {
-
-// Closes the descriptor it holds, if any, when it goes.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-}  // namespace
+namespace {}  // namespace
 
 void TabsToCommas(char* line)
 {

@@ -103,4 +103,10 @@ DataFileRead ReadLineByLine(const char* path, int skipLines, float* xValues, flo
 DataFileRead ReadPointsFrom(CLineReader& reader, int skipLines, float* xValues, float* yValues,
                             int maxPoints, bool countRest, const DataReadOptions& options);
 
+// The most points an owned read takes without a limit of the caller's: half of the computer's
+// memory in points. And the refusal of a file with more, in the count the user knows the file
+// by (its own, not a capped one).
+std::size_t HalfOfMemoryInPoints();
+std::string TooManyPoints(long long inFile);
+
 }  // namespace datafile

@@ -1,5 +1,7 @@
 #include "data/DataStream.h"
 
+#include "data/Descriptor.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -67,21 +69,13 @@ int OpenDataStream(const char* path, std::string& problem)
     // Without waiting: a FIFO's open would wait for a writer, where no cancel reaches it; the
     // reads wait instead, a little at a time. The descriptor is the read's own, so it may stay
     // so.
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        problem = std::strerror(errno);
-        return -1;
-    }
     struct stat info {};
-    if (fstat(fd, &info) != 0) {
-        problem = std::strerror(errno);
-    } else if (S_ISDIR(info.st_mode)) {
-        problem = std::strerror(EISDIR);
-    } else if (!IsStreamKind(info.st_mode)) {
-        problem = kNotAStream;
-    } else {
+    const int fd = OpenAndLook(path, info, problem);
+    if (fd < 0)
+        return -1;
+    if (IsStreamKind(info.st_mode))
         return fd;
-    }
+    problem = kNotAStream;
     close(fd);
     return -1;
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "data/DataFileRules.h"
+#include "data/Descriptor.h"
 #include "data/LineReader.h"
 #include "data/TextSource.h"
 
@@ -16,23 +17,6 @@ namespace {
 
 // The least room tried when the system refuses a larger reservation.
 constexpr std::size_t kLeastRoom = std::size_t{1} << 20;
-
-// Closes the descriptor it holds, if any, when it goes.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 // Room for up to Capacity() points, reserved without being committed: a page of memory is
 // taken only once a point is written into it, so that room for the most points a read may
@@ -94,31 +78,15 @@ private:
     std::size_t m_capacity = 0;
 };
 
-// As the parallel reader's limit: half of the computer's memory in points.
-std::size_t HalfOfMemoryInPoints()
-{
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0)
-        return SIZE_MAX / (2 * sizeof(float));
-    return static_cast<std::size_t>(pages) / 2 * static_cast<std::size_t>(pageSize) /
-           (2 * sizeof(float));
-}
-
-// The parallel reader's words for the same refusal, with the count the user knows the file by.
-std::string TooManyPoints(long long inFile)
-{
-    return "The file holds " + std::to_string(inFile) + " points, more than there is memory for.";
-}
-
 // The read itself, from a line reader on a source made for it.
 DataFilePoints ReadInOnePass(CLineReader& reader, int skipLines, std::size_t maxPoints,
                              const ParallelReadOptions& options, std::string* problem)
 {
     DataFilePoints points;
     points.sequential = true;
-    const std::size_t limit = std::min(
-        options.pointLimit != 0 ? options.pointLimit : HalfOfMemoryInPoints(), kMostOwnedPoints);
+    const std::size_t limit =
+        std::min(options.pointLimit != 0 ? options.pointLimit : datafile::HalfOfMemoryInPoints(),
+                 kMostOwnedPoints);
     const std::size_t cap =
         maxPoints != 0 ? std::min(maxPoints, kMostOwnedPoints) : kMostOwnedPoints;
     PointRoom room;
@@ -147,7 +115,7 @@ DataFilePoints ReadInOnePass(CLineReader& reader, int skipLines, std::size_t max
     points.report = read.report;
     const auto inFile = static_cast<std::size_t>(read.inFile);
     if (std::min(inFile, cap) > room.Capacity()) {
-        points.error = TooManyPoints(read.inFile);
+        points.error = datafile::TooManyPoints(read.inFile);
         return points;
     }
     try {
@@ -156,7 +124,7 @@ DataFilePoints ReadInOnePass(CLineReader& reader, int skipLines, std::size_t max
     } catch (const std::bad_alloc&) {
         points.x = {};
         points.y = {};
-        points.error = TooManyPoints(read.inFile);
+        points.error = datafile::TooManyPoints(read.inFile);
     }
     return points;
 }

@@ -746,23 +746,6 @@ private:
     float* m_y;
 };
 
-std::size_t HalfOfMemoryInPoints()
-{
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0)
-        return SIZE_MAX / (2 * sizeof(float));
-    return static_cast<std::size_t>(pages) / 2 * static_cast<std::size_t>(pageSize) /
-           (2 * sizeof(float));
-}
-
-// The file's own count, not the capped one that did not fit: that is the number the user knows
-// the file by.
-std::string TooManyPoints(long long inFile)
-{
-    return "The file holds " + std::to_string(inFile) + " points, more than there is memory for.";
-}
-
 class OwnedArrays : public PointSink {
 public:
     OwnedArrays(DataFilePoints& points, std::size_t limit)
@@ -772,7 +755,7 @@ public:
                std::string& error) override
     {
         if (count > m_limit) {
-            error = TooManyPoints(inFile);
+            error = datafile::TooManyPoints(inFile);
             return false;
         }
         try {
@@ -781,7 +764,7 @@ public:
         } catch (const std::bad_alloc&) {
             m_points.x = {};
             m_points.y = {};
-            error = TooManyPoints(inFile);
+            error = datafile::TooManyPoints(inFile);
             return false;
         }
         x = m_points.x.data();
@@ -868,7 +851,8 @@ DataFilePoints ReadDataFilePoints(const char* path, int skipLines, std::size_t m
                                   const ParallelReadOptions& options)
 {
     DataFilePoints points;
-    const std::size_t limit = options.pointLimit != 0 ? options.pointLimit : HalfOfMemoryInPoints();
+    const std::size_t limit =
+        options.pointLimit != 0 ? options.pointLimit : datafile::HalfOfMemoryInPoints();
     OwnedArrays sink(points, limit);
     LoadedRead read = ReadLoaded(path, skipLines, maxPoints, sink, options);
     switch (read.outcome) {
@@ -896,3 +880,22 @@ DataFilePoints ReadDataFilePoints(const char* path, int skipLines, std::size_t m
     }
     return points;
 }
+
+namespace datafile {
+
+std::size_t HalfOfMemoryInPoints()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return SIZE_MAX / (2 * sizeof(float));
+    return static_cast<std::size_t>(pages) / 2 * static_cast<std::size_t>(pageSize) /
+           (2 * sizeof(float));
+}
+
+std::string TooManyPoints(long long inFile)
+{
+    return "The file holds " + std::to_string(inFile) + " points, more than there is memory for.";
+}
+
+}  // namespace datafile
