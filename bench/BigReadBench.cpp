@@ -1,7 +1,12 @@
 // Reading a big data file: the program's sequential reader, the parallel reader, and the bare
 // cost of getting the same bytes with no parsing at all (read() into a buffer, counting the
 // newlines; and mapping the file and touching every page), so that the figures say how close
-// the readers come to what the file costs to look at.
+// the readers come to what the file costs to look at. Each reader also runs with every value
+// kept exactly (the ...Exact runs: a double beside each float), beside the same run without.
+//
+// The readers' runs say their peak memory too (peak_MiB): how far the resident size of a child
+// process that makes one read as the run does rose above where it started, its arrays
+// included, so that a run with the doubles and one without can be set side by side.
 //
 // The files hold "%.6f %.6g" lines, 1,000,000 and 10,000,000 of them unless
 // TRAZEL_BIG_READ_LINES names other counts (a comma-separated list; the test run asks for a
@@ -14,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -22,8 +28,10 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "data/DataFile.h"
@@ -93,47 +101,143 @@ void Describe(benchmark::State& state, long lines)
     state.counters["cores"] = std::thread::hardware_concurrency();
 }
 
-void Sequential(benchmark::State& state, long lines)
+// A field of /proc/self/status in KiB ("VmRSS", "VmHWM"), or -1.
+long StatusKibibytes(const char* field)
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr)
+        return -1;
+    char line[256];
+    long kib = -1;
+    const std::size_t length = std::strlen(field);
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::strncmp(line, field, length) == 0 && line[length] == ':')
+            kib = std::strtol(line + length + 1, nullptr, 10);
+    }
+    std::fclose(status);
+    return kib;
+}
+
+// How many MiB the read that `readOnce` makes takes at its peak, measured in a child process: the
+// memory the benchmarks before it freed is given back first, and every large block comes
+// from the system, so that what the read touches is what it adds. 0 where it cannot be told.
+template <class Read>
+double PeakMebibytes(const Read& readOnce)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return 0.0;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+        malloc_trim(0);
+        // The peak starts again from here (Linux's "5" of clear_refs).
+        const int clear = open("/proc/self/clear_refs", O_WRONLY | O_CLOEXEC);
+        const bool cleared = clear >= 0 && write(clear, "5", 1) == 1;
+        if (clear >= 0)
+            close(clear);
+        const long before = StatusKibibytes("VmRSS");
+        readOnce();
+        const long peak = StatusKibibytes("VmHWM");
+        const double mib = cleared && before >= 0 && peak >= before
+                               ? static_cast<double>(peak - before) / 1024.0
+                               : 0.0;
+        const ssize_t wrote = write(ends[1], &mib, sizeof mib);
+        _exit(wrote == sizeof mib ? 0 : 1);
+    }
+    close(ends[1]);
+    double mib = 0.0;
+    if (child < 0 || read(ends[0], &mib, sizeof mib) != sizeof mib)
+        mib = 0.0;
+    close(ends[0]);
+    int status = 0;
+    if (child > 0)
+        waitpid(child, &status, 0);
+    return mib;
+}
+
+// The caller's arrays for `lines` points, with room for the doubles when `exact`.
+struct Arrays {
+    Arrays(long lines, bool exact)
+        : x(lines), y(lines), xExact(exact ? lines : 0), yExact(exact ? lines : 0)
+    {}
+    double* XExact() { return xExact.empty() ? nullptr : xExact.data(); }
+    double* YExact() { return yExact.empty() ? nullptr : yExact.data(); }
+    std::vector<float> x, y;
+    std::vector<double> xExact, yExact;
+};
+
+void SequentialRead(benchmark::State& state, long lines, bool exact)
 {
     const std::string& path = Files().Path(lines);
-    std::vector<float> xs(lines), ys(lines);
+    auto readOnce = [&](Arrays& a) {
+        return ReadAndCountDataFile(path.c_str(), 0, a.x.data(), a.y.data(), a.XExact(), a.YExact(),
+                                    static_cast<int>(lines), {})
+            .stored;
+    };
+    state.counters["peak_MiB"] = PeakMebibytes([&] {
+        Arrays arrays(lines, exact);
+        readOnce(arrays);
+    });
+    Arrays arrays(lines, exact);
     for (auto _ : state) {
-        const DataFileRead read =
-            ReadAndCountDataFile(path.c_str(), 0, xs.data(), ys.data(), static_cast<int>(lines));
-        if (read.stored != lines)
+        if (readOnce(arrays) != lines)
             state.SkipWithError("the reader did not read every line");
-        benchmark::DoNotOptimize(xs.data());
-        benchmark::DoNotOptimize(ys.data());
+        benchmark::DoNotOptimize(arrays.x.data());
+        benchmark::DoNotOptimize(arrays.xExact.data());
     }
     Describe(state, lines);
 }
 
-void Parallel(benchmark::State& state, long lines)
+void ParallelRead(benchmark::State& state, long lines, bool exact)
 {
     const std::string& path = Files().Path(lines);
-    std::vector<float> xs(lines), ys(lines);
+    auto readOnce = [&](Arrays& a) {
+        return ReadAndCountDataFileParallel(path.c_str(), 0, a.x.data(), a.y.data(), a.XExact(),
+                                            a.YExact(), static_cast<int>(lines), {});
+    };
+    state.counters["peak_MiB"] = PeakMebibytes([&] {
+        Arrays arrays(lines, exact);
+        readOnce(arrays);
+    });
+    Arrays arrays(lines, exact);
     for (auto _ : state) {
-        const ParallelDataFileRead read = ReadAndCountDataFileParallel(
-            path.c_str(), 0, xs.data(), ys.data(), static_cast<int>(lines));
+        const ParallelDataFileRead read = readOnce(arrays);
         if (read.stored != lines || read.sequential)
             state.SkipWithError("the parallel reader did not read every line itself");
-        benchmark::DoNotOptimize(xs.data());
-        benchmark::DoNotOptimize(ys.data());
+        benchmark::DoNotOptimize(arrays.x.data());
+        benchmark::DoNotOptimize(arrays.xExact.data());
     }
     Describe(state, lines);
 }
 
 // The same into arrays of its own, their allocation included.
-void ParallelOwned(benchmark::State& state, long lines)
+void ParallelOwnedRead(benchmark::State& state, long lines, bool exact)
 {
     const std::string& path = Files().Path(lines);
+    ParallelReadOptions options;
+    options.read.exact = exact;
+    auto readOnce = [&] { return ReadDataFilePoints(path.c_str(), 0, 0, options); };
+    state.counters["peak_MiB"] = PeakMebibytes([&] { readOnce(); });
     for (auto _ : state) {
-        const DataFilePoints points = ReadDataFilePoints(path.c_str(), 0);
-        if (points.x.size() != static_cast<std::size_t>(lines))
+        const DataFilePoints points = readOnce();
+        if (points.x.size() != static_cast<std::size_t>(lines) ||
+            points.xExact.size() != (exact ? points.x.size() : 0))
             state.SkipWithError("the parallel reader did not read every line");
         benchmark::DoNotOptimize(points.x.data());
     }
     Describe(state, lines);
+}
+
+void Sequential(benchmark::State& state, long lines) { SequentialRead(state, lines, false); }
+void SequentialExact(benchmark::State& state, long lines) { SequentialRead(state, lines, true); }
+void Parallel(benchmark::State& state, long lines) { ParallelRead(state, lines, false); }
+void ParallelExact(benchmark::State& state, long lines) { ParallelRead(state, lines, true); }
+void ParallelOwned(benchmark::State& state, long lines) { ParallelOwnedRead(state, lines, false); }
+void ParallelOwnedExact(benchmark::State& state, long lines)
+{
+    ParallelOwnedRead(state, lines, true);
 }
 
 // No parsing: read() in blocks of a megabyte, counting the newlines.
@@ -204,8 +308,13 @@ std::vector<long> LineCounts()
 const bool kRegistered = [] {
     using Run = void (*)(benchmark::State&, long);
     const std::pair<const char*, Run> runs[] = {
-        {"BM_BigSequential", Sequential},       {"BM_BigParallel", Parallel},
-        {"BM_BigParallelOwned", ParallelOwned}, {"BM_BigReadCountNewlines", ReadAndCountNewlines},
+        {"BM_BigSequential", Sequential},
+        {"BM_BigSequentialExact", SequentialExact},
+        {"BM_BigParallel", Parallel},
+        {"BM_BigParallelExact", ParallelExact},
+        {"BM_BigParallelOwned", ParallelOwned},
+        {"BM_BigParallelOwnedExact", ParallelOwnedExact},
+        {"BM_BigReadCountNewlines", ReadAndCountNewlines},
         {"BM_BigMapTouch", MapAndTouch},
     };
     for (const long lines : LineCounts()) {

@@ -22,7 +22,8 @@ struct DataStreamToRead {
 class BackgroundRead {
 public:
     // Starts reading `path` as ReadDataFilePoints does, with up to maxPoints points (0: all),
-    // the fields of `read` and at most pointLimit points' room (0: what memory holds). A
+    // the options of `read` (its fields, and with `exact` the doubles beside the floats) and at
+    // most pointLimit points' room (0: what memory holds). A
     // compressed file is read as ReadCompressedDataFilePoints reads it (data/OnePassRead.h).
     BackgroundRead(std::string path, int skipLines, std::size_t maxPoints,
                    const DataReadOptions& read = {}, std::size_t pointLimit = 0);

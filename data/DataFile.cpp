@@ -237,9 +237,9 @@ inline const char* FindNewline(const char* p, std::size_t window)
 // How a block line is read: the pair scan for the first two fields, the common case, which
 // goes to it without a call between, or the scan of the fields asked for.
 // Returns how many fields it read (numberscan::ScanFields).
-template <bool kFirstTwo>
+template <bool kFirstTwo, class Number>
 int ScanLine(const char* begin, const char* end, const char* readable, numberscan::PairForm form,
-             const DataReadOptions& options, float& x, float& y)
+             const DataReadOptions& options, Number& x, Number& y)
 {
     if constexpr (kFirstTwo)
         return numberscan::ScanPair(begin, end, readable, form, x, y);
@@ -282,12 +282,16 @@ bool IsSpecial(const char* begin, const char* newline, const DataReadOptions& op
 // With kCountFields, `widest` becomes the most fields a line read had, and the loop stops once
 // a line has reached the later of the two fields, for the loop without the count to go on: the
 // count, small as it is, shows in this loop's time. A line that is no common pair adds what it
-// lacks to `missing`, and with DataReadOptions::gaps its values start as gaps.
-template <bool kFirstTwo, bool kCountFields>
-int ReadBufferedLines(CLineReader& reader, const LoopRules& rules, float& x, float& y, int& widest,
-                      long long& missing, float* xValues, float* yValues, int count, int maxPoints)
+// lacks to `missing`, and with DataReadOptions::gaps its values start as gaps. Number is float,
+// or numberscan::Exact for values kept exactly too.
+template <bool kFirstTwo, bool kCountFields, class Number>
+int ReadBufferedLines(CLineReader& reader, const LoopRules& rules, Number& x, Number& y,
+                      int& widest, long long& missing, const PointArrays& arrays, int count,
+                      int maxPoints)
 {
     const DataReadOptions& options = rules.options;
+    // The arrays in registers: no store into them can move them.
+    const PointArrays to = arrays;
     const int lastField = std::max(options.xColumn, options.yColumn);
     const std::size_t window =
         options.longestLine < SIZE_MAX ? options.longestLine + 1 : options.longestLine;
@@ -307,13 +311,14 @@ int ReadBufferedLines(CLineReader& reader, const LoopRules& rules, float& x, flo
         if (!(kFirstTwo && numberscan::ScanLinePair(p, rules.form, x, y))) {
             if (rules.mayBeSpecial && IsSpecial(p, newline, options))
                 break;
-            if (options.gaps)
-                x = y = GapValue();
+            if (options.gaps) {
+                MakeGap(x);
+                MakeGap(y);
+            }
             fields = ScanLine<kFirstTwo>(p, newline, readable, rules.form, options, x, y);
             missing += MissingValues(fields, options);
         }
-        xValues[count] = x;
-        yValues[count] = y;
+        StorePoint(to, static_cast<std::size_t>(count), x, y);
         ++count;
         p = newline + 1;
         if constexpr (kCountFields) {
@@ -328,24 +333,26 @@ int ReadBufferedLines(CLineReader& reader, const LoopRules& rules, float& x, flo
 
 // The loop that counts, out of line: inlined beside the one that does not, it costs that one
 // a tenth of its time, which the read of every ordinary file would pay.
-template <bool kFirstTwo>
+template <bool kFirstTwo, class Number>
 [[gnu::noinline]] int ReadBufferedLinesCounting(CLineReader& reader, const LoopRules& rules,
-                                                float& x, float& y, int& widest, long long& missing,
-                                                float* xValues, float* yValues, int count,
-                                                int maxPoints)
+                                                Number& x, Number& y, int& widest,
+                                                long long& missing, const PointArrays& to,
+                                                int count, int maxPoints)
 {
-    return ReadBufferedLines<kFirstTwo, true>(reader, rules, x, y, widest, missing, xValues,
-                                              yValues, count, maxPoints);
+    return ReadBufferedLines<kFirstTwo, true>(reader, rules, x, y, widest, missing, to, count,
+                                              maxPoints);
 }
 
 // One read of a file: the lines from the reader, judged by the rules (datafile::JudgeLine),
-// the points in the caller's arrays, and the report of how it went.
+// the points in the caller's arrays, and the report of how it went. Number is float, or
+// numberscan::Exact where the doubles are kept too.
+template <class Number>
 class SequentialRead {
 public:
-    SequentialRead(CLineReader& reader, const DataReadOptions& options, float* xValues,
-                   float* yValues, int maxPoints)
-        : m_reader(reader), m_options(options), m_xValues(xValues), m_yValues(yValues),
-          m_maxPoints(maxPoints), m_firstTwo(options.DefaultColumns()),
+    SequentialRead(CLineReader& reader, const DataReadOptions& options, const PointArrays& to,
+                   int maxPoints)
+        : m_reader(reader), m_options(options), m_to(to), m_maxPoints(maxPoints),
+          m_firstTwo(options.DefaultColumns()),
           m_lastField(std::max(options.xColumn, options.yColumn)),
           // A comment character that may begin a number line would be read as one there.
           m_bufferLoop(options.comment == '\0' || !InSet(kBlockStartSet, options.comment))
@@ -373,8 +380,10 @@ public:
         return true;
     }
 
-    // The points after the first, up to maxPoints, the end of the data or of the file.
-    void ReadOn()
+    // The points after the first, up to maxPoints, the end of the data or of the file. Out of
+    // line: inlined into the read around it, its loop over the buffer keeps fewer values in
+    // registers and costs a twentieth more.
+    [[gnu::noinline]] void ReadOn()
     {
         std::string_view line;
         while (m_count < m_maxPoints && m_phase != Phase::Ended) {
@@ -459,8 +468,10 @@ private:
     // The point of one line given by ReadLine.
     void AddPoint(std::string_view line)
     {
-        if (m_options.gaps)
-            m_x = m_y = GapValue();
+        if (m_options.gaps) {
+            MakeGap(m_x);
+            MakeGap(m_y);
+        }
         const char* const end = line.data() + line.size();
         const int fields = m_firstTwo ? ScanLine<true>(line.data(), end, m_reader.ReadableEnd(),
                                                        m_form, m_options, m_x, m_y)
@@ -468,8 +479,7 @@ private:
                                                         m_form, m_options, m_x, m_y);
         m_widest = std::max(m_widest, fields);
         m_missing += MissingValues(fields, m_options);
-        m_xValues[m_count] = m_x;
-        m_yValues[m_count] = m_y;
+        StorePoint(m_to, static_cast<std::size_t>(m_count), m_x, m_y);
         ++m_count;
         m_report.lastLine = m_lines;
     }
@@ -483,19 +493,17 @@ private:
         const int before = m_count;
         const bool counting = m_widest < m_lastField;
         if (m_firstTwo) {
-            m_count = counting ? ReadBufferedLinesCounting<true>(m_reader, rules, m_x, m_y,
-                                                                 m_widest, m_missing, m_xValues,
-                                                                 m_yValues, m_count, m_maxPoints)
-                               : ReadBufferedLines<true, false>(m_reader, rules, m_x, m_y, m_widest,
-                                                                m_missing, m_xValues, m_yValues,
-                                                                m_count, m_maxPoints);
+            m_count = counting
+                          ? ReadBufferedLinesCounting<true>(m_reader, rules, m_x, m_y, m_widest,
+                                                            m_missing, m_to, m_count, m_maxPoints)
+                          : ReadBufferedLines<true, false>(m_reader, rules, m_x, m_y, m_widest,
+                                                           m_missing, m_to, m_count, m_maxPoints);
         } else {
-            m_count = counting ? ReadBufferedLinesCounting<false>(m_reader, rules, m_x, m_y,
-                                                                  m_widest, m_missing, m_xValues,
-                                                                  m_yValues, m_count, m_maxPoints)
-                               : ReadBufferedLines<false, false>(m_reader, rules, m_x, m_y,
-                                                                 m_widest, m_missing, m_xValues,
-                                                                 m_yValues, m_count, m_maxPoints);
+            m_count = counting
+                          ? ReadBufferedLinesCounting<false>(m_reader, rules, m_x, m_y, m_widest,
+                                                             m_missing, m_to, m_count, m_maxPoints)
+                          : ReadBufferedLines<false, false>(m_reader, rules, m_x, m_y, m_widest,
+                                                            m_missing, m_to, m_count, m_maxPoints);
         }
         // Every line the loop took was a point.
         if (m_count != before) {
@@ -506,8 +514,7 @@ private:
 
     CLineReader& m_reader;
     const DataReadOptions& m_options;
-    float* m_xValues;
-    float* m_yValues;
+    PointArrays m_to;
     int m_maxPoints;
     bool m_firstTwo;
     int m_lastField;
@@ -517,8 +524,8 @@ private:
     numberscan::PairForm m_form = numberscan::PairForm::Blanks;
     // The parse values carry over from point to point; what the first data line leaves
     // unsupplied is 0.
-    float m_x = 0.0f;
-    float m_y = 0.0f;
+    Number m_x{};
+    Number m_y{};
     int m_count = 0;
     long long m_beyond = 0;  // points counted after maxPoints
     int m_widest = 0;
@@ -527,11 +534,36 @@ private:
     DataReadReport m_report;
 };
 
-// The reader's one loop. With countRest, a read that stops at maxPoints goes on through the
-// rest of the data to count its points: the lines are cut as for reading, and judged without
-// a number being parsed; and the lines after the data are counted.
-DataFileRead ReadPoints(const char* path, int skipLines, float* xValues, float* yValues,
-                        int maxPoints, bool countRest, const DataReadOptions& options)
+// The reader's one loop, on the reader's lines. With countRest, a read that stops at
+// maxPoints goes on through the rest of the data to count its points: the lines are cut as for
+// reading, and judged without a number being parsed; and the lines after the data are counted.
+template <class Number>
+DataFileRead ReadLines(CLineReader& reader, long long skipLines, const PointArrays& to,
+                       int maxPoints, bool countRest, const DataReadOptions& options)
+{
+    SequentialRead<Number> read(reader, options, to, maxPoints);
+    if (read.Start(skipLines)) {
+        read.ReadOn();
+        if (countRest && read.Count() == maxPoints)
+            read.CountOn();
+    }
+    return read.Finish(countRest);
+}
+
+// The loop for floats alone, or for floats and doubles.
+DataFileRead ReadLinesInto(CLineReader& reader, int skipLines, const PointArrays& to, int maxPoints,
+                           bool countRest, const DataReadOptions& options)
+{
+    if (maxPoints <= 0)
+        return {};
+    const long long skip = LinesToSkip(skipLines, options);
+    return to.KeepsExact()
+               ? ReadLines<numberscan::Exact>(reader, skip, to, maxPoints, countRest, options)
+               : ReadLines<float>(reader, skip, to, maxPoints, countRest, options);
+}
+
+DataFileRead ReadPoints(const char* path, int skipLines, const PointArrays& to, int maxPoints,
+                        bool countRest, const DataReadOptions& options)
 {
     if (maxPoints <= 0)
         return {};
@@ -541,13 +573,14 @@ DataFileRead ReadPoints(const char* path, int skipLines, float* xValues, float* 
     if (file.Get() < 0)
         return {};
     CLineReader reader(file.Get(), size);
-    SequentialRead read(reader, options, xValues, yValues, maxPoints);
-    if (read.Start(LinesToSkip(skipLines, options))) {
-        read.ReadOn();
-        if (countRest && read.Count() == maxPoints)
-            read.CountOn();
-    }
-    return read.Finish(countRest);
+    return ReadLinesInto(reader, skipLines, to, maxPoints, countRest, options);
+}
+
+DataFileRead ReadPoints(const char* path, int skipLines, float* xValues, float* yValues,
+                        int maxPoints, bool countRest, const DataReadOptions& options)
+{
+    return ReadPoints(path, skipLines, PointArrays{xValues, yValues}, maxPoints, countRest,
+                      options);
 }
 
 }  // namespace
@@ -558,15 +591,14 @@ namespace datafile {
 DataFileRead ReadPointsFrom(CLineReader& reader, int skipLines, float* xValues, float* yValues,
                             int maxPoints, bool countRest, const DataReadOptions& options)
 {
-    if (maxPoints <= 0)
-        return {};
-    SequentialRead read(reader, options, xValues, yValues, maxPoints);
-    if (read.Start(LinesToSkip(skipLines, options))) {
-        read.ReadOn();
-        if (countRest && read.Count() == maxPoints)
-            read.CountOn();
-    }
-    return read.Finish(countRest);
+    return ReadLinesInto(reader, skipLines, PointArrays{xValues, yValues}, maxPoints, countRest,
+                         options);
+}
+
+DataFileRead ReadPointsFrom(CLineReader& reader, int skipLines, const PointArrays& to,
+                            int maxPoints, bool countRest, const DataReadOptions& options)
+{
+    return ReadLinesInto(reader, skipLines, to, maxPoints, countRest, options);
 }
 
 namespace {
@@ -577,8 +609,11 @@ struct FileCloser {
 
 }  // namespace
 
-DataFileRead ReadLineByLine(const char* path, int skipLines, float* xValues, float* yValues,
-                            int maxPoints, bool countRest, const DataReadOptions& options)
+namespace {
+
+template <class Number>
+DataFileRead ReadEachLine(const char* path, int skipLines, const PointArrays& to, int maxPoints,
+                          bool countRest, const DataReadOptions& options)
 {
     DataFileRead result;
     if (maxPoints <= 0)
@@ -608,8 +643,8 @@ DataFileRead ReadLineByLine(const char* path, int skipLines, float* xValues, flo
 
     Phase phase = Phase::Seeking;
     numberscan::PairForm form = numberscan::PairForm::Blanks;
-    float x = 0.0f;
-    float y = 0.0f;
+    Number x{};
+    Number y{};
     long long beyond = 0;
     while (more && phase != Phase::Ended && next()) {
         const bool first = result.stored == 0 && beyond == 0;
@@ -633,8 +668,10 @@ DataFileRead ReadLineByLine(const char* path, int skipLines, float* xValues, flo
         }
         if (role == LineRole::BlockStart)
             report.blockStarts.push_back(static_cast<std::size_t>(result.stored));
-        if (options.gaps)
-            x = y = GapValue();
+        if (options.gaps) {
+            MakeGap(x);
+            MakeGap(y);
+        }
         const char* const end = line.data() + line.size();
         const int fields = options.DefaultColumns()
                                ? numberscan::ScanPairReference(line.data(), end, form, x, y)
@@ -642,8 +679,7 @@ DataFileRead ReadLineByLine(const char* path, int skipLines, float* xValues, flo
                                                         options.xColumn, options.yColumn, x, y);
         result.widestLine = std::max(result.widestLine, fields);
         report.missing += MissingValues(fields, options);
-        xValues[result.stored] = x;
-        yValues[result.stored] = y;
+        StorePoint(to, static_cast<std::size_t>(result.stored), x, y);
         ++result.stored;
         if (result.stored == maxPoints && !countRest)
             break;
@@ -652,6 +688,23 @@ DataFileRead ReadLineByLine(const char* path, int skipLines, float* xValues, flo
     if (countRest)
         FinishReport(report, lines, reader.ReadRest(options.comment));
     return result;
+}
+
+}  // namespace
+
+DataFileRead ReadLineByLine(const char* path, int skipLines, const PointArrays& to, int maxPoints,
+                            bool countRest, const DataReadOptions& options)
+{
+    return to.KeepsExact()
+               ? ReadEachLine<numberscan::Exact>(path, skipLines, to, maxPoints, countRest, options)
+               : ReadEachLine<float>(path, skipLines, to, maxPoints, countRest, options);
+}
+
+DataFileRead ReadLineByLine(const char* path, int skipLines, float* xValues, float* yValues,
+                            int maxPoints, bool countRest, const DataReadOptions& options)
+{
+    return ReadLineByLine(path, skipLines, PointArrays{xValues, yValues}, maxPoints, countRest,
+                          options);
 }
 
 long long CountRestOfBlock(CLineReader& reader, long long counted)
@@ -685,6 +738,22 @@ DataFileRead ReadAndCountDataFile(const char* path, int skipLines, float* xValue
                                   int maxPoints, const DataReadOptions& options)
 {
     return ReadPoints(path, skipLines, xValues, yValues, maxPoints, true, options);
+}
+
+int ReadDataFile(const char* path, int skipLines, float* xValues, float* yValues, double* xExact,
+                 double* yExact, int maxPoints, const DataReadOptions& options)
+{
+    return ReadPoints(path, skipLines, PointArrays{xValues, yValues, xExact, yExact}, maxPoints,
+                      false, options)
+        .stored;
+}
+
+DataFileRead ReadAndCountDataFile(const char* path, int skipLines, float* xValues, float* yValues,
+                                  double* xExact, double* yExact, int maxPoints,
+                                  const DataReadOptions& options)
+{
+    return ReadPoints(path, skipLines, PointArrays{xValues, yValues, xExact, yExact}, maxPoints,
+                      true, options);
 }
 
 std::string ColumnsNotReachedNote(const DataReadOptions& options, int widestLine)

@@ -18,6 +18,13 @@
 // byte-order mark at the start is no part of the text, and a UTF-16 file reads as the same
 // text saved as UTF-8 (data/TextSource.h).
 //
+// Each value is a float, the one nearest the number's text (as strtof gives it: ±inf beyond the
+// float range, a denormal or a signed 0 below it). It can also be kept exactly, as the double
+// nearest the text (as std::from_chars gives it, ±inf beyond the double range), beside the
+// float: seconds since 1970 or dates written as yyyymmdd need more digits than a float holds.
+// The double follows the float's rules: a number a line does not supply keeps the previous
+// point's double too, and a gap is a NaN in both.
+//
 // A file compressed with gzip, xz, zstd or bzip2 reads as the text it holds, and a damaged
 // one gives no point; a file whose first 64 KB hold a NUL byte is no text (a picture, a
 // recording) and gives no point either, so the NUL bytes above are those further on
@@ -63,6 +70,11 @@ struct DataReadOptions {
     bool gaps = false;
     // The longest line read, as kLongestDataLine (the tests make it small).
     std::size_t longestLine = kLongestDataLine;
+    // When set, the readers that own their arrays (ReadDataFilePoints and the other readers of
+    // data/ParallelRead.h and data/OnePassRead.h, CFollowReader) also keep each value as a
+    // double, beside its float (the top of this file). A reader into the caller's arrays keeps
+    // the doubles where it is given arrays for them, whatever this says.
+    bool exact = false;
 
     bool DefaultColumns() const { return xColumn == 1 && yColumn == 2; }
 };
@@ -126,6 +138,16 @@ int ReadDataFile(const char* path, int skipLines, float* xValues, float* yValues
                  const DataReadOptions& options);
 DataFileRead ReadAndCountDataFile(const char* path, int skipLines, float* xValues, float* yValues,
                                   int maxPoints, const DataReadOptions& options);
+
+// The same reads with each value also kept exactly: the double of the point stored in
+// xValues[i] goes into xExact[i], and that of yValues[i] into yExact[i], for exactly the
+// elements the floats are stored in, [0, stored). Either may be null, and that axis's doubles
+// are then not kept. The floats are those of the reads above, bit for bit.
+int ReadDataFile(const char* path, int skipLines, float* xValues, float* yValues, double* xExact,
+                 double* yExact, int maxPoints, const DataReadOptions& options);
+DataFileRead ReadAndCountDataFile(const char* path, int skipLines, float* xValues, float* yValues,
+                                  double* xExact, double* yExact, int maxPoints,
+                                  const DataReadOptions& options);
 
 // What to tell the user when no line read reached a field asked for, given the read's
 // widestLine: one short line such as "no line has field 100 (the most is 2)", naming each field

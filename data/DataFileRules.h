@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -77,6 +78,41 @@ inline long long LinesToSkip(int skipLines, const DataReadOptions& options)
 // gives, the same bits from every reader.
 float GapValue();
 
+// The same for a value kept exactly: a NaN for the double too.
+inline void MakeGap(float& value) { value = GapValue(); }
+inline void MakeGap(numberscan::Exact& number)
+{
+    number = {std::numeric_limits<double>::quiet_NaN(), GapValue()};
+}
+
+// Where a read stores its points: the floats, and beside them the doubles of each axis whose
+// array is given (null for an axis whose doubles are not kept).
+struct PointArrays {
+    float* x = nullptr;
+    float* y = nullptr;
+    double* xExact = nullptr;
+    double* yExact = nullptr;
+
+    bool KeepsExact() const { return xExact != nullptr || yExact != nullptr; }
+};
+
+inline void StorePoint(const PointArrays& to, std::size_t at, float x, float y)
+{
+    to.x[at] = x;
+    to.y[at] = y;
+}
+
+inline void StorePoint(const PointArrays& to, std::size_t at, const numberscan::Exact& x,
+                       const numberscan::Exact& y)
+{
+    to.x[at] = x.value;
+    to.y[at] = y.value;
+    if (to.xExact != nullptr)
+        to.xExact[at] = x.exact;
+    if (to.yExact != nullptr)
+        to.yExact[at] = y.exact;
+}
+
 // How many of a point's two values a line that gave `fields` of them (numberscan::ScanFields)
 // lacked.
 inline int MissingValues(int fields, const DataReadOptions& options)
@@ -96,17 +132,25 @@ void FinishReport(DataReadReport& report, long long linesRead, const CLineReader
 // at a time. countRest is as for ReadAndCountDataFile.
 DataFileRead ReadLineByLine(const char* path, int skipLines, float* xValues, float* yValues,
                             int maxPoints, bool countRest, const DataReadOptions& options);
+// The same with the doubles beside the floats where `to` has their arrays, for the first two
+// fields from numberscan::ScanExactReference (std::from_chars, and the float apart from it).
+DataFileRead ReadLineByLine(const char* path, int skipLines, const PointArrays& to, int maxPoints,
+                            bool countRest, const DataReadOptions& options);
 
 // ReadAndCountDataFile's read (ReadDataFile's without countRest) of the text a line reader
 // that the caller made gives: for the readers that choose the source themselves, a stream or
 // a compressed file read in one pass (data/OnePassRead.h).
 DataFileRead ReadPointsFrom(CLineReader& reader, int skipLines, float* xValues, float* yValues,
                             int maxPoints, bool countRest, const DataReadOptions& options);
+// The same with the doubles beside the floats where `to` has their arrays.
+DataFileRead ReadPointsFrom(CLineReader& reader, int skipLines, const PointArrays& to,
+                            int maxPoints, bool countRest, const DataReadOptions& options);
 
 // The most points an owned read takes without a limit of the caller's: half of the computer's
-// memory in points. And the refusal of a file with more, in the count the user knows the file
-// by (its own, not a capped one).
-std::size_t HalfOfMemoryInPoints();
+// memory in points, of two floats each, or with `exact` of two floats and two doubles. And the
+// refusal of a file with more, in the count the user knows the file by (its own, not a capped
+// one).
+std::size_t HalfOfMemoryInPoints(bool exact = false);
 std::string TooManyPoints(long long inFile);
 
 }  // namespace datafile

@@ -52,14 +52,24 @@ std::size_t EndOfLastLine(const char* text, std::size_t size, std::size_t known,
     return 0;
 }
 
+// Drops the first `drop` values, where there are any: the doubles are there only when kept.
+template <class Value>
+void DropFirst(std::vector<Value>& values, std::size_t drop)
+{
+    if (!values.empty())
+        values.erase(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(drop));
+}
+
 // Drops all but the newest `keep` points (none with keep 0), and the starts among the dropped.
 void KeepNewest(CFollowReader::Points& points, std::vector<std::size_t>& starts, std::size_t keep)
 {
     if (keep == 0 || points.x.size() <= keep)
         return;
     const std::size_t drop = points.x.size() - keep;
-    points.x.erase(points.x.begin(), points.x.begin() + static_cast<std::ptrdiff_t>(drop));
-    points.y.erase(points.y.begin(), points.y.begin() + static_cast<std::ptrdiff_t>(drop));
+    DropFirst(points.x, drop);
+    DropFirst(points.y, drop);
+    DropFirst(points.xExact, drop);
+    DropFirst(points.yExact, drop);
     const auto kept = std::find_if(starts.begin(), starts.end(),
                                    [drop](std::size_t start) { return start >= drop; });
     starts.erase(starts.begin(), kept);
@@ -78,6 +88,14 @@ std::size_t MostPendingBytes(std::size_t longest, CTextSource::Encoding encoding
 
 }  // namespace
 
+void CFollowReader::Points::Clear()
+{
+    x.clear();
+    y.clear();
+    xExact.clear();
+    yExact.clear();
+}
+
 void CFollowReader::Reset()
 {
     // What was read goes; how to read stays, or a file cut short would come back in other
@@ -90,8 +108,7 @@ void CFollowReader::Reset()
 
 CFollowReader::Result CFollowReader::Read(const char* path, Points& points, std::size_t keep)
 {
-    points.x.clear();
-    points.y.clear();
+    points.Clear();
     Result result;
     result.widestLine = m_widestLine;
     result.report = m_report;
@@ -197,8 +214,7 @@ CFollowReader::Result CFollowReader::NotText(Points& points, std::uint64_t size)
     Result result;
     result.notText = true;
     result.outcome = m_reported ? Outcome::Restarted : Outcome::Unchanged;
-    points.x.clear();
-    points.y.clear();
+    points.Clear();
     // Nothing more is read of it; a file that shrinks or is replaced is read anew.
     const dev_t device = m_device;
     const ino_t inode = m_inode;
@@ -239,17 +255,28 @@ void CFollowReader::WatchAfterBlank(CLineReader& reader)
 
 void CFollowReader::AddPoint(std::string_view line, Points& points)
 {
-    if (m_readOptions.gaps)
-        m_x = m_y = datafile::GapValue();
+    if (m_readOptions.gaps) {
+        datafile::MakeGap(m_x);
+        datafile::MakeGap(m_y);
+    }
     const char* const end = line.data() + line.size();
+    const numberscan::PairForm form = datafile::FormOf(m_separator);
+    const int xField = m_readOptions.xColumn;
+    const int yField = m_readOptions.yColumn;
+    const bool exact = m_readOptions.exact;
     const int fields =
-        numberscan::ScanFields(line.data(), end, end, datafile::FormOf(m_separator),
-                               m_readOptions.xColumn, m_readOptions.yColumn, m_x, m_y);
+        exact ? numberscan::ScanFields(line.data(), end, end, form, xField, yField, m_x, m_y)
+              : numberscan::ScanFields(line.data(), end, end, form, xField, yField, m_x.value,
+                                       m_y.value);
     m_widestLine = std::max(m_widestLine, fields);
     m_report.missing += datafile::MissingValues(fields, m_readOptions);
     m_report.lastLine = m_line;
-    points.x.push_back(m_x);
-    points.y.push_back(m_y);
+    points.x.push_back(m_x.value);
+    points.y.push_back(m_y.value);
+    if (exact) {
+        points.xExact.push_back(m_x.exact);
+        points.yExact.push_back(m_y.exact);
+    }
     ++m_pointsInFile;
 }
 

@@ -29,14 +29,22 @@
 #include "data/DataFile.h"
 #include "data/DataFileRules.h"
 #include "data/LineReader.h"
+#include "data/NumberScan.h"
 #include "data/TextSource.h"
 
 class CFollowReader {
 public:
-    // The points of one read, the newest of them when there were more than it keeps.
+    // The points of one read, the newest of them when there were more than it keeps; with
+    // DataReadOptions::exact among the read options, the double of each value beside its float
+    // (data/DataFile.h), as many as x and y hold, and empty otherwise.
     struct Points {
         std::vector<float> x;
         std::vector<float> y;
+        std::vector<double> xExact;
+        std::vector<double> yExact;
+
+        // Empties all four.
+        void Clear();
     };
 
     enum class Outcome {
@@ -125,8 +133,9 @@ private:
     bool m_watching = false;
     long long m_blankLine = 0;
     datafile::Separator m_separator = datafile::Separator::Whitespace;
-    float m_x = 0.0f;
-    float m_y = 0.0f;
+    // The previous point's numbers; their doubles are kept up only with DataReadOptions::exact.
+    numberscan::Exact m_x;
+    numberscan::Exact m_y;
     long long m_pointsInFile = 0;
     int m_widestLine = 0;
     // Whether points have been reported since the start of the file, and how many.

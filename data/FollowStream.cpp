@@ -105,8 +105,7 @@ CFollowReader::Result CFollowStream::Read(CFollowReader::Points& points, std::si
         }
     }
     if (m_spool < 0) {
-        points.x.clear();
-        points.y.clear();
+        points.Clear();
         CFollowReader::Result result;
         result.outcome = CFollowReader::Outcome::Missing;
         return result;

@@ -190,14 +190,109 @@ inline const char* ScanShortDecimalInLine(const char* p, float& value)
     return q;
 }
 
+namespace lineimpl {
+
+// The exact scan takes whole parts of up to fifteen digits, below 2^53 whatever they are:
+// dates written as yyyymmdd and seconds since 1970 are whole numbers of eight and ten digits,
+// and such columns are what a double is kept for.
+constexpr long kLongestExactWholePart = 15;
+// Nineteen digits cannot have wrapped the 64-bit integer.
+constexpr long kMostExactDigits = 19;
+constexpr double kWideDigitsLimitAsDouble = 0x1p53;
+
+}  // namespace lineimpl
+
+// The same at a double's precision (numberscan::ScanExact): returns its end and stores the
+// double and the float, or returns nullptr, number untouched, for what ScanExact then reads:
+// no number, sixteen digits or more before the point, more than fifteen after it, nineteen in
+// all, eight exponent digits, digits above 2^53 or a power of ten beyond 10^22 either way, and
+// a double halfway between two floats (numberscan::IsFloatHalfway) that may not be the number
+// itself. The double is then one operation on two exact doubles, which is the double nearest
+// the number; where it is no halfway point, or is the number, that double rounded is the float
+// nearest the number. What it reads beyond the newline is within the eight bytes of a word read
+// from a character of the line.
+inline const char* ScanShortDecimalInLine(const char* p, Exact& number)
+{
+    using namespace lineimpl;
+    const char c = *p;
+    const bool sign = (c == '+') | (c == '-');
+    const bool negative = c == '-';
+    const char* q = p + sign;
+    const char* const mantissa = q;
+    std::uint64_t digits = 0;
+    while (IsDigit(*q)) {
+        digits = digits * 10 + static_cast<std::uint64_t>(*q - '0');
+        if (++q - mantissa > kLongestExactWholePart)
+            return nullptr;
+    }
+    long count = q - mantissa;
+    long exponent = 0;
+    bool anyDigit = count != 0;
+    if (*q == '.') {
+        const DigitRun fraction = ReadDigitRun(q + 1);
+        digits = digits * kPowersOfTen[fraction.length] + fraction.value;
+        exponent = -fraction.length;
+        count += fraction.length;
+        anyDigit = anyDigit || fraction.length != 0;
+        q += 1 + fraction.length;
+        if (fraction.length == 8) {
+            const DigitRun more = ReadDigitRun(q);
+            if (more.length == 8)
+                return nullptr;
+            // Digits that have wrapped are refused by their count below.
+            digits = digits * kPowersOfTen[more.length] + more.value;
+            exponent -= more.length;
+            count += more.length;
+            q += more.length;
+        }
+    }
+    if (!anyDigit)
+        return nullptr;
+    if (*q == 'e' || *q == 'E') {
+        // An exponent letter or sign without digits is taken and adds nothing.
+        const char* r = q + 1;
+        const char s = *r;
+        const bool exponentSign = (s == '+') | (s == '-');
+        const bool negativeExponent = s == '-';
+        r += exponentSign;
+        const DigitRun written = ReadDigitRun(r);
+        if (written.length == 8)
+            return nullptr;
+        exponent +=
+            negativeExponent ? -static_cast<long>(written.value) : static_cast<long>(written.value);
+        q = r + written.length;
+    }
+    if (count > kMostExactDigits || digits > kWideDigitsLimit || exponent < -kWidePowerLimit ||
+        exponent > kWidePowerLimit)
+        return nullptr;
+    const double whole = static_cast<double>(digits);
+    const double magnitude =
+        exponent < 0 ? whole / kWidePowersOfTen[-exponent] : whole * kWidePowersOfTen[exponent];
+    // Between 10^-22 and 2^53 x 10^22, 0 aside, a double is among the normal floats, where a
+    // halfway point has this pattern. A whole number below 2^53 is its double exactly, so that
+    // the double's float is the number's even there: every odd date written as yyyymmdd from
+    // 1677 on is halfway between two floats.
+    if ((std::bit_cast<std::uint64_t>(magnitude) & kBelowFloatBits) == kHalfwayBits &&
+        !(exponent >= 0 && magnitude < kWideDigitsLimitAsDouble))
+        return nullptr;
+    const float rounded = static_cast<float>(magnitude);
+    number.exact = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) ^
+                                         (static_cast<std::uint64_t>(negative) << 63));
+    number.value = std::bit_cast<float>(std::bit_cast<std::uint32_t>(rounded) ^
+                                        (static_cast<std::uint32_t>(negative) << 31));
+    return q;
+}
+
 // Reads the line's x and y as numberscan::ScanPair does with the same form, and returns true,
 // when the line is the common one: blanks (spaces, and tabs where a tab is white space), a
 // short decimal, then blanks (Blanks), or blanks, the comma and blanks (Comma and TabAsComma,
 // where a tab is the comma), and a second short decimal; what follows does not matter. Returns
 // false, touching neither, for any other line, which ScanPair then reads: the other white
 // space, a missing number, a number that is not a short decimal. The line's text runs from p
-// to a newline, and kLinePairSlack bytes past that newline may be read.
-inline bool ScanLinePair(const char* p, PairForm form, float& x, float& y)
+// to a newline, and kLinePairSlack bytes past that newline may be read. With exact numbers
+// (numberscan::Exact), each is read at a double's precision, beside its float.
+template <class Number>
+inline bool ScanLinePair(const char* p, PairForm form, Number& x, Number& y)
 {
     const bool tabIsBlank = form != PairForm::TabAsComma;
     auto skipBlanks = [tabIsBlank](const char* q) {
@@ -205,7 +300,7 @@ inline bool ScanLinePair(const char* p, PairForm form, float& x, float& y)
             ++q;
         return q;
     };
-    float first;
+    Number first;
     const char* const firstEnd = ScanShortDecimalInLine(skipBlanks(p), first);
     if (firstEnd == nullptr)
         return false;
@@ -218,7 +313,7 @@ inline bool ScanLinePair(const char* p, PairForm form, float& x, float& y)
             return false;
         q = skipBlanks(q + 1);
     }
-    float second;
+    Number second;
     if (ScanShortDecimalInLine(q, second) == nullptr)
         return false;
     x = first;

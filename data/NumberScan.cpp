@@ -68,7 +68,11 @@ constexpr long kExponentLimit = 100000;
 
 }  // namespace
 
-const char* ScanFloatReference(const char* p, const char* end, float& value)
+namespace {
+
+// The reference scan for either width: the same syntax, from_chars for the value.
+template <class Real>
+const char* ScanReference(const char* p, const char* end, Real& value)
 {
     bool negative = false;
     if (p != end && (*p == '+' || *p == '-')) {
@@ -109,17 +113,30 @@ const char* ScanFloatReference(const char* p, const char* end, float& value)
 
     // from_chars knows no '+', so the sign is applied afterwards; rounding to nearest is
     // symmetric, so negating the rounded magnitude gives the rounded negative number.
-    float magnitude = 0.0f;
+    Real magnitude = 0;
     const std::from_chars_result r =
         std::from_chars(mantissa, numberEnd, magnitude, std::chars_format::general);
     if (r.ec == std::errc::result_out_of_range) {
-        // from_chars refuses what strtof turns into infinity or zero.
+        // from_chars refuses what strtof and strtod turn into infinity or zero; a double out
+        // of range is at least 10^308 or below 10^-323, so the sign tells it as for a float.
         magnitude = ScientificExponent(mantissa, point, mantissaEnd, writtenExponent) > 0
-                        ? std::numeric_limits<float>::infinity()
-                        : 0.0f;
+                        ? std::numeric_limits<Real>::infinity()
+                        : Real{0};
     }
     value = negative ? -magnitude : magnitude;
     return p;
+}
+
+}  // namespace
+
+const char* ScanFloatReference(const char* p, const char* end, float& value)
+{
+    return ScanReference(p, end, value);
+}
+
+const char* ScanDoubleReference(const char* p, const char* end, double& value)
+{
+    return ScanReference(p, end, value);
 }
 
 namespace {
@@ -333,10 +350,144 @@ const char* ScanFloat(const char* p, const char* end, float& value)
 
 namespace {
 
+// Beyond the float's exact range, a decimal whose digits make an integer up to 2^53 and whose
+// power of ten is at most 10^22 either way has both as doubles as they stand, so that one
+// double operation gives the double nearest the number.
+constexpr std::uint64_t kWideDigitsLimit = std::uint64_t{1} << 53;
+constexpr double kWideDigitsLimitAsDouble = 0x1p53;
+constexpr long kWidePowerLimit = 22;
+constexpr double kWidePowersOfTen[kWidePowerLimit + 1] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
+};
+// The bits of a double below a normal float's last one, and their pattern at a halfway point.
+constexpr std::uint64_t kBelowFloatBits = (std::uint64_t{1} << 29) - 1;
+constexpr std::uint64_t kHalfwayBits = std::uint64_t{1} << 28;
+constexpr std::uint64_t kSignBit = std::uint64_t{1} << 63;
+// The bits of 2^-126, the least normal float, as a double.
+constexpr std::uint64_t kLeastNormalFloatBits = std::uint64_t{1023 - 126} << 52;
+
+// The number, its double known: the float is that double rounded, or at a tie the text's own
+// float, read as ScanFloat reads it (to the same end), unless the double is known to be the
+// number itself, which then rounds as its double does.
+const char* FinishExact(const char* start, const char* end, const char* readable,
+                        const char* numberEnd, double exact, bool isTheNumber, Exact& number)
+{
+    float value;
+    if (!isTheNumber && IsFloatHalfway(exact))
+        ScanFloat(start, end, readable, value);
+    else
+        value = static_cast<float>(exact);
+    number = {exact, value};
+    return numberEnd;
+}
+
+// What the quick scan below does not take: the double from from_chars.
+[[gnu::noinline]] const char* ScanExactLongWay(const char* start, const char* end,
+                                               const char* readable, Exact& number)
+{
+    double exact = 0.0;
+    const char* const numberEnd = ScanDoubleReference(start, end, exact);
+    return FinishExact(start, end, readable, numberEnd, exact, false, number);
+}
+
+}  // namespace
+
+bool IsFloatHalfway(double value)
+{
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value) & ~kSignBit;
+    // From 2^-126 up a float has 24 bits, the double's first 24, and a halfway point has the
+    // 25th alone set below them. Infinity has none set.
+    if (bits >= kLeastNormalFloatBits)
+        return (bits & kBelowFloatBits) == kHalfwayBits;
+    // Below, the floats are the multiples of 2^-149 and the halfway points the odd multiples of
+    // 2^-150; scaled by 2^150, a power of two, the double stays exact and below 2^24.
+    const double scaled = std::bit_cast<double>(bits) * 0x1p150;
+    const auto whole = static_cast<std::uint64_t>(scaled);
+    return static_cast<double>(whole) == scaled && (whole & 1) != 0;
+}
+
+// A plain decimal, the common case, in one loop: the digits as one integer, then one double
+// operation, where both operands are exact. Anything else goes to from_chars.
+const char* ScanExact(const char* p, const char* end, const char* readable, Exact& number)
+{
+    const char* const start = p;
+    bool negative = false;
+    if (p != end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    const char* const mantissa = p;
+    std::uint64_t digits = 0;
+    while (p != end && IsDigit(*p)) {
+        digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+        ++p;
+    }
+    bool anyDigit = p != mantissa;
+    long exponent = 0;
+    if (p != end && *p == '.') {
+        const char* const first = ++p;
+        while (p != end && IsDigit(*p)) {
+            digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+            ++p;
+        }
+        exponent = -static_cast<long>(p - first);
+        anyDigit = anyDigit || p != first;
+    }
+    if (!anyDigit)
+        return nullptr;
+    // Nineteen characters of mantissa cannot have wrapped the 64-bit integer.
+    const bool wrapped = p - mantissa > 19;
+    if (p != end && (*p == 'e' || *p == 'E')) {
+        // An exponent letter or sign without digits is taken and adds nothing.
+        ++p;
+        bool negativeExponent = false;
+        if (p != end && (*p == '+' || *p == '-')) {
+            negativeExponent = *p == '-';
+            ++p;
+        }
+        long written = 0;
+        for (; p != end && IsDigit(*p); ++p) {
+            if (written < kExponentLimit)
+                written = written * 10 + (*p - '0');
+        }
+        exponent += negativeExponent ? -written : written;
+    }
+    if (wrapped || digits > kWideDigitsLimit || exponent < -kWidePowerLimit ||
+        exponent > kWidePowerLimit)
+        return ScanExactLongWay(start, end, readable, number);
+    const double whole = static_cast<double>(digits);
+    const double magnitude =
+        exponent < 0 ? whole / kWidePowersOfTen[-exponent] : whole * kWidePowersOfTen[exponent];
+    // A whole number below 2^53 is its double exactly: no tie of its double is a doubt.
+    const bool isTheNumber = exponent >= 0 && magnitude < kWideDigitsLimitAsDouble;
+    // Negated afterwards, as in the reference, so that "-0" is -0.
+    return FinishExact(start, end, readable, p, negative ? -magnitude : magnitude, isTheNumber,
+                       number);
+}
+
+const char* ScanExact(const char* p, const char* end, Exact& number)
+{
+    return ScanExact(p, end, end, number);
+}
+
+const char* ScanExactReference(const char* p, const char* end, Exact& number)
+{
+    Exact read;
+    const char* const numberEnd = ScanDoubleReference(p, end, read.exact);
+    if (numberEnd == nullptr)
+        return nullptr;
+    ScanFloatReference(p, end, read.value);
+    number = read;
+    return numberEnd;
+}
+
+namespace {
+
 // The pair a character at a time, with the scan it is given.
-template <const char* (*scan)(const char*, const char*, const char*, float&)>
-int ScanPairInSteps(const char* p, const char* end, const char* readable, PairForm form, float& x,
-                    float& y)
+template <class Number, const char* (*scan)(const char*, const char*, const char*, Number&)>
+int ScanPairInSteps(const char* p, const char* end, const char* readable, PairForm form, Number& x,
+                    Number& y)
 {
     const bool tabIsComma = form == PairForm::TabAsComma;
     auto skipSpace = [end, tabIsComma](const char* q) {
@@ -366,20 +517,22 @@ const char* ScanFloatWithin(const char* p, const char* end, const char* readable
     return ScanFloat(p, end, readable, value);
 }
 
-}  // namespace
-
-int ScanPair(const char* p, const char* end, const char* readable, PairForm form, float& x,
-             float& y)
+const char* ScanExactReferenceWithin(const char* p, const char* end, const char*, Exact& number)
 {
-    return ScanPairInSteps<ScanFloatWithin>(p, end, readable, form, x, y);
+    return ScanExactReference(p, end, number);
 }
 
-int ScanFields(const char* p, const char* end, const char* readable, PairForm form, int xField,
-               int yField, float& x, float& y)
+const char* ScanExactWithin(const char* p, const char* end, const char* readable, Exact& number)
 {
-    if (xField == 1 && yField == 2)
-        return ScanPair(p, end, readable, form, x, y);
-    // The pair's steps, repeated: a separator before every field after the first.
+    return ScanExact(p, end, readable, number);
+}
+
+// The fields one after another, for either kind of number: the pair's steps, repeated, with
+// a separator before every field after the first.
+template <class Number, const char* (*scan)(const char*, const char*, const char*, Number&)>
+int ScanFieldsInSteps(const char* p, const char* end, const char* readable, PairForm form,
+                      int xField, int yField, Number& x, Number& y)
+{
     const bool tabIsComma = form == PairForm::TabAsComma;
     auto skipSpace = [end, tabIsComma](const char* q) {
         while (q != end && IsScanSpace(*q) && !(tabIsComma && *q == '\t'))
@@ -397,8 +550,8 @@ int ScanFields(const char* p, const char* end, const char* readable, PairForm fo
                 p = skipSpace(p + 1);
             }
         }
-        float value = 0.0f;
-        p = ScanFloat(p, end, readable, value);
+        Number value{};
+        p = scan(p, end, readable, value);
         if (p == nullptr)
             return field - 1;
         if (field == xField)
@@ -409,9 +562,44 @@ int ScanFields(const char* p, const char* end, const char* readable, PairForm fo
     return lastField > 0 ? lastField : 0;
 }
 
+}  // namespace
+
+int ScanPair(const char* p, const char* end, const char* readable, PairForm form, float& x,
+             float& y)
+{
+    return ScanPairInSteps<float, ScanFloatWithin>(p, end, readable, form, x, y);
+}
+
+int ScanFields(const char* p, const char* end, const char* readable, PairForm form, int xField,
+               int yField, float& x, float& y)
+{
+    if (xField == 1 && yField == 2)
+        return ScanPair(p, end, readable, form, x, y);
+    return ScanFieldsInSteps<float, ScanFloatWithin>(p, end, readable, form, xField, yField, x, y);
+}
+
 int ScanPairReference(const char* p, const char* end, PairForm form, float& x, float& y)
 {
-    return ScanPairInSteps<ScanFloatReferenceWithin>(p, end, end, form, x, y);
+    return ScanPairInSteps<float, ScanFloatReferenceWithin>(p, end, end, form, x, y);
+}
+
+int ScanPair(const char* p, const char* end, const char* readable, PairForm form, Exact& x,
+             Exact& y)
+{
+    return ScanPairInSteps<Exact, ScanExactWithin>(p, end, readable, form, x, y);
+}
+
+int ScanFields(const char* p, const char* end, const char* readable, PairForm form, int xField,
+               int yField, Exact& x, Exact& y)
+{
+    if (xField == 1 && yField == 2)
+        return ScanPair(p, end, readable, form, x, y);
+    return ScanFieldsInSteps<Exact, ScanExactWithin>(p, end, readable, form, xField, yField, x, y);
+}
+
+int ScanPairReference(const char* p, const char* end, PairForm form, Exact& x, Exact& y)
+{
+    return ScanPairInSteps<Exact, ScanExactReferenceWithin>(p, end, end, form, x, y);
 }
 
 }  // namespace numberscan

@@ -57,4 +57,44 @@ int ScanFields(const char* p, const char* end, const char* readable, PairForm fo
 // The same, a character at a time with ScanFloatReference, for the tests and the fuzzer.
 int ScanPairReference(const char* p, const char* end, PairForm form, float& x, float& y);
 
+// A number of the file kept exactly, beside the float it is drawn with: `exact` is the double
+// nearest the text, correctly rounded as std::from_chars gives it, with ±inf beyond the double
+// range and a denormal or a signed 0 below it; `value` is the float ScanFloat gives the same
+// text. 1e39 is a double like any other, and an infinite float.
+struct Exact {
+    double exact = 0.0;
+    float value = 0.0f;
+};
+
+// ScanFloat's number, at once as a double and as a float: the same text taken, the same end,
+// the same float bit for bit. The text is scanned once, for the double; the float is that
+// double rounded, which is the float nearest the text itself except where the double lies
+// exactly halfway between two floats (IsFloatHalfway) and may not be the number itself (as a
+// whole number below 2^53 is), where the text is read for the float again.
+const char* ScanExact(const char* p, const char* end, Exact& number);
+const char* ScanExact(const char* p, const char* end, const char* readable, Exact& number);
+
+// ScanExact's rules in their plain form: the syntax scan with std::from_chars for the double
+// (ScanDoubleReference), and ScanFloatReference for the float, each from the text.
+const char* ScanExactReference(const char* p, const char* end, Exact& number);
+const char* ScanDoubleReference(const char* p, const char* end, double& value);
+
+// Whether rounding the double to a float would meet a tie: the double lies exactly halfway
+// between two neighbouring floats (in the denormal range too), or between the largest float
+// and 2^128, beyond which a float is infinite. A decimal text near such a point may lie on
+// either side of it while its double lies on it, so the double cannot tell which float is the
+// nearest; everywhere else the double and the text round to the same float, since every
+// halfway point is a double and rounding to the nearest double never crosses a double. May say
+// yes, needlessly, for a few doubles beyond the float range.
+bool IsFloatHalfway(double value);
+
+// ScanPair, ScanFields and ScanPairReference with exact numbers: the same fields taken, and
+// the same floats, with the double of each beside it (ScanExact, and ScanExactReference for
+// the reference). A field not reached leaves both alone.
+int ScanPair(const char* p, const char* end, const char* readable, PairForm form, Exact& x,
+             Exact& y);
+int ScanFields(const char* p, const char* end, const char* readable, PairForm form, int xField,
+               int yField, Exact& x, Exact& y);
+int ScanPairReference(const char* p, const char* end, PairForm form, Exact& x, Exact& y);
+
 }  // namespace numberscan

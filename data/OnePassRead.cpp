@@ -29,54 +29,77 @@ public:
     PointRoom& operator=(const PointRoom&) = delete;
     ~PointRoom() { Release(); }
 
-    // Room for `capacity` points, or as many as the system reserves, no fewer than a million
-    // (or `capacity`, when that is less); false when there is none.
-    bool Reserve(std::size_t capacity)
+    // Room for `capacity` points, their doubles too with `exact`, or as many as the system
+    // reserves, no fewer than a million (or `capacity`, when that is less); false when there
+    // is none.
+    bool Reserve(std::size_t capacity, bool exact)
     {
         for (std::size_t room = capacity;; room /= 2) {
-            if (Map(room))
+            if (Map(room, exact))
                 return true;
             if (room <= kLeastRoom)
                 return false;
         }
     }
-    float* X() const { return m_x; }
-    float* Y() const { return m_y; }
+    // The room's arrays; the doubles' null without `exact`.
+    const datafile::PointArrays& Arrays() const { return m_arrays; }
     std::size_t Capacity() const { return m_capacity; }
 
 private:
-    static float* MapFloats(std::size_t count)
+    template <class Value>
+    static Value* MapArray(std::size_t count)
     {
-        void* const memory = mmap(nullptr, count * sizeof(float), PROT_READ | PROT_WRITE,
+        void* const memory = mmap(nullptr, count * sizeof(Value), PROT_READ | PROT_WRITE,
                                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        return memory == MAP_FAILED ? nullptr : static_cast<float*>(memory);
+        return memory == MAP_FAILED ? nullptr : static_cast<Value*>(memory);
     }
-    bool Map(std::size_t room)
+    bool Map(std::size_t room, bool exact)
     {
         Release();
-        m_x = MapFloats(room);
-        m_y = m_x != nullptr ? MapFloats(room) : nullptr;
-        if (m_y == nullptr) {
+        m_capacity = room;
+        m_arrays.x = MapArray<float>(room);
+        m_arrays.y = MapArray<float>(room);
+        if (exact) {
+            m_arrays.xExact = MapArray<double>(room);
+            m_arrays.yExact = MapArray<double>(room);
+        }
+        if (m_arrays.x == nullptr || m_arrays.y == nullptr ||
+            (exact && (m_arrays.xExact == nullptr || m_arrays.yExact == nullptr))) {
             Release();
             return false;
         }
-        m_capacity = room;
         return true;
+    }
+    template <class Value>
+    void Unmap(Value*& values)
+    {
+        if (values != nullptr)
+            munmap(values, m_capacity * sizeof(Value));
+        values = nullptr;
     }
     void Release()
     {
-        if (m_x != nullptr)
-            munmap(m_x, m_capacity * sizeof(float));
-        if (m_y != nullptr)
-            munmap(m_y, m_capacity * sizeof(float));
-        m_x = m_y = nullptr;
+        Unmap(m_arrays.x);
+        Unmap(m_arrays.y);
+        Unmap(m_arrays.xExact);
+        Unmap(m_arrays.yExact);
         m_capacity = 0;
     }
 
-    float* m_x = nullptr;
-    float* m_y = nullptr;
+    datafile::PointArrays m_arrays;
     std::size_t m_capacity = 0;
 };
+
+// Copies the first `count` of the room's points out into `points`.
+void TakePoints(const datafile::PointArrays& room, std::size_t count, DataFilePoints& points)
+{
+    points.x.assign(room.x, room.x + count);
+    points.y.assign(room.y, room.y + count);
+    if (room.xExact != nullptr) {
+        points.xExact.assign(room.xExact, room.xExact + count);
+        points.yExact.assign(room.yExact, room.yExact + count);
+    }
+}
 
 // The read itself, from a line reader on a source made for it.
 DataFilePoints ReadInOnePass(CLineReader& reader, int skipLines, std::size_t maxPoints,
@@ -85,19 +108,19 @@ DataFilePoints ReadInOnePass(CLineReader& reader, int skipLines, std::size_t max
     DataFilePoints points;
     points.sequential = true;
     const std::size_t limit =
-        std::min(options.pointLimit != 0 ? options.pointLimit : datafile::HalfOfMemoryInPoints(),
+        std::min(options.pointLimit != 0 ? options.pointLimit
+                                         : datafile::HalfOfMemoryInPoints(options.read.exact),
                  kMostOwnedPoints);
     const std::size_t cap =
         maxPoints != 0 ? std::min(maxPoints, kMostOwnedPoints) : kMostOwnedPoints;
     PointRoom room;
-    if (!room.Reserve(std::max<std::size_t>(std::min(cap, limit), 1))) {
+    if (!room.Reserve(std::max<std::size_t>(std::min(cap, limit), 1), options.read.exact)) {
         points.error = "there is not enough memory for the points of this file";
         return points;
     }
     // Within kMostOwnedPoints the room is an int.
-    const DataFileRead read =
-        datafile::ReadPointsFrom(reader, skipLines, room.X(), room.Y(),
-                                 static_cast<int>(room.Capacity()), true, options.read);
+    const DataFileRead read = datafile::ReadPointsFrom(
+        reader, skipLines, room.Arrays(), static_cast<int>(room.Capacity()), true, options.read);
     CTextSource& source = reader.Source();
     // Damage after the points is damage all the same.
     source.ReadToEnd();
@@ -119,11 +142,12 @@ DataFilePoints ReadInOnePass(CLineReader& reader, int skipLines, std::size_t max
         return points;
     }
     try {
-        points.x.assign(room.X(), room.X() + read.stored);
-        points.y.assign(room.Y(), room.Y() + read.stored);
+        TakePoints(room.Arrays(), static_cast<std::size_t>(read.stored), points);
     } catch (const std::bad_alloc&) {
         points.x = {};
         points.y = {};
+        points.xExact = {};
+        points.yExact = {};
         points.error = datafile::TooManyPoints(read.inFile);
     }
     return points;

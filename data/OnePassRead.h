@@ -23,8 +23,9 @@
 Compression DataFileCompression(const char* path);
 
 // The points of the compressed file at path, as ReadDataFilePoints gives those of a plain file:
-// the same cap (maxPoints 0 for all), limit, fields, cancel and progress (the part of the file's
-// bytes decompressed). A file that is damaged or no text stores nothing and sets `problem`
+// the same cap (maxPoints 0 for all), limit, fields, doubles (DataReadOptions::exact), cancel and
+// progress (the part of the file's bytes decompressed). A file that is damaged or no text stores
+// nothing and sets `problem`
 // ("gzip data is damaged: ...", "not a text data file"), when given; one that cannot be opened
 // stores nothing and leaves it alone.
 DataFilePoints ReadCompressedDataFilePoints(const char* path, int skipLines,

@@ -50,6 +50,21 @@ constexpr std::uint32_t kUnsetBits = 0x7fc0beef;
 
 bool IsUnset(float value) { return std::bit_cast<std::uint32_t>(value) == kUnsetBits; }
 
+// A chunk's carried number before its first line: the float marked, and the double beside it
+// whatever it is, since the float's mark tells the point.
+template <class Number>
+Number Unset();
+template <>
+float Unset<float>()
+{
+    return std::bit_cast<float>(kUnsetBits);
+}
+template <>
+numberscan::Exact Unset<numberscan::Exact>()
+{
+    return {0.0, std::bit_cast<float>(kUnsetBits)};
+}
+
 bool Cancelled(const ParallelReadOptions& options)
 {
     return options.cancel != nullptr && options.cancel->load(std::memory_order_relaxed);
@@ -325,8 +340,10 @@ ChunkCount CountChunk(const char* p, const char* end, const DataReadOptions& opt
 class PointSink {
 public:
     virtual ~PointSink() = default;
+    // Whether the doubles are kept beside the floats.
+    virtual bool KeepsExact() const = 0;
     // Room for `count` of the file's `inFile` points, or false with `error` said.
-    virtual bool Place(std::size_t count, long long inFile, float*& x, float*& y,
+    virtual bool Place(std::size_t count, long long inFile, datafile::PointArrays& to,
                        std::string& error) = 0;
 };
 
@@ -349,13 +366,14 @@ struct FileStart {
     const char* blockText = nullptr;  // the text after the first data line
     long long lines = 0;              // the lines walked, the first data line among them
     numberscan::PairForm form = numberscan::PairForm::Blanks;
-    float x = 0.0f;
-    float y = 0.0f;
+    // The floats alone, or with `exact` the doubles beside them too.
+    numberscan::Exact x;
+    numberscan::Exact y;
     int fields = 0;
 };
 
 FileStart WalkStart(const char* p, const char* end, const char* readable, long long skipLines,
-                    const ParallelReadOptions& options, DataReadReport& report)
+                    const ParallelReadOptions& options, bool exact, DataReadReport& report)
 {
     FileStart start;
     const DataReadOptions& read = options.read;
@@ -397,10 +415,15 @@ FileStart WalkStart(const char* p, const char* end, const char* readable, long l
     } while (datafile::JudgeLine(line.text, phase, read) != LineRole::BlockStart);
 
     start.form = datafile::FormOf(datafile::ChooseSeparator(line.text));
-    if (read.gaps)
-        start.x = start.y = datafile::GapValue();
-    start.fields = numberscan::ScanFields(line.text.data(), line.scanEnd, readable, start.form,
-                                          read.xColumn, read.yColumn, start.x, start.y);
+    if (read.gaps) {
+        datafile::MakeGap(start.x);
+        datafile::MakeGap(start.y);
+    }
+    start.fields =
+        exact ? numberscan::ScanFields(line.text.data(), line.scanEnd, readable, start.form,
+                                       read.xColumn, read.yColumn, start.x, start.y)
+              : numberscan::ScanFields(line.text.data(), line.scanEnd, readable, start.form,
+                                       read.xColumn, read.yColumn, start.x.value, start.y.value);
     start.blockText = p;
     return start;
 }
@@ -496,11 +519,12 @@ struct ChunkParse {
     Phase phase;
     std::size_t first;
     std::size_t last;
-    float* x;
-    float* y;
+    datafile::PointArrays to;
 };
 
-// The common chunk: every line a point, as long as the data goes on.
+// The common chunk: every line a point, as long as the data goes on. Number is float, or
+// numberscan::Exact where the doubles are kept too.
+template <class Number>
 void ParsePlainChunk(const ChunkParse& c, ChunkResult& result)
 {
     // What the loop needs, in registers and on this thread's stack only.
@@ -511,23 +535,23 @@ void ParsePlainChunk(const ChunkParse& c, ChunkResult& result)
     const int xField = c.options.xColumn;
     const int yField = c.options.yColumn;
     const bool gaps = c.options.gaps;
-    float* const x = c.x;
-    float* const y = c.y;
-    float lastX = std::bit_cast<float>(kUnsetBits);
-    float lastY = std::bit_cast<float>(kUnsetBits);
+    const datafile::PointArrays to = c.to;
+    Number lastX = Unset<Number>();
+    Number lastY = Unset<Number>();
     int chunkWidest = 0;
     long long missing = 0;
     for (std::size_t k = c.first; k < c.last; ++k) {
         const Line pointLine = CutLine(at, chunkEnd);
-        if (gaps)
-            lastX = lastY = datafile::GapValue();
+        if (gaps) {
+            datafile::MakeGap(lastX);
+            datafile::MakeGap(lastY);
+        }
         const int fields =
             numberscan::ScanFields(pointLine.text.data(), pointLine.scanEnd, readableEnd, lineForm,
                                    xField, yField, lastX, lastY);
         chunkWidest = std::max(chunkWidest, fields);
         missing += datafile::MissingValues(fields, c.options);
-        x[k] = lastX;
-        y[k] = lastY;
+        datafile::StorePoint(to, k, lastX, lastY);
         at = pointLine.next;
     }
     result.widest = chunkWidest;
@@ -535,12 +559,13 @@ void ParsePlainChunk(const ChunkParse& c, ChunkResult& result)
 }
 
 // A chunk of comments, or of several blocks: each line judged as the first pass judged it.
+template <class Number>
 void ParseJudgedChunk(const ChunkParse& c, ChunkResult& result)
 {
     const char* at = c.at;
     Phase phase = c.phase;
-    float lastX = std::bit_cast<float>(kUnsetBits);
-    float lastY = std::bit_cast<float>(kUnsetBits);
+    Number lastX = Unset<Number>();
+    Number lastY = Unset<Number>();
     // The first pass counted the points among these lines; the end of the chunk bounds the
     // walk all the same.
     for (std::size_t k = c.first; k < c.last && at < c.chunkEnd;) {
@@ -551,30 +576,39 @@ void ParseJudgedChunk(const ChunkParse& c, ChunkResult& result)
             continue;
         if (role == LineRole::BlockStart)
             result.blockStarts.push_back(k);
-        if (c.options.gaps)
-            lastX = lastY = datafile::GapValue();
+        if (c.options.gaps) {
+            datafile::MakeGap(lastX);
+            datafile::MakeGap(lastY);
+        }
         const int fields =
             numberscan::ScanFields(line.text.data(), line.scanEnd, c.readable, c.form,
                                    c.options.xColumn, c.options.yColumn, lastX, lastY);
         result.widest = std::max(result.widest, fields);
         result.missing += datafile::MissingValues(fields, c.options);
-        c.x[k] = lastX;
-        c.y[k] = lastY;
+        datafile::StorePoint(c.to, k, lastX, lastY);
         ++k;
     }
 }
 
+// The marked numbers of one axis from first on, and the doubles beside them where kept.
+void FillCarried(float* values, double* exact, std::size_t first, std::size_t last)
+{
+    std::size_t k = first;
+    for (; k < last && IsUnset(values[k]); ++k)
+        values[k] = values[first - 1];
+    if (exact != nullptr)
+        std::fill(exact + first, exact + k, exact[first - 1]);
+}
+
 // In file order, a marked number is the one the point before the chunk ended with.
 void FillCarriedValues(const ChunkPlan& plan, std::size_t parseChunks, std::size_t stored,
-                       float* xs, float* ys)
+                       const datafile::PointArrays& to)
 {
     for (std::size_t i = 0; i < parseChunks; ++i) {
         const std::size_t first = plan.firstPoint[i];
         const std::size_t last = std::min(first + plan.points[i], stored);
-        for (std::size_t k = first; k < last && IsUnset(xs[k]); ++k)
-            xs[k] = xs[first - 1];
-        for (std::size_t k = first; k < last && IsUnset(ys[k]); ++k)
-            ys[k] = ys[first - 1];
+        FillCarried(to.x, to.xExact, first, last);
+        FillCarried(to.y, to.yExact, first, last);
     }
 }
 
@@ -640,8 +674,9 @@ LoadedRead ReadLoaded(const char* path, int skipLines, std::size_t maxPoints, Po
 
     const DataReadOptions& read = options.read;
     DataReadReport& report = result.report;
+    const bool exact = sink.KeepsExact();
     const FileStart start =
-        WalkStart(p, end, readable, datafile::LinesToSkip(skipLines, read), options, report);
+        WalkStart(p, end, readable, datafile::LinesToSkip(skipLines, read), options, exact, report);
     if (start.outcome) {
         result.outcome = *start.outcome;
         return result;
@@ -683,14 +718,15 @@ LoadedRead ReadLoaded(const char* path, int skipLines, std::size_t maxPoints, Po
     const std::size_t stored = maxPoints != 0 ? std::min(inFile, maxPoints) : inFile;
     result.inFile = static_cast<long long>(inFile);
 
-    float* xs = nullptr;
-    float* ys = nullptr;
-    if (!sink.Place(stored, result.inFile, xs, ys, result.error)) {
+    datafile::PointArrays to;
+    if (!sink.Place(stored, result.inFile, to, result.error)) {
         result.outcome = Outcome::Failed;
         return result;
     }
-    xs[0] = start.x;
-    ys[0] = start.y;
+    if (exact)
+        datafile::StorePoint(to, 0, start.x, start.y);
+    else
+        datafile::StorePoint(to, 0, start.x.value, start.y.value);
     std::size_t parseChunks = 0;
     while (parseChunks < plan.dataChunks && plan.firstPoint[parseChunks] < stored)
         ++parseChunks;
@@ -700,15 +736,18 @@ LoadedRead ReadLoaded(const char* path, int skipLines, std::size_t maxPoints, Po
     std::vector<ChunkResult> parsed(parseChunks);
     const auto parse = [&](std::size_t i) {
         const std::size_t first = plan.firstPoint[i];
-        const ChunkParse chunk{edges[i], edges[i + 1],
-                               readable, start.form,
-                               read,     plan.enter[i],
-                               first,    first + std::min(plan.points[i], stored - first),
-                               xs,       ys};
-        if (plain)
-            ParsePlainChunk(chunk, parsed[i]);
+        const ChunkParse chunk{
+            edges[i], edges[i + 1],  readable, start.form,
+            read,     plan.enter[i], first,    first + std::min(plan.points[i], stored - first),
+            to};
+        if (exact && plain)
+            ParsePlainChunk<numberscan::Exact>(chunk, parsed[i]);
+        else if (exact)
+            ParseJudgedChunk<numberscan::Exact>(chunk, parsed[i]);
+        else if (plain)
+            ParsePlainChunk<float>(chunk, parsed[i]);
         else
-            ParseJudgedChunk(chunk, parsed[i]);
+            ParseJudgedChunk<float>(chunk, parsed[i]);
     };
     if (!ForEachChunk(parseChunks, threads, options, parse, [&](std::size_t done) {
             report25(1.0, static_cast<double>(done) / parseChunks);
@@ -716,7 +755,7 @@ LoadedRead ReadLoaded(const char* path, int skipLines, std::size_t maxPoints, Po
         result.outcome = Outcome::Cancelled;
         return result;
     }
-    FillCarriedValues(plan, parseChunks, stored, xs, ys);
+    FillCarriedValues(plan, parseChunks, stored, to);
     report25(1.0, 1.0);
 
     result.stored = stored;
@@ -733,25 +772,34 @@ LoadedRead ReadLoaded(const char* path, int skipLines, std::size_t maxPoints, Po
 
 class CallerArrays : public PointSink {
 public:
-    CallerArrays(float* x, float* y) : m_x(x), m_y(y) {}
-    bool Place(std::size_t, long long, float*& x, float*& y, std::string&) override
+    explicit CallerArrays(const datafile::PointArrays& to) : m_to(to) {}
+    bool KeepsExact() const override { return m_to.KeepsExact(); }
+    bool Place(std::size_t, long long, datafile::PointArrays& to, std::string&) override
     {
-        x = m_x;
-        y = m_y;
+        to = m_to;
         return true;
     }
 
 private:
-    float* m_x;
-    float* m_y;
+    datafile::PointArrays m_to;
 };
+
+// Forgets the points, their memory too.
+void DropPoints(DataFilePoints& points)
+{
+    points.x = {};
+    points.y = {};
+    points.xExact = {};
+    points.yExact = {};
+}
 
 class OwnedArrays : public PointSink {
 public:
-    OwnedArrays(DataFilePoints& points, std::size_t limit)
-        : m_points(points), m_limit(std::min(limit, kMostOwnedPoints))
+    OwnedArrays(DataFilePoints& points, std::size_t limit, bool exact)
+        : m_points(points), m_limit(std::min(limit, kMostOwnedPoints)), m_exact(exact)
     {}
-    bool Place(std::size_t count, long long inFile, float*& x, float*& y,
+    bool KeepsExact() const override { return m_exact; }
+    bool Place(std::size_t count, long long inFile, datafile::PointArrays& to,
                std::string& error) override
     {
         if (count > m_limit) {
@@ -761,20 +809,24 @@ public:
         try {
             m_points.x.resize(count);
             m_points.y.resize(count);
+            if (m_exact) {
+                m_points.xExact.resize(count);
+                m_points.yExact.resize(count);
+            }
         } catch (const std::bad_alloc&) {
-            m_points.x = {};
-            m_points.y = {};
+            DropPoints(m_points);
             error = datafile::TooManyPoints(inFile);
             return false;
         }
-        x = m_points.x.data();
-        y = m_points.y.data();
+        to = {m_points.x.data(), m_points.y.data(), m_exact ? m_points.xExact.data() : nullptr,
+              m_exact ? m_points.yExact.data() : nullptr};
         return true;
     }
 
 private:
     DataFilePoints& m_points;
     std::size_t m_limit;
+    bool m_exact;
 };
 
 }  // namespace
@@ -783,10 +835,18 @@ ParallelDataFileRead ReadAndCountDataFileParallel(const char* path, int skipLine
                                                   float* yValues, int maxPoints,
                                                   const ParallelReadOptions& options)
 {
+    return ReadAndCountDataFileParallel(path, skipLines, xValues, yValues, nullptr, nullptr,
+                                        maxPoints, options);
+}
+
+ParallelDataFileRead ReadAndCountDataFileParallel(const char* path, int skipLines, float* xValues,
+                                                  float* yValues, double* xExact, double* yExact,
+                                                  int maxPoints, const ParallelReadOptions& options)
+{
     ParallelDataFileRead result;
     if (maxPoints <= 0)
         return result;
-    CallerArrays sink(xValues, yValues);
+    CallerArrays sink({xValues, yValues, xExact, yExact});
     const LoadedRead read =
         ReadLoaded(path, skipLines, static_cast<std::size_t>(maxPoints), sink, options);
     switch (read.outcome) {
@@ -798,8 +858,8 @@ ParallelDataFileRead ReadAndCountDataFileParallel(const char* path, int skipLine
         break;
     case Outcome::Sequential:
     case Outcome::Compressed: {
-        const DataFileRead sequential =
-            ReadAndCountDataFile(path, skipLines, xValues, yValues, maxPoints, options.read);
+        const DataFileRead sequential = ReadAndCountDataFile(
+            path, skipLines, xValues, yValues, xExact, yExact, maxPoints, options.read);
         result.stored = sequential.stored;
         result.inFile = sequential.inFile;
         result.widestLine = sequential.widestLine;
@@ -831,15 +891,18 @@ void ReadSequentially(const char* path, int skipLines, std::size_t maxPoints,
     points.report = counted.report;
     const auto inFile = static_cast<std::size_t>(counted.inFile);
     const std::size_t stored = maxPoints != 0 ? std::min(inFile, maxPoints) : inFile;
-    float* xs = nullptr;
-    float* ys = nullptr;
-    if (stored == 0 || !sink.Place(stored, counted.inFile, xs, ys, points.error))
+    datafile::PointArrays to;
+    if (stored == 0 || !sink.Place(stored, counted.inFile, to, points.error))
         return;
     // Within kMostOwnedPoints, which Place holds to, the count is an int.
-    const DataFileRead read =
-        ReadAndCountDataFile(path, skipLines, xs, ys, static_cast<int>(stored), options.read);
+    const DataFileRead read = ReadAndCountDataFile(
+        path, skipLines, to.x, to.y, to.xExact, to.yExact, static_cast<int>(stored), options.read);
     points.x.resize(static_cast<std::size_t>(read.stored));
     points.y.resize(points.x.size());
+    if (sink.KeepsExact()) {
+        points.xExact.resize(points.x.size());
+        points.yExact.resize(points.x.size());
+    }
     points.inFile = read.inFile;
     points.widestLine = read.widestLine;
     points.report = read.report;
@@ -851,9 +914,10 @@ DataFilePoints ReadDataFilePoints(const char* path, int skipLines, std::size_t m
                                   const ParallelReadOptions& options)
 {
     DataFilePoints points;
+    const bool exact = options.read.exact;
     const std::size_t limit =
-        options.pointLimit != 0 ? options.pointLimit : datafile::HalfOfMemoryInPoints();
-    OwnedArrays sink(points, limit);
+        options.pointLimit != 0 ? options.pointLimit : datafile::HalfOfMemoryInPoints(exact);
+    OwnedArrays sink(points, limit, exact);
     LoadedRead read = ReadLoaded(path, skipLines, maxPoints, sink, options);
     switch (read.outcome) {
     case Outcome::Read:
@@ -869,8 +933,7 @@ DataFilePoints ReadDataFilePoints(const char* path, int skipLines, std::size_t m
         break;
     case Outcome::Cancelled:
         points.cancelled = true;
-        points.x = {};
-        points.y = {};
+        DropPoints(points);
         break;
     case Outcome::Failed:
         points.inFile = read.inFile;
@@ -883,14 +946,14 @@ DataFilePoints ReadDataFilePoints(const char* path, int skipLines, std::size_t m
 
 namespace datafile {
 
-std::size_t HalfOfMemoryInPoints()
+std::size_t HalfOfMemoryInPoints(bool exact)
 {
+    const std::size_t pointBytes = 2 * sizeof(float) + (exact ? 2 * sizeof(double) : 0);
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long pageSize = sysconf(_SC_PAGESIZE);
     if (pages <= 0 || pageSize <= 0)
-        return SIZE_MAX / (2 * sizeof(float));
-    return static_cast<std::size_t>(pages) / 2 * static_cast<std::size_t>(pageSize) /
-           (2 * sizeof(float));
+        return SIZE_MAX / pointBytes;
+    return static_cast<std::size_t>(pages) / 2 * static_cast<std::size_t>(pageSize) / pointBytes;
 }
 
 std::string TooManyPoints(long long inFile)

@@ -6,8 +6,8 @@
 // reader reads it (the skipped lines, the header lines, the first data line and the separator that
 // line decides); the rest is cut at line ends into chunks that threads read side by side. A
 // number that a line does not supply keeps the previous point's value even across a chunk's
-// edge, and the block ends at the first line that does not go on with it, in whichever chunk
-// that line is.
+// edge (its double too, where the values are kept exactly: data/DataFile.h), and the block ends
+// at the first line that does not go on with it, in whichever chunk that line is.
 //
 // Some files are handed to ReadAndCountDataFile whole: a file that cannot be read into memory
 // (or reports a size of 0, as files of /proc do), a UTF-16 file, and one with a line longer
@@ -80,10 +80,22 @@ struct ParallelDataFileRead {
 ParallelDataFileRead ReadAndCountDataFileParallel(const char* path, int skipLines, float* xValues,
                                                   float* yValues, int maxPoints,
                                                   const ParallelReadOptions& options = {});
+// The same with each value also kept exactly, as ReadAndCountDataFile keeps it
+// (data/DataFile.h): the doubles into xExact and yExact beside the floats, each of them may be
+// null, and a carried number carries its double across a chunk's edge too. A cancelled read may
+// have written any of the first maxPoints of these too.
+ParallelDataFileRead ReadAndCountDataFileParallel(const char* path, int skipLines, float* xValues,
+                                                  float* yValues, double* xExact, double* yExact,
+                                                  int maxPoints,
+                                                  const ParallelReadOptions& options);
 
 struct DataFilePoints {
     std::vector<float> x;
     std::vector<float> y;
+    // With options.read.exact (DataReadOptions::exact), each value as a double beside its float,
+    // as many as x and y hold; empty otherwise.
+    std::vector<double> xExact;
+    std::vector<double> yExact;
     long long inFile = 0;
     int widestLine = 0;     // as ReadAndCountDataFile's DataFileRead, for the points read
     DataReadReport report;  // as ReadAndCountDataFile's DataFileRead

@@ -15,6 +15,14 @@
 // takes a number, must give ScanFloatReference's end and value, and numberscan::ScanLinePair,
 // where it takes the line, ScanPairReference's x and y; where they do not, nothing is touched.
 //
+// The exact scans are held to theirs the same way: numberscan::ScanExact, with and without room,
+// must give numberscan::ScanExactReference's end, double and float (whose double is
+// std::from_chars's and whose float is ScanFloatReference's, each from the text), and its float
+// must be ScanFloat's; the exact pair and line scans must give the exact reference pair's. The
+// reference double is held to the C library's strtod, and its float to strtof, wherever they
+// take the same text (they differ on purpose on "inf", "nan", hexadecimal numbers and an
+// exponent letter without digits).
+//
 // The first byte of the input says how many of the bytes after it, at their end, are no part
 // of the text but may be read (0 to 31); the rest is the text.
 //
@@ -49,6 +57,63 @@ std::uint32_t Bits(float f)
     std::uint32_t bits;
     std::memcpy(&bits, &f, sizeof bits);
     return bits;
+}
+
+std::uint64_t Bits(double d)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    return bits;
+}
+
+constexpr std::uint64_t kExactSentinelBits = 0x7ff8dead0000beefULL;
+
+numberscan::Exact ExactSentinel()
+{
+    numberscan::Exact number;
+    std::memcpy(&number.exact, &kExactSentinelBits, sizeof number.exact);
+    number.value = Sentinel();
+    return number;
+}
+
+void CompareExact(const char* what, const char* text, const char* p, const char* gotEnd,
+                  const numberscan::Exact& got, const char* wantEnd, const numberscan::Exact& want)
+{
+    if (gotEnd == wantEnd && Bits(got.exact) == Bits(want.exact) &&
+        Bits(got.value) == Bits(want.value))
+        return;
+    std::fprintf(stderr,
+                 "%s from offset %td: end %td, value %a and %a (0x%016llx, 0x%08x); the "
+                 "reference: end %td, value %a and %a (0x%016llx, 0x%08x)\n",
+                 what, p - text, gotEnd == nullptr ? -1 : gotEnd - text, got.exact,
+                 static_cast<double>(got.value), static_cast<unsigned long long>(Bits(got.exact)),
+                 Bits(got.value), wantEnd == nullptr ? -1 : wantEnd - text, want.exact,
+                 static_cast<double>(want.value), static_cast<unsigned long long>(Bits(want.exact)),
+                 Bits(want.value));
+    std::abort();
+}
+
+// The reference's number against the C library's, where the C library takes the same text: a
+// copy of it that a NUL ends, for strtod and strtof. Leading white space is no number to the
+// reference, which the C library would pass over.
+void CompareWithCLibrary(const char* p, const char* end, const char* wantEnd,
+                         const numberscan::Exact& want)
+{
+    if (wantEnd == nullptr)
+        return;
+    static std::string copy;
+    copy.assign(p, end);
+    char* theirEnd = nullptr;
+    const double exact = std::strtod(copy.c_str(), &theirEnd);
+    if (theirEnd - copy.c_str() != wantEnd - p)
+        return;
+    const float value = std::strtof(copy.c_str(), &theirEnd);
+    if (Bits(exact) != Bits(want.exact) || Bits(value) != Bits(want.value)) {
+        std::fprintf(stderr, "the reference scan of %.*s gives %a and %a, strtod %a, strtof %a\n",
+                     static_cast<int>(wantEnd - p), p, want.exact, static_cast<double>(want.value),
+                     exact, static_cast<double>(value));
+        std::abort();
+    }
 }
 
 void Compare(const char* what, const char* text, const char* p, const char* gotEnd, float got,
@@ -89,6 +154,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         got = Sentinel();
         Compare("ScanFloat with room past the text", text, p,
                 numberscan::ScanFloat(p, end, readable, got), got, wantEnd, want);
+
+        numberscan::Exact wantExact = ExactSentinel();
+        const char* const wantExactEnd = numberscan::ScanExactReference(p, end, wantExact);
+        if (wantExactEnd != wantEnd || (wantEnd != nullptr && Bits(wantExact.value) != Bits(want)))
+            std::abort();
+        if (wantExactEnd == nullptr && Bits(wantExact.exact) != kExactSentinelBits)
+            std::abort();
+        CompareWithCLibrary(p, end, wantExactEnd, wantExact);
+        numberscan::Exact gotExact = ExactSentinel();
+        CompareExact("ScanExact", text, p, numberscan::ScanExact(p, end, gotExact), gotExact,
+                     wantExactEnd, wantExact);
+        gotExact = ExactSentinel();
+        CompareExact("ScanExact with room past the text", text, p,
+                     numberscan::ScanExact(p, end, readable, gotExact), gotExact, wantExactEnd,
+                     wantExact);
     }
     // The line at once against the pair a character at a time, in each form, from values that
     // the line leaves alone or not.
@@ -103,6 +183,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         numberscan::ScanPairReference(text, end, form, wantX, wantY);
         Compare("ScanPair x", text, text, end, x, end, wantX);
         Compare("ScanPair y", text, text, end, y, end, wantY);
+
+        numberscan::Exact exactX = ExactSentinel();
+        numberscan::Exact exactY{-0.0, -0.0f};
+        numberscan::Exact wantExactX = exactX;
+        numberscan::Exact wantExactY = exactY;
+        numberscan::ScanPair(text, end, readable, form, exactX, exactY);
+        numberscan::ScanPairReference(text, end, form, wantExactX, wantExactY);
+        CompareExact("exact ScanPair x", text, text, end, exactX, end, wantExactX);
+        CompareExact("exact ScanPair y", text, text, end, exactY, end, wantExactY);
+        Compare("exact ScanPair's float x", text, text, end, exactX.value, end, wantX);
+        Compare("exact ScanPair's float y", text, text, end, exactY.value, end, wantY);
     }
 
     // The text as a line of a buffer: up to its first newline, then the newline and digits.
@@ -127,6 +218,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const char* const wantEnd = numberscan::ScanFloatReference(p, newline, want);
         Compare("ScanShortDecimalInLine", lineText, p, gotEnd, got, wantEnd, want);
     }
+    for (std::size_t start = 0; start < kStarts && start <= lineLength; ++start) {
+        const char* const p = lineText + start;
+        numberscan::Exact got = ExactSentinel();
+        const char* const gotEnd = numberscan::ScanShortDecimalInLine(p, got);
+        if (gotEnd == nullptr) {
+            if (Bits(got.exact) != kExactSentinelBits || Bits(got.value) != kSentinelBits)
+                std::abort();
+            continue;
+        }
+        numberscan::Exact want = ExactSentinel();
+        const char* const wantEnd = numberscan::ScanExactReference(p, newline, want);
+        CompareExact("exact ScanShortDecimalInLine", lineText, p, gotEnd, got, wantEnd, want);
+    }
     for (const numberscan::PairForm form : forms) {
         float x = Sentinel();
         float y = Sentinel();
@@ -140,6 +244,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         numberscan::ScanPairReference(lineText, newline, form, wantX, wantY);
         Compare("ScanLinePair x", lineText, lineText, newline, x, newline, wantX);
         Compare("ScanLinePair y", lineText, lineText, newline, y, newline, wantY);
+    }
+    for (const numberscan::PairForm form : forms) {
+        numberscan::Exact x = ExactSentinel();
+        numberscan::Exact y = ExactSentinel();
+        if (!numberscan::ScanLinePair(lineText, form, x, y)) {
+            if (Bits(x.exact) != kExactSentinelBits || Bits(y.exact) != kExactSentinelBits ||
+                Bits(x.value) != kSentinelBits || Bits(y.value) != kSentinelBits)
+                std::abort();
+            continue;
+        }
+        numberscan::Exact wantX = ExactSentinel();
+        numberscan::Exact wantY = ExactSentinel();
+        numberscan::ScanPairReference(lineText, newline, form, wantX, wantY);
+        CompareExact("exact ScanLinePair x", lineText, lineText, newline, x, newline, wantX);
+        CompareExact("exact ScanLinePair y", lineText, lineText, newline, y, newline, wantY);
     }
     return 0;
 }

@@ -20,6 +20,13 @@
 // mark at the start dropped, text-mode CR LF translation, getline for whole lines, blank lines
 // passed over in the header, and sscanf with " %f %f" or " %f , %f".
 //
+// Every read is made again with each value kept exactly too (data/DataFile.h): the floats must
+// be those of the read without the doubles, bit for bit, and the doubles must be those of the
+// plain reading (whose doubles of the first two fields come from std::from_chars on each
+// field's text, and whose floats from the text apart from them), in every reader and with every
+// option; and, where the C library's reading applies, those of sscanf with " %lf %lf" or
+// " %lf , %lf" on the same lines. Nothing past the count is written into the doubles either.
+//
 // Build and run: fuzz/build-and-run.sh <seconds> <build folder>.
 
 #include <sys/mman.h>
@@ -31,6 +38,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/DataFile.h"
@@ -48,6 +56,8 @@ constexpr std::uint32_t kSentinelBits = 0x7fc0dead;  // a NaN that no reader pro
 struct Points {
     std::vector<float> x;
     std::vector<float> y;
+    std::vector<double> xExact;
+    std::vector<double> yExact;
     int count = 0;
 };
 
@@ -82,6 +92,42 @@ float Sentinel()
 }
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+double ExactSentinel()
+{
+    constexpr std::uint64_t kBits = 0x7ff8dead0000beefULL;  // a NaN that no reader produces
+    double d;
+    std::memcpy(&d, &kBits, sizeof d);
+    return d;
+}
+
+// The same arrays for the doubles of a read that keeps them, kept at their sentinel too.
+void ReadExactWithOurReader(int skipLines, int maxPoints, Points& p)
+{
+    static std::vector<float> xs(kMaxPoints + kSlack, Sentinel());
+    static std::vector<float> ys(kMaxPoints + kSlack, Sentinel());
+    static std::vector<double> xExact(kMaxPoints + kSlack, ExactSentinel());
+    static std::vector<double> yExact(kMaxPoints + kSlack, ExactSentinel());
+    static const std::vector<double> untouched(kMaxPoints + kSlack, ExactSentinel());
+    const int count = ReadDataFile(InputPath().c_str(), skipLines, xs.data(), ys.data(),
+                                   xExact.data(), yExact.data(), maxPoints, {});
+    const std::size_t tailBytes = (xExact.size() - count) * sizeof(double);
+    if (count != p.count || std::memcmp(xExact.data() + count, untouched.data(), tailBytes) != 0 ||
+        std::memcmp(yExact.data() + count, untouched.data(), tailBytes) != 0 ||
+        (count > 0 && (std::memcmp(xs.data(), p.x.data(), count * sizeof(float)) != 0 ||
+                       std::memcmp(ys.data(), p.y.data(), count * sizeof(float)) != 0))) {
+        std::fprintf(stderr, "kept exactly, the read stored %d points, without %d, or others\n",
+                     count, p.count);
+        std::abort();
+    }
+    p.xExact.assign(xExact.begin(), xExact.begin() + count);
+    p.yExact.assign(yExact.begin(), yExact.begin() + count);
+    std::fill(xs.begin(), xs.begin() + count, Sentinel());
+    std::fill(ys.begin(), ys.begin() + count, Sentinel());
+    std::fill(xExact.begin(), xExact.begin() + count, ExactSentinel());
+    std::fill(yExact.begin(), yExact.begin() + count, ExactSentinel());
+}
 
 // The arrays are made once and every element is kept at the sentinel between runs, so that a
 // run costs what the reading costs.
@@ -105,6 +151,7 @@ Points ReadWithOurReader(int skipLines, int maxPoints)
     p.y.assign(ys.begin(), ys.begin() + count);
     std::fill(xs.begin(), xs.begin() + count, Sentinel());
     std::fill(ys.begin(), ys.begin() + count, Sentinel());
+    ReadExactWithOurReader(skipLines, maxPoints, p);
     return p;
 }
 
@@ -141,15 +188,22 @@ Points ReadWithCLibrary(const std::uint8_t* data, std::size_t size, int skipLine
     }
     if (found) {
         const bool tab = std::strchr(line, '\t') != nullptr;
-        const char* format = tab || std::strchr(line, ',') != nullptr ? " %f , %f" : " %f %f";
+        const bool comma = tab || std::strchr(line, ',') != nullptr;
+        const char* format = comma ? " %f , %f" : " %f %f";
+        const char* exactFormat = comma ? " %lf , %lf" : " %lf %lf";
         float x = 0.0f;
         float y = 0.0f;
+        double xExact = 0.0;
+        double yExact = 0.0;
         for (;;) {
             if (tab)
                 TabsToCommas(line);
             std::sscanf(line, format, &x, &y);
+            std::sscanf(line, exactFormat, &xExact, &yExact);
             p.x.push_back(x);
             p.y.push_back(y);
+            p.xExact.push_back(xExact);
+            p.yExact.push_back(yExact);
             ++p.count;
             if (p.count == maxPoints || !next() || line[0] == '\0' ||
                 std::strchr("+-.0123456789 ", line[0]) == nullptr)
@@ -176,12 +230,37 @@ void PrintReport(const char* name, const DataReadReport& r)
 }
 
 // The points of two reads, bit for bit; a NaN of a gap has one spelling.
-bool SamePoints(const float* x, const float* y, const float* wantX, const float* wantY,
+template <class Value>
+bool SamePoints(const Value* x, const Value* y, const Value* wantX, const Value* wantY,
                 std::size_t count)
 {
     // An empty vector's data may be null, which memcmp must not be given.
-    return count == 0 || (std::memcmp(x, wantX, sizeof(float) * count) == 0 &&
-                          std::memcmp(y, wantY, sizeof(float) * count) == 0);
+    return count == 0 || (std::memcmp(x, wantX, sizeof(Value) * count) == 0 &&
+                          std::memcmp(y, wantY, sizeof(Value) * count) == 0);
+}
+
+// A read that keeps the doubles: its floats those of the read without them, its doubles these.
+void CheckExact(const char* what, const DataFilePoints& points, const float* x, const float* y,
+                const double* xExact, const double* yExact, std::size_t count)
+{
+    if (points.x.size() != count || points.xExact.size() != count ||
+        points.yExact.size() != count ||
+        !SamePoints(points.x.data(), points.y.data(), x, y, count) ||
+        !SamePoints(points.xExact.data(), points.yExact.data(), xExact, yExact, count)) {
+        std::fprintf(stderr, "%s, kept exactly, read %zu points (%zu and %zu doubles) of %zu\n",
+                     what, points.x.size(), points.xExact.size(), points.yExact.size(), count);
+        std::abort();
+    }
+}
+
+void PrintExactDifferences(const double* x, const double* y, const double* wantX,
+                           const double* wantY, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!SameBits(x[i], wantX[i]) || !SameBits(y[i], wantY[i]))
+            std::fprintf(stderr, "point %zu is exactly (%a, %a), the plain reading (%a, %a)\n", i,
+                         x[i], y[i], wantX[i], wantY[i]);
+    }
 }
 
 // The reader against its plain form on the file as it now is, with these options.
@@ -220,6 +299,39 @@ void CheckAgainstLineByLine(int skipLines, int maxPoints, bool countRest,
         }
         std::abort();
     }
+
+    // Again with the doubles: the same floats, and the doubles of the plain reading.
+    static std::vector<float> exactXs(kMaxPoints + kSlack);
+    static std::vector<float> exactYs(kMaxPoints + kSlack);
+    static std::vector<double> xExact(kMaxPoints + kSlack);
+    static std::vector<double> yExact(kMaxPoints + kSlack);
+    static std::vector<double> wantXExact(kMaxPoints + kSlack);
+    static std::vector<double> wantYExact(kMaxPoints + kSlack);
+    DataFileRead exact;
+    if (countRest)
+        exact = ReadAndCountDataFile(path, skipLines, exactXs.data(), exactYs.data(), xExact.data(),
+                                     yExact.data(), maxPoints, options);
+    else
+        exact.stored = ReadDataFile(path, skipLines, exactXs.data(), exactYs.data(), xExact.data(),
+                                    yExact.data(), maxPoints, options);
+    const DataFileRead plain = datafile::ReadLineByLine(
+        path, skipLines, {wantXs.data(), wantYs.data(), wantXExact.data(), wantYExact.data()},
+        maxPoints, countRest, options);
+    if (exact.stored != got.stored || plain.stored != got.stored ||
+        (countRest && (exact.inFile != got.inFile || !SameReport(exact.report, got.report, true) ||
+                       !SameReport(plain.report, got.report, true))) ||
+        !SamePoints(exactXs.data(), exactYs.data(), xs.data(), ys.data(), got.stored) ||
+        !SamePoints(wantXs.data(), wantYs.data(), xs.data(), ys.data(), got.stored)) {
+        std::fprintf(stderr, "kept exactly, stored %d and line by line %d, without %d\n",
+                     exact.stored, plain.stored, got.stored);
+        std::abort();
+    }
+    if (!SamePoints(xExact.data(), yExact.data(), wantXExact.data(), wantYExact.data(),
+                    got.stored)) {
+        PrintExactDifferences(xExact.data(), yExact.data(), wantXExact.data(), wantYExact.data(),
+                              got.stored);
+        std::abort();
+    }
 }
 
 // The reader of many threads and the following reader against the sequential one, with these
@@ -229,15 +341,42 @@ void CheckOtherReaders(const DataReadOptions& options, std::size_t chunkBytes, b
 {
     static std::vector<float> xs(kMaxPoints + kSlack);
     static std::vector<float> ys(kMaxPoints + kSlack);
+    static std::vector<double> xExact(kMaxPoints + kSlack);
+    static std::vector<double> yExact(kMaxPoints + kSlack);
     const char* const path = InputPath().c_str();
-    const DataFileRead want =
-        ReadAndCountDataFile(path, 0, xs.data(), ys.data(), kMaxPoints, options);
+    const DataFileRead want = ReadAndCountDataFile(path, 0, xs.data(), ys.data(), xExact.data(),
+                                                   yExact.data(), kMaxPoints, options);
     const auto stored = static_cast<std::size_t>(want.stored);
     ParallelReadOptions parallel;
     parallel.read = options;
     parallel.chunkBytes = chunkBytes;
     parallel.threads = 3;
     const DataFilePoints owned = ReadDataFilePoints(path, 0, 0, parallel);
+    // The doubles across the chunks' edges, into the caller's arrays and into the reader's own.
+    {
+        ParallelReadOptions exact = parallel;
+        exact.read.exact = true;
+        CheckExact("the reader of many threads", ReadDataFilePoints(path, 0, 0, exact), xs.data(),
+                   ys.data(), xExact.data(), yExact.data(), stored);
+        static std::vector<float> px(kMaxPoints + kSlack);
+        static std::vector<float> py(kMaxPoints + kSlack);
+        static std::vector<double> pxExact(kMaxPoints + kSlack);
+        static std::vector<double> pyExact(kMaxPoints + kSlack);
+        const ParallelDataFileRead read = ReadAndCountDataFileParallel(
+            path, 0, px.data(), py.data(), pxExact.data(), pyExact.data(), kMaxPoints, parallel);
+        if (read.stored != want.stored ||
+            !SamePoints(px.data(), py.data(), xs.data(), ys.data(), stored) ||
+            !SamePoints(pxExact.data(), pyExact.data(), xExact.data(), yExact.data(), stored)) {
+            std::fprintf(stderr,
+                         "the reader of many threads into the caller's arrays, kept "
+                         "exactly, stored %d points, sequential %d\n",
+                         read.stored, want.stored);
+            if (read.stored == want.stored)
+                PrintExactDifferences(pxExact.data(), pyExact.data(), xExact.data(), yExact.data(),
+                                      stored);
+            std::abort();
+        }
+    }
     if (owned.x.size() != stored || owned.inFile != want.inFile ||
         !SameReport(owned.report, want.report, true) ||
         !SamePoints(owned.x.data(), owned.y.data(), xs.data(), ys.data(), stored)) {
@@ -261,6 +400,19 @@ void CheckOtherReaders(const DataReadOptions& options, std::size_t chunkBytes, b
         PrintReport("sequential", want.report);
         std::abort();
     }
+    DataReadOptions exact = options;
+    exact.exact = true;
+    CFollowReader exactReader;
+    exactReader.SetReadOptions(exact);
+    CFollowReader::Points exactPoints;
+    exactReader.Read(path, exactPoints);
+    DataFilePoints asRead;
+    asRead.x = std::move(exactPoints.x);
+    asRead.y = std::move(exactPoints.y);
+    asRead.xExact = std::move(exactPoints.xExact);
+    asRead.yExact = std::move(exactPoints.yExact);
+    CheckExact("the following reader", asRead, xs.data(), ys.data(), xExact.data(), yExact.data(),
+               stored);
 }
 
 // The read options that a byte chooses, one bit each.
@@ -344,6 +496,13 @@ void Check(const std::uint8_t* data, std::size_t size, int skipLines, int maxPoi
         if (!SameBits(ours.x[i], theirs.x[i]) || !SameBits(ours.y[i], theirs.y[i])) {
             std::fprintf(stderr, "point %d is (%a, %a), the C library's reading gives (%a, %a)\n",
                          i, ours.x[i], ours.y[i], theirs.x[i], theirs.y[i]);
+            std::abort();
+        }
+        if (!SameBits(ours.xExact[i], theirs.xExact[i]) ||
+            !SameBits(ours.yExact[i], theirs.yExact[i])) {
+            std::fprintf(stderr,
+                         "point %d is exactly (%a, %a), the C library's reading gives (%a, %a)\n",
+                         i, ours.xExact[i], ours.yExact[i], theirs.xExact[i], theirs.yExact[i]);
             std::abort();
         }
     }

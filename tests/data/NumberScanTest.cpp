@@ -6,8 +6,10 @@
 
 #include <bit>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "data/LinePairScan.h"
 #include "data/NumberScan.h"
@@ -297,6 +299,221 @@ TEST(NumberScanTest, TheFirstTwoFieldsAreThePairInAnyOrder)
                     << "fields " << fields.x << "," << fields.y;
             }
         }
+    }
+}
+
+// Each number as a double beside its float, scanned once (numberscan::ScanExact) and by the
+// line's quick scan where it takes it: the double nearest the text and the float the float
+// scan gives, bit for bit, to the same end, where the double alone cannot tell the float
+// (halfway between two floats) as well as where it can.
+struct ExactRow {
+    std::string text;
+    double exact;
+    float value;
+    std::ptrdiff_t end;
+};
+
+TEST(NumberScanTest, ExactNumbersAreTheDoubleNearestTheTextBesideItsFloat)
+{
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr double kDoubleInf = std::numeric_limits<double>::infinity();
+    constexpr float kMax = std::numeric_limits<float>::max();
+    const ExactRow rows[] = {
+        // Whole numbers that floats hold only to a few units.
+        {"1700000060", 1700000060.0, 1700000000.0f, 10},
+        {"19580309", 19580309.0, 19580308.0f, 8},
+        {"-123456789012345", -123456789012345.0, -123456788103168.0f, 16},
+        {"1234567890123456", 1234567890123456.0, 1234567939550609408.0f / 1000.0f, 16},
+        // The digits' integer on either side of 2^53, and nineteen and twenty of them.
+        {"9007199254740992", 9007199254740992.0, 9007199254740992.0f, 16},
+        {"9007199254740993", 9007199254740992.0, 9007199254740992.0f, 16},
+        {"900719925474099.3", 900719925474099.3, 900719925474099.3f, 17},
+        {"1234567890123456789", 1234567890123456789.0, 1234567890123456789.0f, 19},
+        {"12345678901234567890", 12345678901234567890.0, 12345678901234567890.0f, 20},
+        // Powers of ten on either side of 10^22.
+        {"1e22", 1e22, 1e22f, 4},
+        {"1e23", 1e23, 1e23f, 4},
+        {"1.5e-22", 1.5e-22, 1.5e-22f, 7},
+        {"1.5e-23", 1.5e-23, 1.5e-23f, 7},
+        {"1000000000000.2", 1000000000000.2, 1000000000000.0f, 15},
+        {"59000.0001", 59000.0001, 59000.0f, 10},
+        {"0.1", 0.1, 0.1f, 3},
+        {"0.123456789012345678", 0.123456789012345678, 0.123456789012345678f, 20},
+        // Signs and zeros; exponents without digits.
+        {"-0", -0.0, -0.0f, 2},
+        {"-.0e5", -0.0, -0.0f, 5},
+        {"+1.5", 1.5, 1.5f, 4},
+        {"2.5E+", 2.5, 2.5f, 5},
+        {"3e-x", 3.0, 3.0f, 3},
+        {"0e99999999999999999999", 0.0, 0.0f, 22},
+        // Ends of the float range and of the double's.
+        {"1e39", 1e39, kInf, 4},
+        {"-1e39", -1e39, -kInf, 5},
+        {"1e309", kDoubleInf, kInf, 5},
+        {"-1e99999999999999999999", -kDoubleInf, -kInf, 23},
+        {"1e-40", 1e-40, 0x1.16c2p-133f, 5},
+        {"4.9e-324", std::numeric_limits<double>::denorm_min(), 0.0f, 8},
+        {"2e-324", 0.0, 0.0f, 6},
+        {"-1e-400", -0.0, -0.0f, 7},
+        // Halfway between two floats with the text on the point: ties to even.
+        {"16777217", 16777217.0, 16777216.0f, 8},
+        {"16777219", 16777219.0, 16777220.0f, 8},
+        {"340282356779733661637539395458142568448", 0x1.ffffffp+127, kInf, 39},
+        // The text beside the point, its double on it: the float is the text's, not the
+        // double's. Short enough for one double operation, or long.
+        {"7378698069.288472e10", 0x1.000001p+66, 0x1.000002p+66f, 20},
+        {"-7378698069288472e4", -0x1.000001p+66, -0x1.000002p+66f, 19},
+        {"1.00000005960464477539062500000001", 1.000000059604644775390625, 0x1.000002p+0f, 34},
+        {"1.00000005960464477539062499999999", 1.000000059604644775390625, 1.0f, 34},
+        {"340282356779733661637539395458142568447", 0x1.ffffffp+127, kMax, 39},
+        {"7.0064923216240853546186479164495806564013097093825788587853414194489554134293030074331"
+         "909418106079101562500001e-46",
+         0x1p-150, std::numeric_limits<float>::denorm_min(), 115},
+        {"7.0064923216240853546186479164495806564013097093825788587853414194489554134293030074331"
+         "909418106079101562499999e-46",
+         0x1p-150, 0.0f, 115},
+        // Where the number stops.
+        {"12,5", 12.0, 12.0f, 2},
+        {"0x1p3", 0.0, 0.0f, 1},
+    };
+    constexpr std::uint64_t kUntouched = 0x7ff8dead0000beefULL;
+    for (const ExactRow& row : rows) {
+        SCOPED_TRACE(row.text);
+        auto expect = [&row](const char* what, const char* text, const char* end,
+                             const numberscan::Exact& number) {
+            EXPECT_EQ(end == nullptr ? -1 : end - text, row.end) << what;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(number.exact),
+                      std::bit_cast<std::uint64_t>(row.exact))
+                << what;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(number.value),
+                      std::bit_cast<std::uint32_t>(row.value))
+                << what;
+        };
+        const char* const begin = row.text.data();
+        const char* const end = begin + row.text.size();
+        numberscan::Exact number;
+        expect("reference", begin, numberscan::ScanExactReference(begin, end, number), number);
+        expect("scan", begin, numberscan::ScanExact(begin, end, number), number);
+        float value = std::bit_cast<float>(kSentinelBits);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>((numberscan::ScanFloat(begin, end, value), value)),
+                  std::bit_cast<std::uint32_t>(row.value));
+        // With room to read past the text, and as the line of a buffer.
+        const std::string padded = row.text + "99999999999999999999999999999999";
+        number = {};
+        expect("scan with room", padded.data(),
+               numberscan::ScanExact(padded.data(), padded.data() + row.text.size(),
+                                     padded.data() + padded.size(), number),
+               number);
+        const std::string line = row.text + "\n" + std::string(numberscan::kLinePairSlack, '7');
+        numberscan::Exact quick{std::bit_cast<double>(kUntouched), 0.0f};
+        const char* const quickEnd = numberscan::ScanShortDecimalInLine(line.data(), quick);
+        if (quickEnd != nullptr)
+            expect("line", line.data(), quickEnd, quick);
+        else
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(quick.exact), kUntouched);
+    }
+}
+
+TEST(NumberScanTest, AFloatHalfwayPointIsKnownInEveryRange)
+{
+    struct Row {
+        double value;
+        bool halfway;
+    };
+    const Row rows[] = {
+        {1.0, false},
+        {0x1.000001p+0, true},
+        {-0x1.000001p+0, true},
+        {0x1.000003p+0, true},
+        {0x1.0000011p+0, false},
+        {0x1.000002p+0, false},
+        // From the least normal float down through the denormals to 0.
+        {0x1.000001p-126, true},
+        {0x1p-126, false},
+        {0x1p-126 - 0x1p-150, true},
+        {0x1p-126 - 0x1p-149, false},
+        {0x3p-150, true},
+        {0x1p-149, false},
+        {0x1p-150, true},
+        {-0x1p-150, true},
+        {0x1p-151, false},
+        {std::numeric_limits<double>::denorm_min(), false},
+        {0.0, false},
+        // The largest float, the point between it and 2^128, and infinity.
+        {static_cast<double>(std::numeric_limits<float>::max()), false},
+        {0x1.ffffffp+127, true},
+        {std::numeric_limits<double>::infinity(), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << std::hexfloat << row.value);
+        EXPECT_EQ(numberscan::IsFloatHalfway(row.value), row.halfway);
+    }
+}
+
+// The pairs of a line with their doubles: the same fields and floats as the float scans, the
+// doubles of the reference, whether a line is read at once or a character at a time.
+TEST(NumberScanTest, ExactPairsAreThePairInStepsWithTheirDoubles)
+{
+    std::vector<std::string> lines(std::begin(kPairLines), std::end(kPairLines));
+    for (const char* line :
+         {"1700000060 19580309\n", "1000000000000.2,59000.0001\n", "123456789012345.6 1\n",
+          "1234567890123456.7 1\n", "7378698069.288472e10 -7378698069288472e4\n",
+          "0.1234567812345678 0.12345678123456789\n", "9007199254740993e-22 1\n",
+          "1.00000005960464477539062500000001\t1e39\n"})
+        lines.push_back(line);
+    auto same = [](const numberscan::Exact& a, const numberscan::Exact& b) {
+        return std::bit_cast<std::uint64_t>(a.exact) == std::bit_cast<std::uint64_t>(b.exact) &&
+               std::bit_cast<std::uint32_t>(a.value) == std::bit_cast<std::uint32_t>(b.value);
+    };
+    for (const std::string& line : lines) {
+        const std::string text = line.substr(0, line.find('\n'));
+        const std::string padded = text + "\n" + std::string(64, '7');
+        const char* const begin = padded.data();
+        const char* const end = begin + text.size();
+        for (const numberscan::PairForm form : kForms) {
+            SCOPED_TRACE(::testing::Message()
+                         << ::testing::PrintToString(line) << ", form " << static_cast<int>(form));
+            const numberscan::Exact before{-0.0, 11.0f};
+            numberscan::Exact wantX = before;
+            numberscan::Exact wantY = before;
+            const int fields = numberscan::ScanPairReference(begin, end, form, wantX, wantY);
+            float floatX = before.value;
+            float floatY = before.value;
+            EXPECT_EQ(numberscan::ScanPairReference(begin, end, form, floatX, floatY), fields);
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(wantX.value),
+                      std::bit_cast<std::uint32_t>(floatX));
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(wantY.value),
+                      std::bit_cast<std::uint32_t>(floatY));
+            numberscan::Exact x = before;
+            numberscan::Exact y = before;
+            EXPECT_EQ(numberscan::ScanPair(begin, end, begin + padded.size(), form, x, y), fields);
+            EXPECT_TRUE(same(x, wantX) && same(y, wantY));
+            x = y = before;
+            numberscan::ScanFields(begin, end, begin + padded.size(), form, 2, 1, x, y);
+            EXPECT_TRUE(same(x, wantY) && same(y, wantX));
+            x = y = before;
+            if (numberscan::ScanLinePair(begin, form, x, y))
+                EXPECT_TRUE(same(x, wantX) && same(y, wantY));
+            else
+                EXPECT_TRUE(same(x, before) && same(y, before));
+        }
+    }
+}
+
+// The columns that doubles are kept for are read at once.
+TEST(NumberScanTest, TheCommonLinesOfExactColumnsAreReadAtOnce)
+{
+    for (const char* line :
+         {"1700000060 19580309\n", "1000000000000.2 59000.0001\n", "1700000060.125,-2.65594e-05\n",
+          "0.0010 0.0399494\n", "123456789012345 1e-22\n"}) {
+        SCOPED_TRACE(line);
+        const std::string padded = line + std::string(numberscan::kLinePairSlack, '7');
+        numberscan::Exact x;
+        numberscan::Exact y;
+        const numberscan::PairForm form = std::string(line).find(',') != std::string::npos
+                                              ? numberscan::PairForm::Comma
+                                              : numberscan::PairForm::Blanks;
+        EXPECT_TRUE(numberscan::ScanLinePair(padded.data(), form, x, y));
     }
 }
 
