@@ -26,7 +26,7 @@ void CGraphDialog::StartFollowing()
     // The first read is the whole file, from its start, as the reads after it will see it;
     // the watch is on before it, so that nothing written meanwhile goes unheard.
     m_follow.reader.Reset();
-    m_follow.reader.SetReadOptions(m_readOptions);
+    m_follow.reader.SetReadOptions(ExactReadOptions());
     m_follow.watch = WatchFile(m_filePath, [this] {
         if (IsWindow() && m_follow.on)
             ReadFollowedFile();
@@ -67,11 +67,30 @@ void CGraphDialog::TakeFollowedPoints(CFollowReader::Points& points, bool replac
                                       const std::vector<std::size_t>& blockStarts)
 {
     const int added = static_cast<int>(points.x.size());
-    // The new values as the arrays hold them: logarithms on a log axis.
-    if (m_logX)
-        ToLogarithms(points.x.data(), added);
-    if (m_logY)
-        ToLogarithms(points.y.data(), added);
+    const int before = m_count;
+    // The exact values go on beside the floats when the points shown have theirs (or none are
+    // kept); the offsets chosen for the first of them stay while the file is followed, so the
+    // ranges shown keep their meaning.
+    const bool hadExact = m_exact.For(m_xValues, m_yValues, m_count);
+    const bool withExact = points.xExact.size() == points.x.size() &&
+                           points.yExact.size() == points.y.size() &&
+                           (hadExact || replace || before == 0);
+    if (withExact) {
+        if (!hadExact) {
+            m_exact.xOffset = FindAxisOffset(points.xExact.data(), points.xExact.size());
+            m_exact.yOffset = FindAxisOffset(points.yExact.data(), points.yExact.size());
+        }
+        ExactValues::WriteFloats(points.xExact, m_logX ? AxisOffset{} : m_exact.xOffset,
+                                 m_logX != 0, points.x.data(), 0, added);
+        ExactValues::WriteFloats(points.yExact, m_logY ? AxisOffset{} : m_exact.yOffset,
+                                 m_logY != 0, points.y.data(), 0, added);
+    } else {
+        // The new values as the arrays hold them: logarithms on a log axis.
+        if (m_logX)
+            ToLogarithms(points.x.data(), added);
+        if (m_logY)
+            ToLogarithms(points.y.data(), added);
+    }
 
     int kept = replace ? 0 : m_count;
     int gone = 0;  // points shown before that no longer are, from the oldest
@@ -116,7 +135,34 @@ void CGraphDialog::TakeFollowedPoints(CFollowReader::Points& points, bool replac
     m_xValues = x;
     m_yValues = y;
     m_count = kept + added;
+    FollowExactValues(points, withExact && hadExact && !replace ? kept : 0, before, withExact);
     NoteDataChanged();
+}
+
+void CGraphDialog::FollowExactValues(CFollowReader::Points& points, int kept, int before,
+                                     bool withExact)
+{
+    if (!withExact) {
+        m_exact.Clear();
+        m_xOffset = {};
+        m_yOffset = {};
+        return;
+    }
+    // The newest `kept` of the values shown before, then the new ones: as the floats lie.
+    const auto follow = [&](std::vector<double>& values, const std::vector<double>& added) {
+        if (kept == 0)
+            values.clear();
+        else
+            values.erase(values.begin(), values.begin() + (before - kept));
+        values.insert(values.end(), added.begin(), added.end());
+    };
+    follow(m_exact.x, points.xExact);
+    follow(m_exact.y, points.yExact);
+    m_exact.forX = m_xValues;
+    m_exact.forY = m_yValues;
+    m_exact.count = m_count;
+    m_xOffset = m_logX ? AxisOffset{} : m_exact.xOffset;
+    m_yOffset = m_logY ? AxisOffset{} : m_exact.yOffset;
 }
 
 // The blocks' starts move with the points: the old ones by the points that went, the new ones

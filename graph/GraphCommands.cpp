@@ -105,7 +105,7 @@ DataFileRead CGraphDialog::ReadIntoOwnArrays(std::string& error, bool* cancelled
     const std::size_t most = m_maxPoints > 0 ? static_cast<std::size_t>(m_maxPoints) : 0;
     // On a thread of its own, so that the window paints and answers while a big file comes
     // in, and the user may cancel it.
-    BackgroundRead background(m_filePath, 0, most, m_readOptions, m_pointLimit);
+    BackgroundRead background(m_filePath, 0, most, ExactReadOptions(), m_pointLimit);
     return TakeBackgroundRead(background, error, cancelled);
 }
 
@@ -114,7 +114,8 @@ DataFileRead CGraphDialog::ReadStreamIntoOwnArrays(int descriptor, std::string& 
     // A stream has no cap of the window's arrays: it is read into the window's own, up to the
     // point count, to its end (or until the user cancels).
     const std::size_t most = m_maxPoints > 0 ? static_cast<std::size_t>(m_maxPoints) : 0;
-    BackgroundRead background(DataStreamToRead{descriptor}, 0, most, m_readOptions, m_pointLimit);
+    BackgroundRead background(DataStreamToRead{descriptor}, 0, most, ExactReadOptions(),
+                              m_pointLimit);
     const DataFileRead read = TakeBackgroundRead(background, error, nullptr);
     m_startedOwn = read.stored > 0;
     return read;
@@ -148,6 +149,7 @@ DataFileRead CGraphDialog::TakeBackgroundRead(BackgroundRead& background, std::s
     m_xValues = m_ownedX.data();
     m_yValues = m_ownedY.data();
     m_count = read.stored;
+    m_exact.Take(std::move(points.xExact), std::move(points.yExact), m_xValues, m_yValues);
     TakeBlockStarts(read.report);
     NoteDataChanged();
     return read;
@@ -194,11 +196,7 @@ void CGraphDialog::LoadDataFile()
             return;
         }
         NoteRead(read);
-        if (m_logX)
-            ToLogarithms(m_xValues, m_count);
-        if (m_logY)
-            ToLogarithms(m_yValues, m_count);
-        NoteDataChanged();
+        ShowReadValues();
         return;
     }
     // Data reads into the caller's arrays, as it always has, also when following has kept the
@@ -206,8 +204,10 @@ void CGraphDialog::LoadDataFile()
     const bool intoLent = m_lentX != nullptr && m_xValues != m_lentX;
     float* const xValues = intoLent ? m_lentX : m_xValues;
     float* const yValues = intoLent ? m_lentY : m_yValues;
-    const DataFileRead read =
-        ReadAndCountDataFile(m_filePath, 0, xValues, yValues, kMaxDataPoints, m_readOptions);
+    std::vector<double> xExact(kMaxDataPoints);
+    std::vector<double> yExact(kMaxDataPoints);
+    const DataFileRead read = ReadAndCountDataFile(m_filePath, 0, xValues, yValues, xExact.data(),
+                                                   yExact.data(), kMaxDataPoints, m_readOptions);
     const int count = read.stored;
     // Even a read that stores nothing may have written into the arrays.
     NoteDataChanged();
@@ -219,13 +219,66 @@ void CGraphDialog::LoadDataFile()
     m_xValues = xValues;
     m_yValues = yValues;
     m_count = count;
+    xExact.resize(static_cast<std::size_t>(count));
+    yExact.resize(static_cast<std::size_t>(count));
+    m_exact.Take(std::move(xExact), std::move(yExact), xValues, yValues);
     TakeBlockStarts(read.report);
     NoteRead(read);
+    ShowReadValues();
+}
+
+void CGraphDialog::ShowReadValues()
+{
     // The log check boxes stay as they are, so the new values are brought to what they say.
-    if (m_logX)
-        ToLogarithms(m_xValues, count);
-    if (m_logY)
-        ToLogarithms(m_yValues, count);
+    if (m_exact.For(m_xValues, m_yValues, m_count)) {
+        DrawFromExact();
+    } else {
+        m_xOffset = {};
+        m_yOffset = {};
+        if (m_logX)
+            ToLogarithms(m_xValues, m_count);
+        if (m_logY)
+            ToLogarithms(m_yValues, m_count);
+    }
+    NoteDataChanged();
+}
+
+void CGraphDialog::DrawFromExact()
+{
+    if (!m_exact.For(m_xValues, m_yValues, m_count)) {
+        m_exact.Clear();
+        m_xOffset = {};
+        m_yOffset = {};
+        return;
+    }
+    // A log axis draws the values' logarithms, which floats hold well; a linear one through
+    // the offset found for the values. The floats as read are the values through no offset.
+    const AxisOffset x = m_logX ? AxisOffset{} : m_exact.xOffset;
+    const AxisOffset y = m_logY ? AxisOffset{} : m_exact.yOffset;
+    // Written from the values, never from the floats, so that doing it again changes nothing.
+    if (m_logX || !x.Identity())
+        ExactValues::WriteFloats(m_exact.x, x, m_logX != 0, m_xValues, 0, m_count);
+    if (m_logY || !y.Identity())
+        ExactValues::WriteFloats(m_exact.y, y, m_logY != 0, m_yValues, 0, m_count);
+    m_xOffset = x;
+    m_yOffset = y;
+}
+
+void CGraphDialog::SwitchLogarithms(bool xAxis)
+{
+    int& flag = xAxis ? m_logX : m_logY;
+    if (!m_exact.For(m_xValues, m_yValues, m_count)) {
+        ToggleLogarithms(flag, xAxis ? m_xValues : m_yValues, m_count);
+        return;
+    }
+    // From the values both ways: the floats' logarithms and ten to their power would not
+    // give back the floats as read.
+    flag = !flag;
+    const bool log = flag != 0;
+    const AxisOffset offset = log ? AxisOffset{} : xAxis ? m_exact.xOffset : m_exact.yOffset;
+    ExactValues::WriteFloats(xAxis ? m_exact.x : m_exact.y, offset, log,
+                             xAxis ? m_xValues : m_yValues, 0, m_count);
+    (xAxis ? m_xOffset : m_yOffset) = offset;
 }
 
 std::string CGraphDialog::ColumnsNote(int widestLine) const
@@ -278,7 +331,7 @@ void CGraphDialog::NoteRead(const DataFileRead& read)
 void CGraphDialog::OnLogY()
 {
     ViewChange change(*this);
-    ToggleLogarithms(m_logY, m_yValues, m_count);
+    SwitchLogarithms(false);
     NoteDataChanged();
     OnReplot();
 }
@@ -292,7 +345,7 @@ void CGraphDialog::OnLogX()
         return;
     }
     ViewChange change(*this);
-    ToggleLogarithms(m_logX, m_xValues, m_count);
+    SwitchLogarithms(true);
     NoteDataChanged();
     OnReplot();
 }
@@ -324,11 +377,11 @@ void CGraphDialog::OnLockToCurve()
 void CGraphDialog::ShowView(const GraphView& view)
 {
     if (view.logX != (m_logX != 0) && m_xValues != nullptr) {
-        ToggleLogarithms(m_logX, m_xValues, m_count);
+        SwitchLogarithms(true);
         NoteDataChanged();
     }
     if (view.logY != (m_logY != 0) && m_yValues != nullptr) {
-        ToggleLogarithms(m_logY, m_yValues, m_count);
+        SwitchLogarithms(false);
         NoteDataChanged();
     }
     m_includeOrigin = view.includeOrigin ? 1 : 0;

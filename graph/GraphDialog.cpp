@@ -123,10 +123,22 @@ BOOL CGraphDialog::OnInitDialog()
 void CGraphDialog::DoDataExchange(CDataExchange* exchange)
 {
     DDX_Control(exchange, IDC_DATA, m_dataButton);
-    DDX_Text(exchange, IDC_XMAX, m_xMax);
-    DDX_Text(exchange, IDC_XMIN, m_xMin);
-    DDX_Text(exchange, IDC_YMAX, m_yMax);
-    DDX_Text(exchange, IDC_YMIN, m_yMin);
+    // An axis drawn through an offset shows its ends as the file's values, in every digit
+    // they need; the others as the floats they are.
+    const auto exchangeEnd = [exchange](int id, float& end, const AxisOffset& offset) {
+        if (offset.Identity()) {
+            DDX_Text(exchange, id, end);
+            return;
+        }
+        double value = offset.ToData(end);
+        DDX_Text(exchange, id, value);
+        if (exchange->m_bSaveAndValidate)
+            end = offset.ToView(value);
+    };
+    exchangeEnd(IDC_XMAX, m_xMax, m_xOffset);
+    exchangeEnd(IDC_XMIN, m_xMin, m_xOffset);
+    exchangeEnd(IDC_YMAX, m_yMax, m_yOffset);
+    exchangeEnd(IDC_YMIN, m_yMin, m_yOffset);
     DDX_Text(exchange, IDC_READOUT, m_readout);
 }
 
@@ -143,6 +155,12 @@ int CGraphDialog::SetData(float* xValues, float* yValues, int count, const char*
     m_lentX = ownArrays ? nullptr : xValues;
     m_lentY = ownArrays ? nullptr : yValues;
     m_count = count;
+    // A caller's arrays hold the caller's floats, whatever was read into them before; only the
+    // points of the window's own start read keep the values it read beside them.
+    if (!m_showsStartRead || !m_exact.For(xValues, yValues, count))
+        m_exact.Clear();
+    m_showsStartRead = false;
+    DrawFromExact();
     NoteDataChanged();
     std::memcpy(m_options, options, length + 1);
     PrepareNewWindow();
@@ -163,10 +181,16 @@ DataFileRead CGraphDialog::ReadStartFile(const char* path, float* xValues, float
     std::snprintf(m_filePath, sizeof m_filePath, "%s", path);
     if (ReadsIntoOwnArrays())
         return ReadIntoOwnArrays(error);
-    const DataFileRead read =
-        ReadAndCountDataFile(m_filePath, 0, xValues, yValues, kMaxDataPoints, m_readOptions);
-    if (read.stored > 0)
+    std::vector<double> xExact(kMaxDataPoints);
+    std::vector<double> yExact(kMaxDataPoints);
+    const DataFileRead read = ReadAndCountDataFile(m_filePath, 0, xValues, yValues, xExact.data(),
+                                                   yExact.data(), kMaxDataPoints, m_readOptions);
+    if (read.stored > 0) {
         TakeBlockStarts(read.report);
+        xExact.resize(static_cast<std::size_t>(read.stored));
+        yExact.resize(static_cast<std::size_t>(read.stored));
+        m_exact.Take(std::move(xExact), std::move(yExact), xValues, yValues);
+    }
     return read;
 }
 
@@ -190,6 +214,7 @@ int CGraphDialog::RunOnStartPoints(float* xValues, float* yValues, int count, co
     // Points read into the window's own arrays are shown from there; the caller's stay the
     // window's for a start without points.
     const bool own = count > 0 && (ReadsIntoOwnArrays() || m_startedOwn);
+    m_showsStartRead = true;
     return SetData(own ? m_ownedX.data() : xValues, own ? m_ownedY.data() : yValues, count,
                    options);
 }
@@ -200,6 +225,9 @@ void CGraphDialog::ShowStartPoints(float* xValues, float* yValues, int count, co
     m_xValues = own ? m_ownedX.data() : xValues;
     m_yValues = own ? m_ownedY.data() : yValues;
     m_count = count;
+    if (!m_exact.For(m_xValues, m_yValues, count))
+        m_exact.Clear();
+    DrawFromExact();
     NoteDataChanged();
     std::snprintf(m_options, sizeof m_options, "%s", options);
 }

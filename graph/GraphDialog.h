@@ -18,6 +18,7 @@
 #include "data/BackgroundRead.h"
 #include "data/DataFile.h"
 #include "data/FollowRead.h"
+#include "graph/ExactValues.h"
 #include "graph/GraphConstants.h"
 #include "graph/GraphIds.h"
 #include "graph/NearestPoint.h"
@@ -62,6 +63,11 @@ void ToLogarithms(float* values, int count);
 // by ten to that power in brackets, in the same form. "point 12: x = 0.512, y = 3.25e-05",
 // "point 3: x = -0.29 (0.5128614), y = 2".
 std::string LockedPointText(int index, float x, float y, bool logX, bool logY);
+// The same with the values as the file states them beside the floats the plot holds: each
+// value in the shortest text that reads back to the same double; on a log axis the float's
+// logarithm first, then the value in brackets. "point 7: x = 19580309, y = 1000000000000.2".
+std::string LockedPointText(int index, float x, float y, double xValue, double yValue, bool logX,
+                            bool logY);
 
 // A row of the graph window's key list: the key or mouse action and what it does.
 struct KeyListRow {
@@ -170,6 +176,9 @@ public:
     // the oldest dropped beyond m_maxPoints.
     void TakeFollowedPoints(CFollowReader::Points& points, bool replace,
                             const std::vector<std::size_t>& blockStarts = {});
+    // The exact values beside the floats after a follow read: the newest `kept` of the
+    // `before` shown, then the read's; none when the read brought none.
+    void FollowExactValues(CFollowReader::Points& points, int kept, int before, bool withExact);
     void FollowSweepBreaks(bool replace, int gone, int kept,
                            const std::vector<std::size_t>& blockStarts);
     // After a whole read: the curve lifts its pen where each block of the file begins, when
@@ -300,6 +309,30 @@ public:
     int m_maxPoints = kMaxDataPoints;
     // Which fields of a data line every read takes as x and y.
     DataReadOptions m_readOptions;
+    // The read options of the window's reads: m_readOptions, with every value kept exactly.
+    DataReadOptions ExactReadOptions() const
+    {
+        DataReadOptions options = m_readOptions;
+        options.exact = true;
+        return options;
+    }
+    // The values of the points shown as the file states them, when a read of the window's
+    // brought them (graph/ExactValues.h); empty for points a caller lent with SetData.
+    ExactValues m_exact;
+    // Set by RunOnStartPoints for the SetData it makes: the points are the start read's, and
+    // keep their exact values.
+    bool m_showsStartRead = false;
+    // Brings the plot's offsets and the floats to the exact values and the log states: the
+    // floats of an axis that draws through an offset or a log are written anew from the
+    // values. Without exact values for the points shown, there are no offsets and the floats
+    // stay as they are.
+    void DrawFromExact();
+    // A log check box's switch of its axis: from the exact values where there are some,
+    // otherwise the floats in place (ToLogarithms, and ten to their power back).
+    void SwitchLogarithms(bool xAxis);
+    // Points a read has just stored, brought to the axes' states: drawn from their exact
+    // values, or their floats made logarithms where a log box is checked.
+    void ShowReadValues();
     // The arrays of the window's own, for every m_maxPoints but kMaxDataPoints; m_xValues and
     // m_yValues point into them once a read has stored points there.
     std::vector<float> m_ownedX;

@@ -95,7 +95,7 @@ void CGraphDialog::OnMouseMove(UINT flags, CPoint point)
         ToggleHoverRect();
 
     if (InPlotStrip(m_cursorY)) {
-        m_readout.Format(kReadoutFormat, PixelToDataX(m_cursorX), PixelToDataY(m_cursorY));
+        m_readout.Format(kReadoutFormat, PixelToValueX(m_cursorX), PixelToValueY(m_cursorY));
         UpdateData(FALSE);
         // A crosshair at column 0 or left of it is not recorded as shown and stays until the
         // next repaint.

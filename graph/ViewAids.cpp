@@ -35,7 +35,32 @@ std::string AxisValueText(float value, bool log)
     return text;
 }
 
+// The shortest text that reads back to the same double.
+std::string ShortestText(double value)
+{
+    char text[64];
+    const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
+    if (result.ec != std::errc())
+        return {};
+    return std::string(text, result.ptr);
+}
+
+// A value as the file states it, after the float's logarithm on a log axis.
+std::string ExactValueText(float shown, double value, bool log)
+{
+    if (log)
+        return ShortestText(shown) + " (" + ShortestText(value) + ")";
+    return ShortestText(value);
+}
+
 }  // namespace
+
+std::string LockedPointText(int index, float x, float y, double xValue, double yValue, bool logX,
+                            bool logY)
+{
+    return "point " + std::to_string(index) + ": x = " + ExactValueText(x, xValue, logX) +
+           ", y = " + ExactValueText(y, yValue, logY);
+}
 
 std::string LockedPointText(int index, float x, float y, bool logX, bool logY)
 {
@@ -96,7 +121,11 @@ void CGraphDialog::ShowLockedPoint(CPoint pointer, int index)
         HideToolTip();
         return;
     }
-    ShowToolTip(
-        LockedPointText(index, m_xValues[index], m_yValues[index], m_logX != 0, m_logY != 0),
-        CPoint(m_cursorX + kToolTipOffset, m_cursorY + kToolTipOffset));
+    const std::string text =
+        m_exact.For(m_xValues, m_yValues, m_count)
+            ? LockedPointText(index, m_xValues[index], m_yValues[index],
+                              m_exact.x[static_cast<std::size_t>(index)],
+                              m_exact.y[static_cast<std::size_t>(index)], m_logX != 0, m_logY != 0)
+            : LockedPointText(index, m_xValues[index], m_yValues[index], m_logX != 0, m_logY != 0);
+    ShowToolTip(text, CPoint(m_cursorX + kToolTipOffset, m_cursorY + kToolTipOffset));
 }

@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -44,32 +45,79 @@ std::string FloatToBoxText(float value)
     return error == std::errc() ? std::string(text, end) : std::string();
 }
 
-bool BoxTextToFloat(const std::string& text, float& value)
+namespace {
+
+// The text of a number box without the blanks around it and a plus sign a user may type,
+// which from_chars does not take; nullopt for text that cannot be a number.
+std::optional<std::string_view> BoxNumberText(const std::string& text)
 {
     std::string_view rest = text;
     while (!rest.empty() && IsBoxBlank(rest.front()))
         rest.remove_prefix(1);
     while (!rest.empty() && IsBoxBlank(rest.back()))
         rest.remove_suffix(1);
-    // from_chars takes a minus sign but no plus sign; a user may well type one.
     if (!rest.empty() && rest.front() == '+') {
         rest.remove_prefix(1);
         if (!rest.empty() && (rest.front() == '-' || rest.front() == '+'))
-            return false;
+            return std::nullopt;
     }
     if (rest.empty())
-        return false;
+        return std::nullopt;
+    return rest;
+}
 
+}  // namespace
+
+bool BoxTextToFloat(const std::string& text, float& value)
+{
+    const std::optional<std::string_view> rest = BoxNumberText(text);
+    if (!rest)
+        return false;
     float parsed = 0.0f;
-    const char* const end = rest.data() + rest.size();
+    const char* const end = rest->data() + rest->size();
     const auto [stop, error] =
-        std::from_chars(rest.data(), end, parsed, std::chars_format::general);
+        std::from_chars(rest->data(), end, parsed, std::chars_format::general);
     if (stop != end || (error != std::errc() && error != std::errc::result_out_of_range))
         return false;
     // A number too small for a float is still a number: "1e-50" reads as 0, as a user expects.
     if (error == std::errc::result_out_of_range)
-        parsed = OutOfRangeValue(rest);
+        parsed = OutOfRangeValue(*rest);
     if (!std::isfinite(parsed))
+        return false;
+    value = parsed;
+    return true;
+}
+
+std::string DoubleToBoxText(double value)
+{
+    char text[64];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    if (error != std::errc())
+        return {};
+    // Shortest as %g lays it out: to_chars without a precision takes whichever of the fixed
+    // and exponent forms is shorter, which writes 1700000000 as "1.7e+09".
+    std::string shortest(text, end);
+    const std::size_t e = shortest.find('e');
+    if (e == std::string::npos)
+        return shortest;
+    const int exponent = std::stoi(shortest.substr(e + 1));
+    if (exponent < -4 || exponent >= 17)
+        return shortest;
+    const auto [fixedEnd, fixedError] =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    return fixedError == std::errc() ? std::string(text, fixedEnd) : shortest;
+}
+
+bool BoxTextToDouble(const std::string& text, double& value)
+{
+    const std::optional<std::string_view> rest = BoxNumberText(text);
+    if (!rest)
+        return false;
+    double parsed = 0.0;
+    const char* const end = rest->data() + rest->size();
+    const auto [stop, error] =
+        std::from_chars(rest->data(), end, parsed, std::chars_format::general);
+    if (stop != end || error != std::errc() || !std::isfinite(parsed))
         return false;
     value = parsed;
     return true;
@@ -114,12 +162,38 @@ void DDX_Text(CDataExchange* exchange, int id, float& value)
     // six digits read as: Replot with untouched boxes must not move the ranges.
     if (const auto shown = shownFloats.find(id);
         shown != shownFloats.end() && shown->second.text == text.str()) {
-        value = shown->second.value;
+        value = static_cast<float>(shown->second.value);
         return;
     }
     if (BoxTextToFloat(text.str(), value))
         return;
     // The message first: closing it gives the focus back to the window, then to the box.
+    exchange->m_pDlgWnd->MessageBox(kNotANumberMessage, nullptr, MB_ICONWARNING | MB_OK);
+    control->SetFocus();
+    exchange->Fail();
+}
+
+void DDX_Text(CDataExchange* exchange, int id, double& value)
+{
+    CWnd* control = exchange->PrepareCtrl(id);
+    if (!control)
+        return;
+    auto& shown = exchange->m_pDlgWnd->m_shownFloats;
+    if (!exchange->m_bSaveAndValidate) {
+        std::string text = DoubleToBoxText(value);
+        control->SetWindowText(text.c_str());
+        shown[id] = {std::move(text), value};
+        return;
+    }
+    CString text;
+    control->GetWindowText(text);
+    if (const auto written = shown.find(id);
+        written != shown.end() && written->second.text == text.str()) {
+        value = written->second.value;
+        return;
+    }
+    if (BoxTextToDouble(text.str(), value))
+        return;
     exchange->m_pDlgWnd->MessageBox(kNotANumberMessage, nullptr, MB_ICONWARNING | MB_OK);
     control->SetFocus();
     exchange->Fail();

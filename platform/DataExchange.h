@@ -29,6 +29,9 @@ public:
 // value that is not a finite float, with a message; that box gets the focus and the exchange
 // stops there.
 void DDX_Text(CDataExchange* exchange, int id, float& value);
+// The same for a double, in the shortest text that reads back to it (DoubleToBoxText): for
+// values that need every digit a double holds to be told apart.
+void DDX_Text(CDataExchange* exchange, int id, double& value);
 void DDX_Text(CDataExchange* exchange, int id, CString& value);
 // Attaches the control object to the dialog's control the first time.
 void DDX_Control(CDataExchange* exchange, int id, CWnd& control);
@@ -42,3 +45,8 @@ inline constexpr int kBoxDigits = 6;
 std::string FloatToBoxText(float value);
 // False for anything but a whole finite float (blanks around it allowed).
 bool BoxTextToFloat(const std::string& text, float& value);
+// The shortest text that reads back to the same double, as printf's "%g" lays it out (the
+// exponent form below 1e-4 and from 1e17 on).
+std::string DoubleToBoxText(double value);
+// False for anything but a whole finite double (blanks around it allowed).
+bool BoxTextToDouble(const std::string& text, double& value);

@@ -206,11 +206,11 @@ public:
     // Set by the layer while the window exists; see GetOwner.
     CWnd* m_pOwner = nullptr;
 
-    // What data exchange last wrote into each float box of this window, by control id, with
-    // the float behind it (see DDX_Text). Forgotten with the window.
+    // What data exchange last wrote into each number box of this window, by control id, with
+    // the float or double behind it (see DDX_Text). Forgotten with the window.
     struct ShownFloat {
         std::string text;
-        float value;
+        double value;
     };
     std::map<int, ShownFloat> m_shownFloats;
 

@@ -71,10 +71,10 @@ void CPlotView::DrawFrame()
     PlotTo(m_xMin, m_yMax, 1);
     PlotTo(m_xMin, m_yMin, 1);
     // The zero lines, wherever zero maps, inside the frame or not.
-    PlotTo(0.0f, m_yMin, 0);
-    PlotTo(0.0f, m_yMax, 1);
-    PlotTo(m_xMin, 0.0f, 0);
-    PlotTo(m_xMax, 0.0f, 1);
+    PlotTo(ZeroX(), m_yMin, 0);
+    PlotTo(ZeroX(), m_yMax, 1);
+    PlotTo(m_xMin, ZeroY(), 0);
+    PlotTo(m_xMax, ZeroY(), 1);
 }
 
 float CPlotView::NextTick(float t, float step)
@@ -111,7 +111,7 @@ int CPlotView::DrawTicks(TickAxis axis)
                 StepPen(kXLabelDx, kXLabelDy, 0);
             else
                 StepPen(kYLabelDx, kYLabelDy, 0);
-            DrawTickLabel(t, m_labelDigits, isX ? 0 : 1);
+            DrawAxisTickLabel(t, isX ? m_xOffset : m_yOffset, m_labelDigits, isX ? 0 : 1);
         }
         if (isX)
             PlotTo(t, m_yMax, 0);

@@ -93,14 +93,16 @@ void CPlotView::DrawPlot()
             m_pass.extent = {true, CurrentData(), {xLo, xHi, yLo, yHi}};
     }
     if (origin) {
-        if (xLo > 0)
-            xLo = 0.0f;
-        if (xHi < 0)
-            xHi = 0.0f;
-        if (yLo > 0)
-            yLo = 0.0f;
-        if (yHi < 0)
-            yHi = 0.0f;
+        const float zeroX = ZeroX();
+        const float zeroY = ZeroY();
+        if (xLo > zeroX)
+            xLo = zeroX;
+        if (xHi < zeroX)
+            xHi = zeroX;
+        if (yLo > zeroY)
+            yLo = zeroY;
+        if (yHi < zeroY)
+            yHi = zeroY;
     }
     // Kept ranges still take the pen-up threshold from the data's x extent.
     if (!keepRanges)
@@ -114,6 +116,7 @@ void CPlotView::DrawPlot()
         DrawFrame();
         DrawXTicks();
         DrawYTicks();
+        DrawAxisOffsets();
     }
     const bool drawsCurve = curve && !m_linesOff;
     if (summarised && (drawsCurve || dots || markers)) {

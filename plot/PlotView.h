@@ -14,7 +14,9 @@
 #include "platform/Dialog.h"
 #include "platform/Gdi.h"
 #include "platform/Types.h"
+#include "plot/AxisOffset.h"
 #include "plot/PixelSummary.h"
+#include "plot/TickLabelFormat.h"
 #include "plot/ViewRanges.h"
 
 // Layout of the client area, in pixels.
@@ -143,6 +145,15 @@ public:
 
     // Tick labels.
     int DrawTickLabel(float value, int digits, int alignRight);
+    // A label laid out as DrawTickLabel lays its text out: the mantissa, then for an exponent
+    // "x10" and the exponent in smaller figures raised above the line. The exponent.
+    int DrawLabel(const TickLabelText& label, int alignRight);
+    // The label of tick t of an axis: DrawTickLabel's where the axis has no offset; with one,
+    // what is left of the value once the base is taken off, with the offset's exponent.
+    int DrawAxisTickLabel(float t, const AxisOffset& offset, int digits, int alignRight);
+    // The base of each axis that has one, written once above the plot area: the y axis's at
+    // its top-left corner, the x axis's at its top-right.
+    void DrawAxisOffsets();
     void DrawLabelText(const char* text);
     int LabelTextWidth(const char* text) const;
 
@@ -241,6 +252,17 @@ public:
         if (m_pass.clip)
             dc.IntersectClipRect(*m_pass.clip);
     }
+
+    // How the floats of each axis stand for the values of the file (plot/AxisOffset.h): none
+    // unless the window has found that floats would misstate them. The zero of an axis, for
+    // the zero lines and Include Origin, is where the value 0 lies in its floats.
+    AxisOffset m_xOffset;
+    AxisOffset m_yOffset;
+    float ZeroX() const { return m_xOffset.Identity() ? 0.0f : m_xOffset.ToView(0.0); }
+    float ZeroY() const { return m_yOffset.Identity() ? 0.0f : m_yOffset.ToView(0.0); }
+    // A pixel's value on each axis as the file states it.
+    double PixelToValueX(int px) const { return m_xOffset.ToData(PixelToDataX(px)); }
+    double PixelToValueY(int py) const { return m_yOffset.ToData(PixelToDataY(py)); }
 
     // Data, borrowed from the caller of SetData, who owns the arrays.
     float* m_xValues = nullptr;

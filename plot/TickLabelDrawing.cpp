@@ -16,12 +16,64 @@ constexpr int kExponentRaise = 5;
 constexpr int kRightMantissaRise = 5;
 constexpr int kLeftMantissaDx = -5;
 constexpr int kLeftMantissaDy = 3;
+// An axis's offset is written this far above the plot area's top edge, inside the plot strip.
+constexpr int kOffsetRise = 22;
 
 }  // namespace
 
 int CPlotView::DrawTickLabel(float value, int digits, int alignRight)
 {
-    const TickLabelText label = FormatTickLabel(value, digits);
+    return DrawLabel(FormatTickLabel(value, digits), alignRight);
+}
+
+int CPlotView::DrawAxisTickLabel(float t, const AxisOffset& offset, int digits, int alignRight)
+{
+    if (offset.Identity())
+        return DrawTickLabel(t, digits, alignRight);
+    TickLabelText label = FormatTickLabel(t, digits);
+    // The tick at zero is the base itself, written "0" whatever the scale.
+    if (t != 0.0f)
+        label.exponent += offset.exponent;
+    return DrawLabel(label, alignRight);
+}
+
+void CPlotView::DrawAxisOffsets()
+{
+    const int savedX = m_penX;
+    const int savedY = m_penY;
+    const int savedAlign = m_alignRight;
+    // In the plot strip above the plot area's top edge, clear of the frame and its labels.
+    const int row = m_top - kOffsetRise;
+    if (!m_yOffset.Identity() && m_yOffset.base != 0.0) {
+        m_penX = m_left;
+        m_penY = row;
+        TickLabelText label = OffsetLabel(m_yOffset);
+        label.mantissa = "y " + label.mantissa;
+        DrawLabel(label, 0);
+    }
+    if (!m_xOffset.Identity() && m_xOffset.base != 0.0) {
+        TickLabelText label = OffsetLabel(m_xOffset);
+        label.mantissa = "x " + label.mantissa;
+        // Ending at the frame's right edge, by the width the label's pieces are estimated at.
+        int width = LabelTextWidth(label.mantissa.c_str());
+        if (label.exponent != 0) {
+            const int savedHeight = m_fontHeight;
+            m_fontHeight = m_fontHeight * 3 / 4;
+            width += kLeftMantissaDx + LabelTextWidth("x10") +
+                     LabelTextWidth(std::to_string(label.exponent).c_str());
+            m_fontHeight = savedHeight;
+        }
+        m_penX = m_left + m_width - width;
+        m_penY = row;
+        DrawLabel(label, 0);
+    }
+    m_penX = savedX;
+    m_penY = savedY;
+    m_alignRight = savedAlign;
+}
+
+int CPlotView::DrawLabel(const TickLabelText& label, int alignRight)
+{
     const int savedHeight = m_fontHeight;
     const char* mantissa = label.mantissa.c_str();
 

@@ -286,5 +286,18 @@ TEST_F(FollowTest, RangesFollowTheDataUntilTheUserZoomsAndAgainAfterFull)
     EXPECT_GE(m_graph.m_yMax, 2500.0f);
 }
 
+// Followed values are kept exactly, drawn through the offset their first read chose.
+TEST_F(FollowTest, FollowedValuesKeepEveryDigit)
+{
+    Write("1700000000 1\n1700000060 2\n");
+    ChooseFollow();
+    ASSERT_EQ(m_graph.m_count, 2);
+    EXPECT_EQ(m_graph.m_xOffset.base, 1700000000.0);
+    Append("1700000120 3\n");
+    ASSERT_TRUE(WaitForX({0, 60, 120}));
+    ASSERT_EQ(m_graph.m_exact.x.size(), 3u);
+    EXPECT_EQ(m_graph.m_exact.x[2], 1700000120.0);
+}
+
 }  // namespace
 }  // namespace graphtest

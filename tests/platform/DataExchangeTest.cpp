@@ -49,6 +49,42 @@ TEST(BoxTextTest, FloatsShowAtMostSixSignificantDigits)
     }
 }
 
+TEST(BoxTextTest, DoublesShowEveryDigitTheyNeed)
+{
+    struct Row {
+        double value;
+        const char* text;
+    };
+    const Row rows[] = {
+        {1700000000.0, "1700000000"},
+        {1700000060.0, "1700000060"},
+        {19580309.0, "19580309"},
+        {1e12 + 0.2, "1000000000000.2"},
+        {59000.0001, "59000.0001"},
+        {0.1, "0.1"},
+        {0.0001, "0.0001"},
+        {0.00001, "1e-05"},
+        {1e39, "1e+39"},
+        {-2.5, "-2.5"},
+        {0.0, "0"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(DoubleToBoxText(row.value), row.text);
+        double back = 0.0;
+        ASSERT_TRUE(BoxTextToDouble(row.text, back));
+        EXPECT_EQ(back, row.value);
+    }
+    double value = 7.0;
+    for (const char* bad : {"", "  ", "1e999", "nan", "inf", "12x", "+-1", "1 2"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(BoxTextToDouble(bad, value));
+    }
+    EXPECT_EQ(value, 7.0);
+    ASSERT_TRUE(BoxTextToDouble(" +1e12 ", value));
+    EXPECT_EQ(value, 1e12);
+}
+
 TEST(BoxTextTest, ReadingTakesTheWholeTextAndOnlyFiniteFloats)
 {
     struct Row {
