@@ -114,6 +114,17 @@ int CMainDialog::ReadStartupData(float* xValues, float* yValues)
                          m_startupFile.GetString(), kNameTooLong);
             return 0;
         }
+        // A stream to follow is read as it comes, once the window is open; read to its end
+        // here, `tail -f` would never let the window open.
+        if (m_startOptions.follow && NamesDataStream(m_startupFile)) {
+            std::string error;
+            if (!m_graph.OpenFollowedStream(m_startupFile, error)) {
+                m_readError = error;
+                std::fprintf(stderr, "%scannot read %s: %s\n", kMessagePrefix,
+                             m_startupFile.GetString(), error.c_str());
+            }
+            return 0;
+        }
         read = ReadStartupFile(m_startupFile, xValues, yValues, true);
         if (!m_readError.empty())
             return 0;

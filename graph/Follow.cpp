@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/DataStream.h"
 #include "graph/GraphDialog.h"
 
 void CGraphDialog::OnFollowFile()
@@ -23,6 +24,13 @@ void CGraphDialog::StartFollowing()
     m_follow.on = true;
     if (CMenu* menu = GetSystemMenu(FALSE))
         menu->CheckMenuItem(IDM_FOLLOW_FILE, MF_CHECKED);
+    if (m_follow.stream) {
+        // A stream goes on from where it was: what it gave is gone from it.
+        m_follow.watch = WatchReadable(m_follow.stream->Descriptor(),
+                                       [this] { return IsWindow() && ReadFollowedStream(); });
+        ReadFollowedStream();
+        return;
+    }
     // The first read is the whole file, from its start, as the reads after it will see it;
     // the watch is on before it, so that nothing written meanwhile goes unheard.
     m_follow.reader.Reset();
@@ -53,6 +61,11 @@ void CGraphDialog::ReadFollowedFile()
         return;
     TakeFollowedPoints(points, result.outcome == CFollowReader::Outcome::Restarted,
                        result.report.blockStarts);
+    ShowFollowedPoints();
+}
+
+void CGraphDialog::ShowFollowedPoints()
+{
     const CString noteBefore = m_readNote;
     NoteFollowWindow();
     // Without kept ranges the paint ranges the axes from the data and writes every box; with
@@ -61,6 +74,40 @@ void CGraphDialog::ReadFollowedFile()
         UpdateData(FALSE);
     m_needsPaint = 1;
     OnPaint();
+}
+
+bool CGraphDialog::OpenFollowedStream(const char* path, std::string& error)
+{
+    const int descriptor = OpenDataStream(path, error);
+    if (descriptor < 0)
+        return false;
+    std::snprintf(m_filePath, sizeof m_filePath, "%s", path);
+    m_follow.watch.reset();
+    m_follow.stream = std::make_unique<CFollowStream>(descriptor, 0);
+    m_follow.stream->SetReadOptions(ExactReadOptions());
+    return true;
+}
+
+bool CGraphDialog::ReadFollowedStream()
+{
+    if (!m_follow.on || !m_follow.stream)
+        return false;
+    CFollowStream& stream = *m_follow.stream;
+    CFollowReader::Points points;
+    const std::size_t keep = m_maxPoints > 0 ? static_cast<std::size_t>(m_maxPoints) : 0;
+    const CFollowReader::Result result = stream.Read(points, keep);
+    if (result.outcome == CFollowReader::Outcome::Appended ||
+        result.outcome == CFollowReader::Outcome::Restarted) {
+        TakeFollowedPoints(points, result.outcome == CFollowReader::Outcome::Restarted,
+                           result.report.blockStarts);
+        ShowFollowedPoints();
+    }
+    if (!stream.Ended())
+        return true;
+    // The writer is done; a stream that broke off says why, once.
+    if (!stream.Problem().empty())
+        ShowReadNote(stream.Problem());
+    return false;
 }
 
 void CGraphDialog::TakeFollowedPoints(CFollowReader::Points& points, bool replace,
@@ -189,14 +236,16 @@ void CGraphDialog::FollowSweepBreaks(bool replace, int gone, int kept,
 
 void CGraphDialog::NoteFollowWindow()
 {
-    const long long inFile = m_follow.reader.PointsInFile();
+    const long long inFile =
+        m_follow.stream ? m_follow.stream->PointsInFile() : m_follow.reader.PointsInFile();
     std::string note;
     if (inFile > m_count) {
         CString window;
         window.Format(kFollowWindowFormat, m_count, inFile);
         note = window.GetString();
     }
-    const std::string columns = ColumnsNote(m_follow.reader.WidestLine());
+    const std::string columns =
+        ColumnsNote(m_follow.stream ? m_follow.stream->WidestLine() : m_follow.reader.WidestLine());
     if (!columns.empty())
         note += (note.empty() ? "" : "; ") + columns;
     if (note.empty()) {

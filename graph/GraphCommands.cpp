@@ -91,6 +91,9 @@ void CGraphDialog::OpenDataFile(const CString& path)
     } else {
         // The new name stays whatever the reading gives, so the next dialog offers it.
         std::memcpy(m_filePath, path.GetString(), path.GetLength() + 1);
+        // A stream followed from the command line gives way to the file: its watch first.
+        m_follow.watch.reset();
+        m_follow.stream.reset();
         LoadDataFile();
         // Following goes on with the file now shown.
         if (m_follow.on)

@@ -18,6 +18,7 @@
 #include "data/BackgroundRead.h"
 #include "data/DataFile.h"
 #include "data/FollowRead.h"
+#include "data/FollowStream.h"
 #include "graph/ExactValues.h"
 #include "graph/GraphConstants.h"
 #include "graph/GraphIds.h"
@@ -172,6 +173,15 @@ public:
     void StopFollowing();
     // What the watch calls: reads what the file has gained, takes it in and draws it.
     void ReadFollowedFile();
+    // Opens the stream at `path` ("-" for standard input, a pipe, a device) to be followed
+    // when following starts, instead of read to its end; it becomes m_filePath. False with
+    // the reason in `error` when it cannot be opened.
+    bool OpenFollowedStream(const char* path, std::string& error);
+    // What the stream's watch calls: takes what the stream holds now, without waiting, and
+    // draws it; whether more can come.
+    bool ReadFollowedStream();
+    // Draws the plot anew after a follow read that changed the points.
+    void ShowFollowedPoints();
     // The points of a follow read into the arrays: after the ones shown, or in place of them,
     // the oldest dropped beyond m_maxPoints.
     void TakeFollowedPoints(CFollowReader::Points& points, bool replace,
@@ -358,10 +368,13 @@ public:
     float* m_lentX = nullptr;
     float* m_lentY = nullptr;
     // Following the data file (graph/Follow.cpp): whether it goes on, the reader that knows
-    // where the last read stopped, and the desktop's watch on the file.
+    // where the last read stopped, and the desktop's watch on the file; or, for a stream named
+    // on the command line with --follow, the stream's follower, which the watch is then on.
+    // The watch goes before the stream, whose descriptor it watches.
     struct Following {
         bool on = false;
         CFollowReader reader;
+        std::unique_ptr<CFollowStream> stream;
         std::unique_ptr<FileWatch> watch;
     };
     Following m_follow;

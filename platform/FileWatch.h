@@ -1,7 +1,7 @@
 #pragma once
 // Being told when a file changes: what the graph window needs to follow a data file that a
-// logger or an editor writes while it is shown. The desktop backend (platform/qt) makes the
-// watches; the layer above sees only this.
+// logger or an editor writes while it is shown, or a stream as its writer writes it. The desktop
+// backend (platform/qt) makes the watches; the layer above sees only this.
 
 #include <functional>
 #include <memory>
@@ -22,3 +22,12 @@ public:
 // Watches `path` (in the system's encoding, as the reader opens it), also while no file is
 // there. Null without a desktop backend, or when the desktop cannot watch files.
 std::unique_ptr<FileWatch> WatchFile(const std::string& path, std::function<void()> changed);
+
+// Watches an open descriptor (a pipe, a terminal, a socket) for bytes to read: the call runs
+// on the thread of the windows, between their messages, while the descriptor is readable,
+// which includes its end once the writer has closed it, so the one called reads without
+// waiting. It returns whether to go on: false once nothing more can come (an ended stream
+// stays readable for ever), and the watch then stays quiet until it goes. The call must not
+// destroy the watch itself. The descriptor stays the caller's.
+// Null without a desktop backend.
+std::unique_ptr<FileWatch> WatchReadable(int descriptor, std::function<bool()> readable);

@@ -79,6 +79,11 @@ std::unique_ptr<FileWatch> WatchFile(const std::string& path, std::function<void
     return g_backend ? g_backend->WatchFile(path, std::move(changed)) : nullptr;
 }
 
+std::unique_ptr<FileWatch> WatchReadable(int descriptor, std::function<bool()> readable)
+{
+    return g_backend ? g_backend->WatchReadable(descriptor, std::move(readable)) : nullptr;
+}
+
 std::string ApplicationDisplayName()
 {
     const ResourceTable* table = AfxGetResourceTable();

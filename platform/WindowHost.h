@@ -160,6 +160,12 @@ public:
     {
         return nullptr;
     }
+    // A watch on a descriptor for bytes to read (platform/FileWatch.h); null by default.
+    virtual std::unique_ptr<FileWatch> WatchReadable(int /*descriptor*/,
+                                                     std::function<bool()> /*readable*/)
+    {
+        return nullptr;
+    }
 };
 
 // Installs `backend` (null for none); the caller keeps ownership.

@@ -40,3 +40,9 @@ std::unique_ptr<FileWatch> QtDesktopBackend::WatchFile(const std::string& path,
 {
     return std::make_unique<QtFileWatch>(path, std::move(changed));
 }
+
+std::unique_ptr<FileWatch> QtDesktopBackend::WatchReadable(int descriptor,
+                                                           std::function<bool()> readable)
+{
+    return std::make_unique<QtReadableWatch>(descriptor, std::move(readable));
+}

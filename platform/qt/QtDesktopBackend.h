@@ -24,4 +24,7 @@ public:
     // QFileSystemWatcher on the file and its folder (see QtFileWatch.h).
     std::unique_ptr<FileWatch> WatchFile(const std::string& path,
                                          std::function<void()> changed) override;
+    // QSocketNotifier on the descriptor (see QtFileWatch.h).
+    std::unique_ptr<FileWatch> WatchReadable(int descriptor,
+                                             std::function<bool()> readable) override;
 };

@@ -32,3 +32,12 @@ void QtFileWatch::Changed()
     if (m_changed)
         m_changed();
 }
+
+QtReadableWatch::QtReadableWatch(int descriptor, std::function<bool()> readable)
+    : m_notifier(descriptor, QSocketNotifier::Read), m_readable(std::move(readable))
+{
+    QObject::connect(&m_notifier, &QSocketNotifier::activated, [this] {
+        if (m_readable && !m_readable())
+            m_notifier.setEnabled(false);
+    });
+}

@@ -6,6 +6,7 @@
 // after every change the file's name is watched anew, on whatever file it names now.
 
 #include <QFileSystemWatcher>
+#include <QSocketNotifier>
 #include <QString>
 
 #include <functional>
@@ -24,4 +25,16 @@ private:
     QString m_path;
     QFileSystemWatcher m_watcher;
     std::function<void()> m_changed;
+};
+
+// A watch on a descriptor for reading, through QSocketNotifier, which works on pipes and
+// terminals as on sockets. Qt's notifier is level-triggered: while the descriptor stays
+// readable it fires again after each call, so a call that leaves bytes unread is called again.
+class QtReadableWatch final : public FileWatch {
+public:
+    QtReadableWatch(int descriptor, std::function<bool()> readable);
+
+private:
+    QSocketNotifier m_notifier;
+    std::function<bool()> m_readable;
 };

@@ -2,6 +2,10 @@
 // heard of through the desktop's watch. Each wait has a deadline, so that a change the watch
 // never reports fails the test instead of hanging it.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -284,6 +288,43 @@ TEST_F(FollowTest, RangesFollowTheDataUntilTheUserZoomsAndAgainAfterFull)
     ASSERT_TRUE(WaitForX({0, 1, 100, 1000, 5000}));
     EXPECT_GE(m_graph.m_xMax, 5000.0f);
     EXPECT_GE(m_graph.m_yMax, 2500.0f);
+}
+
+// `tail -f run.log | trazel --follow -`: a stream is followed as it comes, never read to an end
+// that may never come; its end takes the last line, newline or not, and the watch goes quiet.
+TEST_F(FollowTest, AStreamIsShownAsItsWriterWritesIt)
+{
+    const std::string fifo = (m_folder.Path() / "stream").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string error;
+    ASSERT_TRUE(m_graph.OpenFollowedStream(fifo.c_str(), error)) << error;
+    EXPECT_EQ(std::string(m_graph.m_filePath), fifo);
+    const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    const auto send = [writer](const std::string& text) {
+        ASSERT_EQ(write(writer, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    };
+    ChooseFollow();
+    EXPECT_TRUE(FollowChecked());
+
+    send("t v\n1 10\n2 20\n");
+    ASSERT_TRUE(WaitForX({1, 2}));
+    send("3 30\n4 4");
+    ASSERT_TRUE(WaitForX({1, 2, 3}));
+    send("0\n5 50");
+    ASSERT_TRUE(WaitForX({1, 2, 3, 4}));
+    close(writer);
+    ASSERT_TRUE(WaitForX({1, 2, 3, 4, 5}));
+    EXPECT_EQ(Ys(), (std::vector<float>{10, 20, 30, 40, 50}));
+    ASSERT_TRUE(WaitUntil([&] { return m_graph.m_follow.stream->Ended(); }));
+    Settle();
+    EXPECT_EQ(m_graph.m_count, 5);
+
+    // Data gives the stream up for the file it loads.
+    Write("7 7\n");
+    m_graph.OpenDataFile(m_path.c_str());
+    EXPECT_EQ(m_graph.m_follow.stream, nullptr);
+    ASSERT_TRUE(WaitForX({7}));
 }
 
 // Followed values are kept exactly, drawn through the offset their first read chose.
