@@ -21,8 +21,11 @@ inline constexpr double kZoomInFactor = 0.5;
 // What a log axis stores for a value that has no logarithm (zero, negative or not a number).
 inline constexpr float kLogOfNonPositive = -10.0f;
 
+// The Data dialog opens on the first filter; CSV, which the desktop entry offers the program
+// for, comes after the three it has always had.
 inline constexpr const char* kDataFileFilter =
-    "Data Files (*.dat)|*.dat|Text Files (*.txt)|*.txt|All Files (*.*)|*.*||";
+    "Data Files (*.dat)|*.dat|Text Files (*.txt)|*.txt|All Files (*.*)|*.*|"
+    "CSV Files (*.csv)|*.csv||";
 inline constexpr const char* kWarningCaption = "Warning";
 inline constexpr const char* kNoDataMessage = "No data points found. Old data kept";
 // Why a path does not fit m_filePath: the one reason the command line and the Data warning give.
@@ -41,6 +44,14 @@ inline constexpr const char* kPictureFileFilter =
 inline constexpr const char* kSavePictureCaption = "Save Picture";
 // Why a picture whose drawing ran out of memory is not written.
 inline constexpr const char* kPictureTooBigMessage = "The picture does not fit in memory.";
+
+// The F1 list's lines are at most this long, so that its message box never wraps one: the box
+// wraps its text once it would be wider than half the screen, at most 500 pixels, which leaves
+// its text about 427 pixels beside the icon (327 on an 800-pixel screen), and 48 characters of
+// the desktop's sans face at 9 to 11 points stay inside that. A longer row goes on in lines
+// that begin with the indent.
+inline constexpr std::size_t kKeyListLineLength = 48;
+inline constexpr char kKeyListIndent[] = "    ";
 
 // The crosshair and the press mark reach this far beyond the plot area on every side.
 inline constexpr int kCrossOverhang = 10;

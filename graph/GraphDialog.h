@@ -149,7 +149,8 @@ public:
     // own message map runs here, any other goes to the owner, which added it. The desktop's
     // items get the default processing.
     void OnSysCommand(UINT id, LPARAM lParam);
-    // Copy Picture (Ctrl+C): the client area's pixels, as they stand, onto the clipboard.
+    // Copy Picture (Ctrl+C): the plot's pass, drawn as Save draws it (without the crosshair),
+    // onto the clipboard.
     void OnCopyPicture();
     // Save Picture As (Ctrl+S): a save dialog for PNG or SVG, then the picture writer; a file
     // that cannot be written gets a message box with the writer's reason.

@@ -3,11 +3,53 @@
 
 #include "graph/GraphDialog.h"
 
+#include <array>
 #include <new>
 #include <string>
+#include <string_view>
 
+#include "data/DataStream.h"
 #include "platform/FileDialog.h"
 #include "platform/Picture.h"
+
+namespace {
+
+// What a data file's name ends in when it is compressed; the name before it is the data's.
+constexpr std::array<std::string_view, 4> kCompressionExtensions = {".gz", ".xz", ".zst", ".bz2"};
+
+// The extension of a file name, dot included, or nothing: a leading dot starts a hidden
+// name, not an extension.
+std::string_view ExtensionOf(std::string_view name)
+{
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string_view::npos || dot == 0)
+        return {};
+    return name.substr(dot);
+}
+
+// The name Save offers: the data file's, in its folder, with the extension of the first
+// picture type (the dialog swaps it when the user picks another). Standard input has no name
+// to give, and then nothing is offered.
+std::string OfferedPictureName(const std::string& dataPath)
+{
+    if (dataPath.empty() || dataPath == kStandardInputName)
+        return {};
+    const std::size_t slash = dataPath.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "" : dataPath.substr(0, slash + 1);
+    std::string_view base = std::string_view(dataPath).substr(folder.size());
+    for (const std::string_view compressed : kCompressionExtensions) {
+        if (ExtensionOf(base) == compressed) {
+            base.remove_suffix(compressed.size());
+            break;
+        }
+    }
+    base.remove_suffix(ExtensionOf(base).size());
+    if (base.empty())
+        return {};
+    return folder + std::string(base) + ".png";
+}
+
+}  // namespace
 
 void CGraphDialog::AppendMenuGroups()
 {
@@ -67,11 +109,28 @@ void CGraphDialog::OnSysCommand(UINT id, LPARAM lParam)
         owner->SendMessage(WM_SYSCOMMAND, id, lParam);
 }
 
-void CGraphDialog::OnCopyPicture() { CopyPictureToClipboard(*this); }
+// The picture is the plot's, as Save writes it: the pass drawn anew, without the crosshair or
+// the press mark, which are the mouse's. The pointer has not moved, so its crosshair goes back
+// where it was.
+void CGraphDialog::OnCopyPicture()
+{
+    const int crossX = m_crossX;
+    const int crossY = m_crossY;
+    m_needsPaint = 1;
+    SendMessage(WM_PAINT);
+    CopyPictureToClipboard(*this);
+    if (crossX > 0) {
+        XorCross(crossX, crossY);
+        m_crossX = crossX;
+        m_crossY = crossY;
+    }
+}
 
 void CGraphDialog::OnSavePicture()
 {
-    CFileDialog dialog(FALSE, "png", nullptr, OFN_OVERWRITEPROMPT, kPictureFileFilter, this);
+    const std::string offered = OfferedPictureName(m_filePath);
+    CFileDialog dialog(FALSE, "png", offered.c_str(), OFN_OVERWRITEPROMPT, kPictureFileFilter,
+                       this);
     if (dialog.DoModal() != IDOK)
         return;
     std::string error;

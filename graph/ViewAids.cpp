@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "graph/GraphDialog.h"
@@ -88,15 +89,53 @@ const std::vector<KeyListRow> kGraphKeyList = {
     {"Escape", "close the window"},
 };
 
+namespace {
+
+// Where a line of the key list that is too long breaks: at the last blank that keeps the line
+// within `width`, the end of a clause (";") when one ends there, and never where the rest would
+// be one word alone. npos when no blank does.
+std::size_t KeyListBreak(std::string_view line, std::size_t width)
+{
+    std::size_t blank = std::string_view::npos;
+    std::size_t clause = std::string_view::npos;
+    for (std::size_t at = line.find(' '); at != std::string_view::npos && at <= width;
+         at = line.find(' ', at + 1)) {
+        if (line.find(' ', at + 1) == std::string_view::npos)
+            break;
+        blank = at;
+        if (at > 0 && line[at - 1] == ';')
+            clause = at;
+    }
+    return clause != std::string_view::npos ? clause : blank;
+}
+
+// A row as lines that fit the key list's width, the lines after its first indented.
+void AppendKeyListRow(std::string& text, const std::string& row)
+{
+    std::string_view rest = row;
+    std::size_t width = kKeyListLineLength;
+    while (rest.size() > width) {
+        const std::size_t cut = KeyListBreak(rest, width);
+        if (cut == std::string_view::npos)
+            break;
+        text.append(rest.substr(0, cut));
+        text += '\n';
+        text += kKeyListIndent;
+        rest.remove_prefix(cut + 1);
+        width = kKeyListLineLength - std::string_view(kKeyListIndent).size();
+    }
+    text.append(rest);
+}
+
+}  // namespace
+
 std::string KeyListText()
 {
     std::string text;
     for (const KeyListRow& row : kGraphKeyList) {
         if (!text.empty())
             text += '\n';
-        text += row.keys;
-        text += ": ";
-        text += row.action;
+        AppendKeyListRow(text, std::string(row.keys) + ": " + row.action);
     }
     return text;
 }

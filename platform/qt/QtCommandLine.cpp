@@ -267,6 +267,55 @@ bool StoreOptions(const QCommandLineParser& parser, CommandLineOptions& options,
            StoreReadOptions(parser, options, error) && StoreExportOptions(parser, options, error);
 }
 
+// The row of kOptions or kQtOptions that takes `name`, or null.
+const OptionRow* FindRow(const QString& name)
+{
+    for (const auto* rows : {&kOptions, &kQtOptions}) {
+        for (const OptionRow& row : *rows) {
+            if (row.names.contains(name))
+                return &row;
+        }
+    }
+    return nullptr;
+}
+
+// The options the parser did not know, as they were typed ("--bogus", "-x", without a value
+// given with "="), walked as the parser walks them: the argument after an option that takes
+// a value is that value, and "--" ends the options.
+QStringList TypedUnknownOptions(const QStringList& arguments)
+{
+    QStringList unknown;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QStringLiteral("--"))
+            break;
+        if (argument.size() < 2 || !argument.startsWith(QLatin1Char('-')))
+            continue;
+        const QString typed = argument.section(QLatin1Char('='), 0, 0);
+        const QString name = typed.mid(typed.startsWith(QStringLiteral("--")) ? 2 : 1);
+        const OptionRow* row = FindRow(name);
+        if (row == nullptr)
+            unknown << typed;
+        else if (row->valueName && typed.size() == argument.size())
+            ++i;
+    }
+    return unknown;
+}
+
+// The parser's reason, with an unknown option named as the user typed it: Qt's own text
+// drops the dashes, and "Unknown option 'x'" leaves the user guessing what x was.
+std::string ParseError(const QCommandLineParser& parser, const QStringList& arguments)
+{
+    const QStringList typed = TypedUnknownOptions(arguments);
+    // Should the walk ever read the arguments otherwise than the parser did, Qt's text stands.
+    if (parser.unknownOptionNames().isEmpty() || typed.size() != parser.unknownOptionNames().size())
+        return Bytes(parser.errorText());
+    std::string list;
+    for (const QString& option : typed)
+        list += (list.empty() ? "'" : ", '") + Bytes(option) + "'";
+    return (typed.size() == 1 ? "Unknown option " : "Unknown options ") + list + ".";
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv)
@@ -285,7 +334,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv)
     ParsedCommandLine result;
     if (!parser.parse(arguments)) {
         result.outcome = ParsedCommandLine::Outcome::Refuse;
-        result.error = Bytes(parser.errorText());
+        result.error = ParseError(parser, arguments);
     } else if (parser.isSet(QStringLiteral("help"))) {
         result.outcome = ParsedCommandLine::Outcome::ShowHelp;
     } else if (parser.isSet(QStringLiteral("version"))) {

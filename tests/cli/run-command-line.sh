@@ -9,6 +9,8 @@
 set -uo pipefail
 
 trazel=$1
+# The tree this script is in, for the manual page and the README.
+source_root="$(cd "$(dirname "$0")/../.." && pwd)"
 export LC_ALL=C.UTF-8
 work="$(mktemp -d)"
 app_pid=""
@@ -84,9 +86,9 @@ for flag in -v -V --version; do
   [ "$(wc -l < out)" = 1 ] || fail "$flag: stdout holds more than the version line"
 done
 run_headless --frobnicate
-check "unknown option" 2 "" "trazel: Unknown option 'frobnicate'." usage
+check "unknown option" 2 "" "trazel: Unknown option '--frobnicate'." usage
 run_headless -x good.dat
-check "unknown one-letter option" 2 "" "trazel: Unknown option 'x'." usage
+check "unknown one-letter option" 2 "" "trazel: Unknown option '-x'." usage
 run_headless good.dat -style
 check "Qt option without its value" 2 "" "trazel: Missing value after '-style'." usage
 run_headless good.dat words.dat
@@ -119,6 +121,79 @@ check "empty name" 1 "" "trazel: cannot read : No such file or directory"
 run_headless good.dat
 check "good file, no display" 1 "" \
   "Trazel needs a graphical desktop: run it from a desktop session, or under Xvfb with xvfb-run -a trazel."
+
+# --- The option lists agree -------------------------------------------------------------
+# The usage, the manual page's OPTIONS and the README's command-line section name the same
+# options, each with the same value name. Spellings are compared one name at a time:
+# "-o, --export PATH" is "-o PATH" and "--export PATH".
+
+# Lines of "A, B VALUE" -> one "name VALUE" a name; a name without a value of its own takes
+# the one after the last.
+one_spelling_a_name() {
+  awk -F', ' '{
+    value = ""
+    if (index($NF, " ")) value = substr($NF, index($NF, " "))
+    for (i = 1; i <= NF; i++) {
+      name = $i; sub(/ .*/, "", name)
+      own = index($i, " ") ? substr($i, index($i, " ")) : value
+      print name own
+    }
+  }'
+}
+
+# The headings of the manual page's OPTIONS entries (the line after .TP or .TQ) as plain
+# text: a macro's arguments, quoted or not, joined as the alternating font macros join them,
+# with roff's escapes for the dash and the fonts taken out.
+manual_option_headings() {
+  sed -n '/^\.SH OPTIONS/,/^\.SH /p' "$1" | awk '
+    heading {
+      heading = 0
+      macro = $1; line = substr($0, length(macro) + 2)
+      joiner = (macro == ".B" || macro == ".I") ? " " : ""
+      text = ""; arg = ""; quoted = 0; have = 0
+      for (i = 1; i <= length(line); i++) {
+        c = substr(line, i, 1)
+        if (c == "\"") { quoted = !quoted; have = 1; continue }
+        if (c == " " && !quoted) {
+          if (have) { text = text (text == "" ? "" : joiner) arg; arg = ""; have = 0 }
+          continue
+        }
+        arg = arg c; have = 1
+      }
+      if (have) text = text (text == "" ? "" : joiner) arg
+      gsub(/\\-/, "-", text); gsub(/\\f[BIRP]/, "", text); gsub(/\\c/, "", text)
+      if (text ~ /^-/) print text
+    }
+    /^\.T[PQ]/ { heading = 1 }'
+}
+
+run_headless --help
+awk -F'  +' '/^  -/ { print $2 }' out | one_spelling_a_name | sort -u > help.options
+# Qt's options, which the usage names only in its closing note.
+sed -n "/^Qt's own options/,\$p" out | grep -o -- '-[a-z]\+ [A-Z]\+' | sed 's/ .*//' \
+  | sort -u > qt.options
+manual_option_headings "$source_root/docs/trazel.1.in" | one_spelling_a_name | sort -u \
+  > manual.options
+sed -n '/^## Command line/,/^## /p' "$source_root/README.md" | grep -o '`[^`]*`' | tr -d '`' \
+  | grep -E '^-{1,2}[A-Za-z][A-Za-z0-9-]*( [A-Z][A-Za-z:,]*)?$' | sort -u > readme.options
+[ -s help.options ] || fail "the usage lists no options"
+[ -s manual.options ] || fail "no options found in $source_root/docs/trazel.1.in"
+[ -s readme.options ] || fail "no options found in $source_root/README.md"
+while read -r spelling; do
+  grep -qxF -- "$spelling" manual.options || fail "the manual page lacks '$spelling'"
+  grep -qxF -- "$spelling" readme.options || fail "the README lacks '$spelling'"
+done < help.options
+while read -r spelling; do
+  grep -qxF -- "$spelling" help.options || fail "the usage lacks the manual page's '$spelling'"
+done < manual.options
+# The README may name an option without its value in passing ("with `--export`").
+while read -r spelling; do
+  name=${spelling%% *}
+  grep -qxF -- "$name" qt.options && continue
+  grep -qxF -- "$spelling" help.options || cut -d' ' -f1 help.options | grep -qxF -- "$spelling" \
+    || fail "the usage lacks the README's '$spelling'"
+done < readme.options
+echo "ok: the usage, the manual page and the README list the same options"
 
 # --- Export: a picture without a window, and without a display ---------------------------
 # Whatever a failed export names, nothing of it is left: neither the file nor a temporary one

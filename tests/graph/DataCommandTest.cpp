@@ -60,7 +60,8 @@ TEST_F(DataCommandTest, AGoodFileReplacesThePointsAndShowsThemInFull)
     LoadThroughDialog(path);
 
     EXPECT_EQ(m_dialog.kind, testinput::ModalWindow::Kind::FileDialog);
-    EXPECT_EQ(m_dialog.filter, "Data Files (*.dat);;Text Files (*.txt);;All Files (*.*)");
+    EXPECT_EQ(m_dialog.filter,
+              "Data Files (*.dat);;Text Files (*.txt);;All Files (*.*);;CSV Files (*.csv)");
     EXPECT_EQ(m_dialog.defaultSuffix, "dat");
     EXPECT_NE(m_dialog.text.find("start.dat"), std::string::npos) << m_dialog.text;
     EXPECT_FALSE(m_warned);

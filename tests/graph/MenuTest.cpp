@@ -2,6 +2,7 @@
 // and where the command of each item goes.
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -183,6 +184,79 @@ TEST_F(PictureCommandTest, CopyPutsTheClientAreasPixelsOnTheClipboardExceptOverS
         EXPECT_EQ(image.width, kClientWidth);
         EXPECT_EQ(image.height, kClientHeight);
         EXPECT_TRUE(image.pixels == Shot()) << "the clipboard holds other pixels";
+    }
+}
+
+// Copy takes the plot's pass, as Save does: the crosshair the pointer draws is on the window,
+// not in the picture, and stays on the window as the mouse's own.
+TEST_F(PictureCommandTest, CopyLeavesOutTheCrosshairAndTheWindowKeepsIt)
+{
+    const Screen plot = Shot();
+    testinput::MouseMove(m_graph, 300, 200);
+    testinput::ProcessEvents();
+    const Screen crossed = Shot();
+    ASSERT_FALSE(crossed == plot) << "no crosshair drawn";
+
+    testinput::PressCtrlKey(m_graph, 'C');
+    const testinput::ClipboardImage image = testinput::ClipboardPicture();
+    EXPECT_EQ(image.width, kClientWidth);
+    EXPECT_EQ(image.height, kClientHeight);
+    EXPECT_TRUE(image.pixels == plot) << "the clipboard holds the crosshair or other pixels";
+    EXPECT_TRUE(Shot() == crossed) << "the window lost its crosshair";
+    // The crosshair is known where it stands: a move takes it away, back leaves one alone.
+    testinput::MouseMove(m_graph, 310, 210);
+    testinput::MouseMove(m_graph, 300, 200);
+    testinput::ProcessEvents();
+    EXPECT_TRUE(Shot() == crossed) << "a crosshair was left behind";
+}
+
+// Save offers the data file's name in its folder, as a PNG, or as the type the user picks;
+// without a file to name it after, nothing.
+TEST_F(PictureCommandTest, SaveOffersTheDataFilesNameInItsFolder)
+{
+    struct Case {
+        const char* dataFile;  // in the folder, "" for none
+        const char* pick;
+        const char* offered;  // in the folder, "" for nothing
+        const char* written;
+    };
+    const Case cases[] = {
+        {"run.dat", nullptr, "run.png", "run.png"},
+        {"run.dat", "SVG Image (*.svg)", "run.png", "run.svg"},
+        {"log.csv.gz", nullptr, "log.png", "log.png"},
+        {"two.dots.txt", nullptr, "two.dots.png", "two.dots.png"},
+        {"plain", nullptr, "plain.png", "plain.png"},
+        {".hidden", nullptr, ".hidden.png", ".hidden.png"},
+        {"", nullptr, "", nullptr},
+        {"-", nullptr, "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dataFile);
+        TempFolder folder;
+        const std::string dataPath = *c.dataFile == '\0' || std::string(c.dataFile) == "-"
+                                         ? c.dataFile
+                                         : (folder.Path() / c.dataFile).string();
+        std::snprintf(m_graph.m_filePath, sizeof m_graph.m_filePath, "%s", dataPath.c_str());
+        const std::string expected = *c.offered ? (folder.Path() / c.offered).string() : "";
+        std::string offered = "(not shown)";
+        testinput::WhenModalShown([&](testinput::ModalWindow& window) {
+            offered = window.Text();
+            // Save with no name offered would leave the dialog waiting for one.
+            if (c.written == nullptr || offered != expected) {
+                window.Cancel();
+                return;
+            }
+            if (c.pick != nullptr)
+                window.SelectFilter(c.pick);
+            window.PressButton("Save");
+        });
+        testinput::PressCtrlKey(m_graph, 'S');
+        EXPECT_TRUE(testinput::AllAnswered());
+        testinput::ClearAnswers();
+        EXPECT_EQ(offered, expected);
+        const std::vector<std::string> written =
+            c.written ? std::vector<std::string>{c.written} : std::vector<std::string>{};
+        EXPECT_EQ(FilesIn(folder), written);
     }
 }
 

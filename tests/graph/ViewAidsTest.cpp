@@ -1,9 +1,12 @@
 // The window's reading aids: Ctrl+G's grid, the locked point's tooltip and F1's key list,
 // through real input; and the tooltip's text as a function of the point.
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/WindowHost.h"
 #include "tests/graph/GraphWindow.h"
@@ -114,6 +117,34 @@ TEST_F(ViewAidsTest, TheToolTipGoesWithTheWindow)
     EXPECT_EQ(ToolTip(), "");
 }
 
+// The F1 box wraps a line longer than kKeyListLineLength, and a row wrapped at the box's edge
+// left its last word on a line of its own. No line is that long; a row that goes on does so in
+// indented lines of more than one word, and read together they are the row.
+TEST(KeyListTextTest, EveryLineFitsTheBoxAndNoWordIsLeftAlone)
+{
+    const std::string text = KeyListText();
+    std::vector<std::string> rows;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        SCOPED_TRACE(line);
+        EXPECT_LE(line.size(), kKeyListLineLength);
+        if (!line.starts_with(kKeyListIndent)) {
+            rows.push_back(line);
+            continue;
+        }
+        const std::string rest = line.substr(std::strlen(kKeyListIndent));
+        EXPECT_NE(rest.find(' '), std::string::npos) << "a word alone";
+        ASSERT_FALSE(rows.empty());
+        rows.back() += " " + rest;
+    }
+    ASSERT_EQ(rows.size(), kGraphKeyList.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i], std::string(kGraphKeyList[i].keys) + ": " + kGraphKeyList[i].action);
+}
+
 TEST_F(ViewAidsTest, F1ListsEveryKeyAndMouseActionOfTheWindow)
 {
     ModalRecord record;
@@ -123,11 +154,12 @@ TEST_F(ViewAidsTest, F1ListsEveryKeyAndMouseActionOfTheWindow)
     EXPECT_EQ(record.kind, ModalWindow::Kind::MessageBox);
     EXPECT_EQ(record.title, kKeyListCaption);
     EXPECT_EQ(record.text, KeyListText());
-    // One line a row, and the keys of every command the window has.
-    std::size_t lines = 1;
-    for (const char c : record.text)
-        lines += c == '\n';
-    EXPECT_EQ(lines, kGraphKeyList.size());
+    // A row a line and the lines it goes on in, and the keys of every command the window has.
+    std::size_t rows = 1;
+    for (std::size_t at = record.text.find('\n'); at != std::string::npos;
+         at = record.text.find('\n', at + 1))
+        rows += record.text.compare(at + 1, std::strlen(kKeyListIndent), kKeyListIndent) != 0;
+    EXPECT_EQ(rows, kGraphKeyList.size());
     for (const char* keys :
          {"Ctrl+G", "Ctrl+C", "Ctrl+S", "F1", "Escape", "Mouse wheel", "Ctrl+wheel", "Shift+wheel",
           "Middle-button drag", "Arrow keys", "Alt+Left, Backspace", "Alt+Right",
