@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
+#include "plot/LabelLayout.h"
 #include "plot/PlotView.h"
 
 namespace {
@@ -33,9 +36,22 @@ int LabelPeriod(const CPlotView& view, bool isX)
     return view.m_height <= kShortPlotHeight ? kShortYLabelPeriod : kTallYLabelPeriod;
 }
 
+// Whether tick t lies on the frame's span of its axis in pixels: -1 before its low end, 1
+// past its high end, else 0. A range that is not a whole number of steps (a drag zoom, a
+// wheel turn, a typed range) has its last tick, which covers the end, beyond the frame.
+int TickSide(const CPlotView& view, bool isX, float t)
+{
+    const int at = isX ? view.DataToPixelX(t) : view.DataToPixelY(t);
+    const int low = isX ? view.DataToPixelX(view.m_xMin) : view.DataToPixelY(view.m_yMin);
+    const int high = isX ? view.DataToPixelX(view.m_xMax) : view.DataToPixelY(view.m_yMax);
+    if (at >= std::min(low, high) && at <= std::max(low, high))
+        return 0;
+    return t > (isX ? view.m_xMax : view.m_yMax) ? 1 : -1;
+}
+
 // The ticks of one axis as the axes draw them: ComputeTicks on the range shown, then
 // visit(t, k) for the k-th tick t, from the first at or above the low end while the ticks
-// stay at or below the last one. The number of ticks visited.
+// stay at or below the last one and on the frame. The number of ticks walked.
 template <typename Visit>
 int WalkTicks(CPlotView& view, bool isX, Visit&& visit)
 {
@@ -46,7 +62,11 @@ int WalkTicks(CPlotView& view, bool isX, Visit&& visit)
         t = static_cast<float>(static_cast<double>(t) + view.m_tickStep);
     int k = 0;
     for (;;) {
-        visit(t, k);
+        const int side = TickSide(view, isX, t);
+        if (side > 0)
+            break;
+        if (side == 0)
+            visit(t, k);
         const float nextTick = CPlotView::NextTick(t, view.m_tickStep);
         ++k;
         // Where the step no longer moves a float tick (a range narrow for its distance from
@@ -58,6 +78,110 @@ int WalkTicks(CPlotView& view, bool isX, Visit&& visit)
             break;
     }
     return k;
+}
+
+// The tick state the walks leave behind, put back: a walk made only to plan must leave the
+// axes drawn after it the state they would have found (a both-zero range ticks on).
+class SavedTickState {
+public:
+    explicit SavedTickState(CPlotView& view)
+        : m_view(view), m_step(view.m_tickStep), m_first(view.m_firstTick), m_last(view.m_lastTick),
+          m_digits(view.m_labelDigits)
+    {}
+    ~SavedTickState()
+    {
+        m_view.m_tickStep = m_step;
+        m_view.m_firstTick = m_first;
+        m_view.m_lastTick = m_last;
+        m_view.m_labelDigits = m_digits;
+    }
+    SavedTickState(const SavedTickState&) = delete;
+    SavedTickState& operator=(const SavedTickState&) = delete;
+
+private:
+    CPlotView& m_view;
+    float m_step, m_first, m_last;
+    int m_digits;
+};
+
+// The labels of one axis as they are drawn: every how many ticks one is, and the labels with
+// the index of their tick.
+struct TickLabelPlan {
+    int period = 1;
+    std::vector<std::pair<int, PlacedLabel>> labels;
+
+    const PlacedLabel* At(int k) const
+    {
+        for (const auto& [tick, label] : labels)
+            if (tick == k)
+                return &label;
+        return nullptr;
+    }
+};
+
+bool AnyTwoTouch(const std::vector<std::pair<int, PlacedLabel>>& labels)
+{
+    for (std::size_t a = 0; a < labels.size(); ++a)
+        for (std::size_t b = a + 1; b < labels.size(); ++b)
+            if (LabelsTouch(labels[a].second, labels[b].second))
+                return true;
+    return false;
+}
+
+bool TouchesOffset(const PlacedLabel& label, const OffsetPlacement& offsets)
+{
+    return (offsets.x && LabelsTouch(label, *offsets.x)) ||
+           (offsets.y && LabelsTouch(label, *offsets.y));
+}
+
+// Every label of the axis at its tick, moved into the picture where it would leave it. Labels
+// that touch each other thin out as a whole, every second one left out and so on, so that the
+// labelled ticks stay evenly spaced; one that has no room at all, or would write over an axis
+// offset, is left out alone. A y label that would touch an x label gives way to it.
+TickLabelPlan PlanTickLabels(CPlotView& view, bool isX)
+{
+    TickLabelPlan plan;
+    plan.period = LabelPeriod(view, isX);
+    const CRect area = LabelArea(view);
+    const OffsetPlacement offsets = PlaceAxisOffsets(view);
+    if (area.IsRectEmpty() || (isX ? offsets.xUnlabelled : offsets.yUnlabelled))
+        return plan;
+
+    std::vector<std::pair<int, PlacedLabel>> candidates;
+    {
+        const SavedTickState saved(view);
+        WalkTicks(view, isX, [&](float t, int k) {
+            if (k % plan.period != 0)
+                return;
+            const int x = isX ? view.DataToPixelX(t) + kXLabelDx
+                              : view.DataToPixelX(view.m_xMin) + 2 * kTickMark + kYLabelDx;
+            const int y = isX ? view.DataToPixelY(view.m_yMin) - 2 * kTickMark + kXLabelDy
+                              : view.DataToPixelY(t) + kYLabelDy;
+            const TickLabelText text =
+                AxisTickLabelText(t, isX ? view.m_xOffset : view.m_yOffset, view.m_labelDigits);
+            PlacedLabel label = MeasuredLabel(view, text, isX ? 0 : 1, x, y);
+            if (FitInside(label, area) && !TouchesOffset(label, offsets))
+                candidates.emplace_back(k, std::move(label));
+        });
+    }
+    for (;;) {
+        plan.labels.clear();
+        for (const auto& candidate : candidates)
+            if (candidate.first % plan.period == 0)
+                plan.labels.push_back(candidate);
+        if (plan.labels.size() <= 1 || !AnyTwoTouch(plan.labels))
+            break;
+        plan.period *= 2;
+    }
+    if (!isX) {
+        const TickLabelPlan xPlan = PlanTickLabels(view, true);
+        std::erase_if(plan.labels, [&xPlan](const auto& yLabel) {
+            return std::any_of(xPlan.labels.begin(), xPlan.labels.end(), [&](const auto& xLabel) {
+                return LabelsTouch(yLabel.second, xLabel.second);
+            });
+        });
+    }
+    return plan;
 }
 
 }  // namespace
@@ -94,8 +218,8 @@ void CPlotView::DrawYTicks() { DrawTicks(TickAxis::Y); }
 int CPlotView::DrawTicks(TickAxis axis)
 {
     const bool isX = axis == TickAxis::X;
+    const TickLabelPlan plan = PlanTickLabels(*this, isX);
     m_penColour = m_axisColour;
-    const int labelPeriod = LabelPeriod(*this, isX);
     // Strokes go into the plot area: up from the bottom edge, right from the left edge.
     const int strokeDx = isX ? 0 : kTickMark;
     const int strokeDy = isX ? -kTickMark : 0;
@@ -105,13 +229,10 @@ int CPlotView::DrawTicks(TickAxis axis)
         else
             PlotTo(m_xMin, t, 0);
         StepPen(strokeDx, strokeDy, 1);
-        if (k % labelPeriod == 0) {
+        if (k % plan.period == 0) {
             StepPen(strokeDx, strokeDy, 1);
-            if (isX)
-                StepPen(kXLabelDx, kXLabelDy, 0);
-            else
-                StepPen(kYLabelDx, kYLabelDy, 0);
-            DrawAxisTickLabel(t, isX ? m_xOffset : m_yOffset, m_labelDigits, isX ? 0 : 1);
+            if (const PlacedLabel* label = plan.At(k))
+                DrawPlacedLabel(*label);
         }
         if (isX)
             PlotTo(t, m_yMax, 0);

@@ -34,6 +34,8 @@ inline constexpr COLORREF kLabelColour = RGB(0, 255, 0);
 // Dim, so that the grid stays behind everything the plot says.
 inline constexpr COLORREF kGridColour = RGB(60, 60, 60);
 
+struct PlacedLabel;
+
 inline constexpr int kOptionsSize = 20;  // m_options with its NUL
 
 // Pixel rows of mapped points are limited to this band; columns to the wider one, which keeps
@@ -154,6 +156,9 @@ public:
     // The base of each axis that has one, written once above the plot area: the y axis's at
     // its top-left corner, the x axis's at its top-right.
     void DrawAxisOffsets();
+    // A label whose texts are already placed (plot/LabelLayout.h), leaving the pen and the
+    // alignment as DrawLabel leaves them.
+    void DrawPlacedLabel(const PlacedLabel& label);
     void DrawLabelText(const char* text);
     int LabelTextWidth(const char* text) const;
 

@@ -1,10 +1,15 @@
 // Drawing tick labels: the mantissa, and for scaled values "x10" with the exponent in smaller
-// figures raised above the line, laid out around the pen.
+// figures raised above the line, laid out around the pen; and the layout itself, with the
+// pixels each text inks, from which the axes keep every label inside the picture and apart.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 
+#include "platform/TextRaster.h"
+#include "plot/LabelLayout.h"
 #include "plot/PlotView.h"
 #include "plot/TickLabelFormat.h"
 
@@ -19,22 +24,192 @@ constexpr int kLeftMantissaDy = 3;
 // An axis's offset is written this far above the plot area's top edge, inside the plot strip.
 constexpr int kOffsetRise = 22;
 
+// LabelTextWidth's estimate at a given height: from the length alone, in unsigned 32-bit
+// arithmetic, 6.4 pixels a character at height 16, rounded down over the whole text.
+int WidthAt(const char* text, int fontHeight)
+{
+    const auto length = static_cast<std::uint32_t>(std::strlen(text));
+    const auto height = static_cast<std::uint32_t>(fontHeight);
+    return static_cast<int>(2u * length * height / 5u);
+}
+
+// The bounds of the pixels a piece inks, from the mask the rasterizer draws it with; without a
+// rasterizer nothing is drawn, and the cell its width estimate gives stands in.
+CRect PieceInk(const LabelPiece& piece)
+{
+    const int top = piece.y - piece.raise;
+    TextRasterizer* rasterizer = GetTextRasterizer();
+    if (!rasterizer || piece.height <= 0) {
+        const int width = static_cast<int>(2 * piece.text.size() * std::max(piece.height, 0) / 5);
+        const int left = piece.alignRight ? piece.x - width : piece.x;
+        return CRect(left, top, left + width, top + std::max(piece.height, 0));
+    }
+    // The font DrawLabelText asks CreateFontA for.
+    FontSpec font;
+    font.height = piece.height;
+    const TextMask& mask = rasterizer->Render(font, piece.text);
+    const int left = piece.alignRight ? piece.x - mask.width : piece.x;
+    CRect ink(0, 0, 0, 0);
+    bool any = false;
+    for (int row = 0; row < mask.height; ++row) {
+        for (int column = 0; column < mask.width; ++column) {
+            if (!mask.bits[static_cast<std::size_t>(row) * mask.width + column])
+                continue;
+            if (!any) {
+                ink = CRect(column, row, column + 1, row + 1);
+                any = true;
+            }
+            ink.left = std::min(ink.left, column);
+            ink.right = std::max(ink.right, column + 1);
+            ink.top = std::min(ink.top, row);
+            ink.bottom = std::max(ink.bottom, row + 1);
+        }
+    }
+    if (!any)
+        return CRect(0, 0, 0, 0);
+    return CRect(left + ink.left, top + ink.top, left + ink.right, top + ink.bottom);
+}
+
 }  // namespace
+
+void PlacedLabel::Shift(int dx, int dy)
+{
+    for (LabelPiece& piece : pieces) {
+        piece.x += dx;
+        piece.y += dy;
+    }
+    for (CRect& rect : ink) {
+        if (!rect.IsRectEmpty())
+            rect = CRect(rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy);
+    }
+    endX += dx;
+    endY += dy;
+}
+
+CRect PlacedLabel::Bounds() const
+{
+    CRect bounds(0, 0, 0, 0);
+    bool any = false;
+    for (const CRect& rect : ink) {
+        if (rect.IsRectEmpty())
+            continue;
+        if (!any) {
+            bounds = rect;
+            any = true;
+        }
+        bounds = CRect(std::min(bounds.left, rect.left), std::min(bounds.top, rect.top),
+                       std::max(bounds.right, rect.right), std::max(bounds.bottom, rect.bottom));
+    }
+    return bounds;
+}
+
+bool LabelsTouch(const PlacedLabel& a, const PlacedLabel& b)
+{
+    for (const CRect& p : a.ink) {
+        for (const CRect& q : b.ink) {
+            // Right and bottom edges are exclusive: equal edges are neighbouring pixels.
+            if (!p.IsRectEmpty() && !q.IsRectEmpty() && p.left <= q.right && q.left <= p.right &&
+                p.top <= q.bottom && q.top <= p.bottom)
+                return true;
+        }
+    }
+    return false;
+}
+
+bool FitInside(PlacedLabel& label, const CRect& area)
+{
+    const CRect bounds = label.Bounds();
+    if (bounds.IsRectEmpty())
+        return true;
+    if (bounds.Width() > area.Width() || bounds.bottom - bounds.top > area.bottom - area.top)
+        return false;
+    // A label cut by the edge moves in, as little as brings its last glyph column or row
+    // inside.
+    const auto inward = [](int low, int high, int areaLow, int areaHigh) {
+        if (low < areaLow)
+            return areaLow - low;
+        if (high > areaHigh)
+            return areaHigh - high;
+        return 0;
+    };
+    label.Shift(inward(bounds.left, bounds.right, area.left, area.right),
+                inward(bounds.top, bounds.bottom, area.top, area.bottom));
+    return true;
+}
+
+CRect LabelArea(const CPlotView& view)
+{
+    const CRect area = view.ClientFramebuffer().ClipRect(view.PlotStripRect());
+    return area.IsRectEmpty() ? CRect(0, 0, 0, 0) : area;
+}
 
 int CPlotView::DrawTickLabel(float value, int digits, int alignRight)
 {
     return DrawLabel(FormatTickLabel(value, digits), alignRight);
 }
 
-int CPlotView::DrawAxisTickLabel(float t, const AxisOffset& offset, int digits, int alignRight)
+TickLabelText AxisTickLabelText(float t, const AxisOffset& offset, int digits)
 {
-    if (offset.Identity())
-        return DrawTickLabel(t, digits, alignRight);
     TickLabelText label = FormatTickLabel(t, digits);
     // The tick at zero is the base itself, written "0" whatever the scale.
-    if (t != 0.0f)
+    if (!offset.Identity() && t != 0.0f)
         label.exponent += offset.exponent;
-    return DrawLabel(label, alignRight);
+    return label;
+}
+
+int CPlotView::DrawAxisTickLabel(float t, const AxisOffset& offset, int digits, int alignRight)
+{
+    return DrawLabel(AxisTickLabelText(t, offset, digits), alignRight);
+}
+
+namespace {
+
+// The x axis's offset ends at the frame's right edge by the width its pieces are estimated at.
+int EstimatedOffsetWidth(const CPlotView& view, const TickLabelText& label)
+{
+    int width = view.LabelTextWidth(label.mantissa.c_str());
+    if (label.exponent != 0) {
+        const int reduced = view.m_fontHeight * 3 / 4;
+        width += kLeftMantissaDx + WidthAt("x10", reduced) +
+                 WidthAt(std::to_string(label.exponent).c_str(), reduced);
+    }
+    return width;
+}
+
+}  // namespace
+
+OffsetPlacement PlaceAxisOffsets(const CPlotView& view)
+{
+    OffsetPlacement placement;
+    const CRect area = LabelArea(view);
+    // In the plot strip above the plot area's top edge, clear of the frame and its labels.
+    const int row = view.m_top - kOffsetRise;
+    if (!view.m_yOffset.Identity() && view.m_yOffset.base != 0.0) {
+        TickLabelText label = OffsetLabel(view.m_yOffset);
+        label.mantissa = "y " + label.mantissa;
+        PlacedLabel placed = MeasuredLabel(view, label, 0, view.m_left, row);
+        if (FitInside(placed, area))
+            placement.y = std::move(placed);
+        else
+            placement.yUnlabelled = true;
+    }
+    if (!view.m_xOffset.Identity() && view.m_xOffset.base != 0.0) {
+        TickLabelText label = OffsetLabel(view.m_xOffset);
+        label.mantissa = "x " + label.mantissa;
+        const int width = EstimatedOffsetWidth(view, label);
+        PlacedLabel placed = MeasuredLabel(view, label, 0, view.m_left + view.m_width - width, row);
+        bool fits = FitInside(placed, area);
+        // On a narrow window it moves right, past the frame's edge, to clear the y axis's.
+        if (fits && placement.y && LabelsTouch(placed, *placement.y)) {
+            placed.Shift(placement.y->Bounds().right + 1 - placed.Bounds().left, 0);
+            fits = placed.Bounds().right <= area.right;
+        }
+        if (fits)
+            placement.x = std::move(placed);
+        else
+            placement.xUnlabelled = true;
+    }
+    return placement;
 }
 
 void CPlotView::DrawAxisOffsets()
@@ -42,68 +217,89 @@ void CPlotView::DrawAxisOffsets()
     const int savedX = m_penX;
     const int savedY = m_penY;
     const int savedAlign = m_alignRight;
-    // In the plot strip above the plot area's top edge, clear of the frame and its labels.
-    const int row = m_top - kOffsetRise;
-    if (!m_yOffset.Identity() && m_yOffset.base != 0.0) {
-        m_penX = m_left;
-        m_penY = row;
-        TickLabelText label = OffsetLabel(m_yOffset);
-        label.mantissa = "y " + label.mantissa;
-        DrawLabel(label, 0);
-    }
-    if (!m_xOffset.Identity() && m_xOffset.base != 0.0) {
-        TickLabelText label = OffsetLabel(m_xOffset);
-        label.mantissa = "x " + label.mantissa;
-        // Ending at the frame's right edge, by the width the label's pieces are estimated at.
-        int width = LabelTextWidth(label.mantissa.c_str());
-        if (label.exponent != 0) {
-            const int savedHeight = m_fontHeight;
-            m_fontHeight = m_fontHeight * 3 / 4;
-            width += kLeftMantissaDx + LabelTextWidth("x10") +
-                     LabelTextWidth(std::to_string(label.exponent).c_str());
-            m_fontHeight = savedHeight;
-        }
-        m_penX = m_left + m_width - width;
-        m_penY = row;
-        DrawLabel(label, 0);
-    }
+    const OffsetPlacement placement = PlaceAxisOffsets(*this);
+    if (placement.y)
+        DrawPlacedLabel(*placement.y);
+    if (placement.x)
+        DrawPlacedLabel(*placement.x);
     m_penX = savedX;
     m_penY = savedY;
     m_alignRight = savedAlign;
 }
 
+PlacedLabel LayOutLabel(const CPlotView& view, const TickLabelText& label, int alignRight, int x,
+                        int y)
+{
+    const int height = view.m_fontHeight;
+    const int reduced = height * 3 / 4;
+    const auto width = [](const std::string& text, int atHeight) {
+        return WidthAt(text.c_str(), atHeight);
+    };
+    PlacedLabel placed;
+    if (label.exponent == 0) {
+        placed.pieces.push_back({label.mantissa, x, y, height, 0, alignRight});
+        placed.endX = alignRight ? x : x + width(label.mantissa, height);
+        placed.endY = y;
+        placed.endAlign = alignRight;
+    } else {
+        int lineX = 0;
+        int lineY = 0;
+        if (alignRight) {
+            // The mantissa ends at the anchor, a little raised; the exponent line starts below
+            // it, about one (reduced) mantissa width to the left.
+            const int mantissaY = y - kRightMantissaRise;
+            placed.pieces.push_back({label.mantissa, x, mantissaY, height, 0, 1});
+            lineX = x - width(label.mantissa, reduced);
+            lineY = mantissaY + height * 5 / 4;
+        } else {
+            const int mantissaX = x + kLeftMantissaDx;
+            const int mantissaY = y + kLeftMantissaDy;
+            placed.pieces.push_back({label.mantissa, mantissaX, mantissaY, height, 0, 0});
+            lineX = mantissaX + width(label.mantissa, height);
+            lineY = mantissaY + height / 4;
+        }
+        const std::string exponent = std::to_string(label.exponent);
+        const int exponentX = lineX + width("x10", reduced);
+        placed.pieces.push_back({"x10", lineX, lineY, reduced, 0, 0});
+        placed.pieces.push_back({exponent, exponentX, lineY, reduced, kExponentRaise, 0});
+        placed.endX = exponentX + width(exponent, reduced);
+        placed.endY = lineY;
+        placed.endAlign = 0;
+    }
+    return placed;
+}
+
+PlacedLabel MeasuredLabel(const CPlotView& view, const TickLabelText& label, int alignRight, int x,
+                          int y)
+{
+    PlacedLabel placed = LayOutLabel(view, label, alignRight, x, y);
+    for (const LabelPiece& piece : placed.pieces)
+        placed.ink.push_back(PieceInk(piece));
+    return placed;
+}
+
 int CPlotView::DrawLabel(const TickLabelText& label, int alignRight)
 {
-    const int savedHeight = m_fontHeight;
-    const char* mantissa = label.mantissa.c_str();
+    DrawPlacedLabel(LayOutLabel(*this, label, alignRight, m_penX, m_penY));
+    return label.exponent;
+}
 
-    m_alignRight = alignRight;
-    if (label.exponent == 0) {
-        DrawLabelText(mantissa);
-        m_fontHeight = savedHeight;
-        return 0;
+void CPlotView::DrawPlacedLabel(const PlacedLabel& label)
+{
+    const int savedHeight = m_fontHeight;
+    for (const LabelPiece& piece : label.pieces) {
+        m_penX = piece.x;
+        m_penY = piece.y;
+        m_fontHeight = piece.height;
+        m_alignRight = piece.alignRight;
+        m_textRaise = piece.raise;
+        DrawLabelText(piece.text.c_str());
     }
-    if (m_alignRight) {
-        // The mantissa ends at the anchor, a little raised; the exponent line starts below it,
-        // about one (reduced) mantissa width to the left.
-        StepPen(0, -kRightMantissaRise, 0);
-        DrawLabelText(mantissa);
-        m_alignRight = 0;
-        m_fontHeight = m_fontHeight * 3 / 4;
-        StepPen(-LabelTextWidth(mantissa), savedHeight * 5 / 4, 0);
-    } else {
-        StepPen(kLeftMantissaDx, kLeftMantissaDy, 0);
-        DrawLabelText(mantissa);
-        StepPen(0, m_fontHeight / 4, 0);
-        m_fontHeight = m_fontHeight * 3 / 4;
-    }
-    DrawLabelText("x10");
-    const std::string exponent = std::to_string(label.exponent);
-    m_textRaise = kExponentRaise;
-    DrawLabelText(exponent.c_str());
     m_textRaise = 0;
     m_fontHeight = savedHeight;
-    return label.exponent;
+    m_penX = label.endX;
+    m_penY = label.endY;
+    m_alignRight = label.endAlign;
 }
 
 void CPlotView::DrawLabelText(const char* text)
@@ -129,11 +325,4 @@ void CPlotView::DrawLabelText(const char* text)
     font.DeleteObject();
 }
 
-int CPlotView::LabelTextWidth(const char* text) const
-{
-    // An estimate from the length alone, in unsigned 32-bit arithmetic: 6.4 pixels a
-    // character at height 16, rounded down over the whole text.
-    const auto length = static_cast<std::uint32_t>(std::strlen(text));
-    const auto height = static_cast<std::uint32_t>(m_fontHeight);
-    return static_cast<int>(2u * length * height / 5u);
-}
+int CPlotView::LabelTextWidth(const char* text) const { return WidthAt(text, m_fontHeight); }

@@ -14,7 +14,6 @@ namespace {
 constexpr double kLargeScale = static_cast<double>(0.001f);
 constexpr double kLargeLimit = 100.0;
 constexpr double kSmallLimit = 0.01;
-constexpr int kLowestExponent = -9;
 // A value up to about one ten-millionth below a power of ten counts as that power.
 constexpr double kPowerSlack = 1.0000001;
 // Digit counts come from ComputeTicks and stay within +-90; anything wider is held here so the
@@ -56,14 +55,16 @@ TickLabelText FormatTickLabel(float value, int digits)
         // A negative zero is still the tick at zero, written "0".
         v = 0.0;
     } else {
-        // Only one of the two scalings runs: the large one never leaves |v| below 0.01.
+        // Only one of the two scalings runs: the large one never leaves |v| below 0.01. The
+        // small one goes on down to the smallest denormal (1.4e-45 becomes 1.40 x10^-45): a
+        // floor on the exponent would write every tick of a range below it as 0.
         if (std::fabs(v) < kSmallLimit) {
             do {
                 v *= 1000.0;
                 n -= 3;
-            } while (n > kLowestExponent && std::fabs(v) < 1.0);
+            } while (std::fabs(v) < 1.0);
         }
-        // Digits before the point; |v| lies between about 1e-36 and 100 here.
+        // Digits before the point; |v| lies between 0.01 and 1000 here.
         f = static_cast<int>(std::ceil(std::log10(std::fabs(v) * kPowerSlack)));
         if (f < -d)
             f = d;

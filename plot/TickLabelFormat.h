@@ -1,6 +1,6 @@
 #pragma once
 // The text of one tick label, worked out without drawing: a mantissa with a given number of
-// significant digits and a decimal exponent that is a multiple of 3, never below -9.
+// significant digits and a decimal exponent that is a multiple of 3, for every finite float.
 
 #include <string>
 

@@ -52,7 +52,9 @@ TEST(FrameHashTest, TheExampleFilesFramesStayAsTheyAre)
         {"start-up view", 0, 0, {}, 0x7856f4f416059ef6ull},
         {"log x and log y", 0, 0, logBoth, 0x5e73b2611b923bb8ull},
         {"dots only, origin", 0, 0, dotsOnly, 0x26b372e9bd291820ull},
-        {"zoomed, curve leaving the plot", 0, 0, zoomed, 0x43cfd76e3b34d4b7ull},
+        // Its last x label, "0.640", lost its last glyph column past the window's edge; it now
+        // stands one column in.
+        {"zoomed, curve leaving the plot", 0, 0, zoomed, 0x5f7086df33412c5eull},
         {"1920 x 1080", 1920, 1080, {}, 0x70f9d451bb6fd37bull},
         {"3840 x 2160", 3840, 2160, {}, 0xf4bce0fb4dcc1df7ull},
     };

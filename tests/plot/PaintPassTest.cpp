@@ -136,22 +136,28 @@ TEST_F(PaintPassTest, YLabelPeriodFollowsThePlotHeight)
     }
 }
 
-TEST_F(PaintPassTest, TheLastTickMayLieBeyondTheHighEnd)
+TEST_F(PaintPassTest, NoTickOrLabelIsDrawnPastTheFrame)
 {
-    // Kept ranges whose high end is no multiple of the step, as a drag zoom leaves them.
+    // Kept ranges whose high ends are no multiple of the step, as a drag zoom leaves them: the
+    // last tick, 20 on both axes, covers the end and lies beyond the frame.
     m_view.m_xMin = 10.0f;
     m_view.m_xMax = 19.9f;
     m_view.m_yMin = 10.0f;
-    m_view.m_yMax = 20.0f;
+    m_view.m_yMax = 19.9f;
     m_view.m_xScale = static_cast<float>(kPlotWidth / (static_cast<double>(19.9f) - 10.0));
-    m_view.m_yScale = static_cast<float>(-kPlotHeight / 10.0);
+    m_view.m_yScale = static_cast<float>(-kPlotHeight / (static_cast<double>(19.9f) - 10.0));
     SetPoints({10.0f}, {10.0f});
     SetOptions("a&");
     Paint();
-    const int beyond = Column(20.0f);
-    ASSERT_GT(beyond, Column(19.9f));
-    EXPECT_EQ(Pixel(beyond, Row(10.0f) - 1), kAxisColour);
-    EXPECT_EQ(Pixel(beyond, Row(20.0f) + 1), kAxisColour);
+    const int right = Column(19.9f);
+    const int top = Row(19.9f);
+    ASSERT_GT(Column(20.0f), right);
+    ASSERT_LT(Row(20.0f), top);
+    // Nothing right of the frame but its own right margin's black, nothing above its top.
+    EXPECT_FALSE(AnyInBox(right + 1, 0, kClientWidth, kClientHeight, kAxisColour));
+    EXPECT_FALSE(AnyInBox(right + 1, 0, kClientWidth, kClientHeight, kLabelColour));
+    EXPECT_FALSE(AnyInBox(0, 0, kClientWidth, top, kAxisColour));
+    EXPECT_FALSE(AnyInBox(0, 0, kClientWidth, top, kLabelColour));
 }
 
 TEST(TickAdvanceTest, AccumulatesAndSnapsTheResidueNearZero)

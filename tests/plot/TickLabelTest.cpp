@@ -42,8 +42,14 @@ const FormatRow kFormatRows[] = {
     {0.01f, 3, "10.0", -3},  // the float nearest 0.01 lies below the double 0.01
     {0.004f, 3, "4.00", -3},
     {1e-7f, 3, "100", -9},
-    {1e-12f, 3, "0.00100", -9},
-    {1e-14f, 3, "0", -9},  // f = -4 is below -D, so it becomes D
+    // Below 10^-9 the exponent goes on in steps of 3 to the smallest float: no tick of a range
+    // there is written 0. The float nearest 1e-12 lies below it.
+    {1e-12f, 3, "1000", -15},
+    {1e-14f, 3, "10.0", -15},
+    {6.626e-34f, 3, "663", -36},
+    {-1.6e-19f, 3, "-160", -21},
+    {std::numeric_limits<float>::min(), 3, "11.8", -39},
+    {std::numeric_limits<float>::denorm_min(), 3, "1.40", -45},
     {2500.0f, 6, "2.50000", 3},
     {150.0f, 2, "0.15", 3},
     {0.004f, 1, "4", -3},
