@@ -18,7 +18,7 @@ trazel_packages=(
   desktop-file-utils groff-base man-db dpkg-dev
   # real data files the reader is tested on, where the packages put them, and numpy for the
   # test's own reading of them
-  python3-numpy python3-matplotlib python3-statsmodels python3-sklearn python3-scipy
+  python3-numpy python3-matplotlib python3-statsmodels python3-sklearn python3-scipy gnuplot-doc
 )
 
 trazel_as_root() {

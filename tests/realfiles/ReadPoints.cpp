@@ -1,6 +1,7 @@
 // Prints what the reader makes of a file, for the real-files check: the points on stdout, one
-// "x y" a line in the shortest text that reads back to the same float, and the read's note on
-// stderr. Arguments: FILE [skip lines] [comment character].
+// "x y exactX exactY" a line (the floats in nine digits, which read back to the same float, and
+// the values kept exactly in seventeen, which read back to the same double), and the read's
+// note on stderr. Arguments: FILE [skip lines] [comment character].
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,14 +22,15 @@ int main(int argc, char** argv)
         options.skipLines = std::atoi(argv[2]);
     if (argc > 3 && argv[3][0] != '\0')
         options.comment = argv[3][0];
+    options.exact = true;
     const DataFilePoints points = ReadDataFilePoints(argv[1], 0, 0, read);
     if (!points.error.empty()) {
         std::fprintf(stderr, "error: %s\n", points.error.c_str());
         return 1;
     }
     for (std::size_t i = 0; i < points.x.size(); ++i)
-        std::printf("%.9g %.9g\n", static_cast<double>(points.x[i]),
-                    static_cast<double>(points.y[i]));
+        std::printf("%.9g %.9g %.17g %.17g\n", static_cast<double>(points.x[i]),
+                    static_cast<double>(points.y[i]), points.xExact[i], points.yExact[i]);
     // A read without points says why, when the text is to blame.
     const std::string note =
         points.x.empty() ? DataFileReadProblem(argv[1]) : DataReadNote(points.report, options);

@@ -5,9 +5,10 @@ Each file is read by the program's reader (the read_points tool) and by the few 
 which state the rules: lines skipped, then header lines until the first line made only of
 "+-.0123456789 eE,\\t" that is not blank; the block goes on while a line is not empty and begins
 with one of "+-.0123456789 "; the first data line decides the separator (a tab or a comma, else
-blanks); each field's number is read as a 32-bit float, and a field a line lacks keeps the value
-before it. numpy does the float conversion. The points must be equal bit for bit, and the note
-must say what the table says of the file. Files that are missing are reported and skipped.
+blanks); each field's number is read as a 32-bit float and, kept exactly, as a double, and a
+field a line lacks keeps the value before it. numpy does the conversions. The points must be
+equal bit for bit, floats and doubles, and the note must say what the table says of the file.
+Files that are missing are reported and skipped.
 """
 import re
 import subprocess
@@ -23,6 +24,7 @@ MPL = "/usr/share/matplotlib/mpl-data/sample_data/"
 SM = "/usr/lib/python3/dist-packages/statsmodels/datasets/"
 SK = "/usr/lib/python3/dist-packages/sklearn/datasets/data/"
 NIST = "/usr/lib/python3/dist-packages/scipy/stats/tests/data/"
+GP = "/usr/share/doc/gnuplot/examples/"
 
 # file, lines to skip, the note expected ("" for none; a prefix ending in "..." matches a start)
 FILES = [
@@ -53,6 +55,17 @@ FILES = [
     (NIST + "nist_anova/SmLs09.dat", 0, ""),
     (MPL + "percent_bachelors_degrees_women_usa.csv", 0, ""),
     (MPL + "data_x_x2_x3.csv", 0, ""),
+    # gnuplot's demo data: blocks parted by blank lines, of which the first is read, and said so;
+    # a blank line inside the header; month names where the data would be.
+    (GP + "world.dat", 0, "read lines 1-155 of 1316; line 156 is blank"),
+    (GP + "fit3.dat", 0, "read lines 2-122 of 494; line 123 is blank"),
+    (GP + "glass.dat", 0, "read lines 3-18 of 274; line 19 is blank"),
+    (GP + "soundvel.dat", 0, "read lines 8-44 of 160; line 45 is blank"),
+    (GP + "silver.dat", 0, ""),
+    (GP + "battery.dat", 0, ""),
+    (GP + "big_peak.dat", 0, ""),
+    (GP + "1.dat", 0, ""),
+    (GP + "ctg-y2.dat", 0, ""),
     # Binary samples: no text data file.
     (MPL + "membrane.dat", 0, "not a text data file"),
     (MPL + "eeg.dat", 0, "not a text data file"),
@@ -71,16 +84,18 @@ def read_ours(text, skip):
         return []
     first = lines[i]
     sep = "," if ("\t" in first or "," in first) else None
-    points, x, y = [], np.float32(0), np.float32(0)
+    points, x, y, ex, ey = [], np.float32(0), np.float32(0), np.float64(0), np.float64(0)
     while i < len(lines) and lines[i] and lines[i][0] in BLOCK:
         line = lines[i].replace("\t", ",")
         fields = line.split(sep) if sep else line.split()
         numbers = [NUMBER.match(f.strip()) for f in fields]
         if len(numbers) > 0 and numbers[0]:
             x = np.float32(numbers[0].group(0))
+            ex = np.float64(numbers[0].group(0))
         if len(numbers) > 1 and numbers[1]:
             y = np.float32(numbers[1].group(0))
-        points.append((x, y))
+            ey = np.float64(numbers[1].group(0))
+        points.append((x, y, ex, ey))
         i += 1
     return points
 
@@ -95,7 +110,10 @@ def main(tool):
             print(f"missing: {path}")
             continue
         run = subprocess.run([tool, path, str(skip)], capture_output=True, text=True)
-        got = [tuple(np.float32(v) for v in l.split()) for l in run.stdout.splitlines()]
+        got = [
+            tuple(np.float32(v) for v in l.split()[:2]) + tuple(np.float64(v) for v in l.split()[2:])
+            for l in run.stdout.splitlines()
+        ]
         said = run.stderr.strip().splitlines()[-1] if run.stderr.strip() else ""
         want = read_ours(text, skip)
         name = f"{path.split('/')[-1]} (skip {skip})"
@@ -105,7 +123,7 @@ def main(tool):
             failures += 1
             continue
         if len(got) != len(want) or any(
-            g[0].tobytes() != w[0].tobytes() or g[1].tobytes() != w[1].tobytes()
+            any(a.tobytes() != b.tobytes() for a, b in zip(g, w)) or len(g) != len(w)
             for g, w in zip(got, want)
         ):
             first = next((k for k, (g, w) in enumerate(zip(got, want)) if g != w), None)
