@@ -2,11 +2,13 @@
 // Include Origin, Dots and Lock to curve. Each changes ranges, data or a flag and redraws
 // through Replot or Full.
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -334,9 +336,48 @@ void CGraphDialog::NoteRead(const DataFileRead& read)
 void CGraphDialog::OnLogY()
 {
     ViewChange change(*this);
-    SwitchLogarithms(false);
+    if (m_logKeepsView)
+        SwitchLogarithmsKeepingView(false);
+    else
+        SwitchLogarithms(false);
     NoteDataChanged();
     OnReplot();
+}
+
+void CGraphDialog::SwitchLogarithmsKeepingView(bool xAxis)
+{
+    float& low = xAxis ? m_xMin : m_yMin;
+    float& high = xAxis ? m_xMax : m_yMax;
+    const bool wasLog = (xAxis ? m_logX : m_logY) != 0;
+    // The ends as values of the file, before the axis changes its units.
+    const AxisOffset before = xAxis ? m_xOffset : m_yOffset;
+    const double lowValue = wasLog ? std::pow(10.0, static_cast<double>(low)) : before.ToData(low);
+    const double highValue =
+        wasLog ? std::pow(10.0, static_cast<double>(high)) : before.ToData(high);
+    SwitchLogarithms(xAxis);
+    if (wasLog) {
+        const AxisOffset after = xAxis ? m_xOffset : m_yOffset;
+        low = after.ToView(lowValue);
+        high = after.ToView(highValue);
+    } else {
+        // An end at or below zero has no logarithm: the view starts at the smallest value
+        // that has one, or ends at the largest.
+        const float* values = xAxis ? m_xValues : m_yValues;
+        float smallest = std::numeric_limits<float>::infinity();
+        float largest = -std::numeric_limits<float>::infinity();
+        for (int i = 0; i < m_count; ++i) {
+            if (values[i] > kLogOfNonPositive) {
+                smallest = std::min(smallest, values[i]);
+                largest = std::max(largest, values[i]);
+            }
+        }
+        if (!(smallest <= largest))
+            return;
+        low = lowValue > 0.0 ? static_cast<float>(std::log10(lowValue)) : smallest;
+        high = highValue > 0.0 ? static_cast<float>(std::log10(highValue)) : largest;
+    }
+    // Replot reads the boxes: they take the ends in the new units.
+    UpdateData(FALSE);
 }
 
 void CGraphDialog::OnLogX()
@@ -348,7 +389,10 @@ void CGraphDialog::OnLogX()
         return;
     }
     ViewChange change(*this);
-    SwitchLogarithms(true);
+    if (m_logKeepsView)
+        SwitchLogarithmsKeepingView(true);
+    else
+        SwitchLogarithms(true);
     NoteDataChanged();
     OnReplot();
 }

@@ -341,6 +341,12 @@ public:
     // A log check box's switch of its axis: from the exact values where there are some,
     // otherwise the floats in place (ToLogarithms, and ten to their power back).
     void SwitchLogarithms(bool xAxis);
+    // The same with m_logKeepsView: the ranges shown are turned into the axis's new units, so
+    // that the same data stays in view, and written into the boxes for the Replot after it.
+    void SwitchLogarithmsKeepingView(bool xAxis);
+    // A user's preference (app/Preferences.h): a log check box keeps the data in view; the
+    // log axes are then labelled in values too (CPlotView::m_logValueLabels).
+    bool m_logKeepsView = false;
     // Points a read has just stored, brought to the axes' states: drawn from their exact
     // values, or their floats made logarithms where a log box is checked.
     void ShowReadValues();

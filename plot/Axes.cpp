@@ -157,8 +157,7 @@ TickLabelPlan PlanTickLabels(CPlotView& view, bool isX)
                               : view.DataToPixelX(view.m_xMin) + 2 * kTickMark + kYLabelDx;
             const int y = isX ? view.DataToPixelY(view.m_yMin) - 2 * kTickMark + kXLabelDy
                               : view.DataToPixelY(t) + kYLabelDy;
-            const TickLabelText text =
-                AxisTickLabelText(t, isX ? view.m_xOffset : view.m_yOffset, view.m_labelDigits);
+            const TickLabelText text = view.TickLabelFor(t, isX);
             PlacedLabel label = MeasuredLabel(view, text, isX ? 0 : 1, x, y);
             if (FitInside(label, area) && !TouchesOffset(label, offsets))
                 candidates.emplace_back(k, std::move(label));

@@ -153,6 +153,9 @@ public:
     // The label of tick t of an axis: DrawTickLabel's where the axis has no offset; with one,
     // what is left of the value once the base is taken off, with the offset's exponent.
     int DrawAxisTickLabel(float t, const AxisOffset& offset, int digits, int alignRight);
+    // The text of tick t's label on an axis, with the digits ComputeTicks left: the value
+    // through the axis's offset, or on a log axis with m_logValueLabels the value it stands for.
+    TickLabelText TickLabelFor(float t, bool isX) const;
     // The base of each axis that has one, written once above the plot area: the y axis's at
     // its top-left corner, the x axis's at its top-right.
     void DrawAxisOffsets();
@@ -324,6 +327,8 @@ public:
     // Flags, 0 or 1: the log axes, the paint state and the check boxes.
     int m_logX = 0;
     int m_logY = 0;
+    // A log axis's labels give the values (1, 10, 100, 3.16 ...) rather than their logarithms.
+    bool m_logValueLabels = false;
     int m_beforeFirstPaint = 1;
     int m_includeOrigin = 0;
     int m_lockToCurve = 0;

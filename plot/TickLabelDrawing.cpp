@@ -162,6 +162,13 @@ int CPlotView::DrawAxisTickLabel(float t, const AxisOffset& offset, int digits, 
     return DrawLabel(AxisTickLabelText(t, offset, digits), alignRight);
 }
 
+TickLabelText CPlotView::TickLabelFor(float t, bool isX) const
+{
+    if (m_logValueLabels && (isX ? m_logX : m_logY))
+        return FormatLogValueLabel(t);
+    return AxisTickLabelText(t, isX ? m_xOffset : m_yOffset, m_labelDigits);
+}
+
 namespace {
 
 // The x axis's offset ends at the frame's right edge by the width its pieces are estimated at.

@@ -73,3 +73,25 @@ TickLabelText FormatTickLabel(float value, int digits)
     }
     return {FixedText(v, d - f), n};
 }
+
+TickLabelText FormatLogValueLabel(float logValue)
+{
+    const double t = logValue;
+    if (!std::isfinite(t))
+        return {t > 0 ? "inf" : t < 0 ? "0" : "nan", 0};
+    // Three significant digits of 10^t, found from t itself so that huge and tiny powers, which
+    // a double cannot hold, still get their figures and their decade.
+    double decade = std::floor(t);
+    double mantissa = std::round(std::pow(10.0, t - decade) * 100.0) / 100.0;
+    if (mantissa >= 10.0) {
+        mantissa /= 10.0;
+        decade += 1.0;
+    }
+    const bool plain = decade >= -2.0 && decade <= 2.0;
+    const int exponent = plain ? 0 : static_cast<int>(std::floor(decade / 3.0) * 3.0);
+    const double shown = mantissa * std::pow(10.0, decade - exponent);
+    char text[64];
+    const std::to_chars_result result =
+        std::to_chars(text, text + sizeof text, shown, std::chars_format::general, 3);
+    return {std::string(text, result.ptr), exponent};
+}

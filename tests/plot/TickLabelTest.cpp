@@ -394,3 +394,28 @@ TEST_F(LabelPixelsTest, NoPieceCoversAnother)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LogValueLabelTest, ALogAxisCanStateTheValuesItsTicksStandFor)
+{
+    struct Row {
+        float logValue;
+        const char* mantissa;
+        int exponent;
+    };
+    const Row rows[] = {
+        {0.0f, "1", 0},       {1.0f, "10", 0},     {2.0f, "100", 0},      {0.5f, "3.16", 0},
+        {-1.0f, "0.1", 0},    {-2.0f, "0.01", 0},  {3.0f, "1", 3},        {4.5f, "31.6", 3},
+        {-3.0f, "1", -3},     {-5.0f, "10", -6},   {2.99999f, "1", 3},    {30.0f, "1", 30},
+        {-40.0f, "100", -42}, {400.0f, "10", 399}, {-0.30103f, "0.5", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.logValue);
+        const TickLabelText label = FormatLogValueLabel(row.logValue);
+        EXPECT_EQ(label.mantissa, row.mantissa);
+        EXPECT_EQ(label.exponent, row.exponent);
+    }
+}
+
+}  // namespace
