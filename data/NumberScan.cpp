@@ -302,13 +302,22 @@ const char* ScanFloatWords(const char* p, const char* end, const char* readable,
                               value);
 }
 
-}  // namespace
+// The sign, the digits and the fraction of a decimal as the short scans read them: the digits,
+// before and after the point, as one integer, and how many of them follow the point. What stops
+// the scan (an exponent, the end of the field) is the caller's to look at.
+struct PlainDecimal {
+    const char* stop;
+    const char* mantissa;
+    std::uint64_t digits;
+    long fraction;
+    bool negative;
+    bool anyDigit;
+    // Nineteen characters of mantissa cannot have wrapped the 64-bit integer.
+    bool Wrapped() const { return stop - mantissa > 19; }
+};
 
-// A short decimal, the common case, in a plain loop: the digits as one integer, then one float
-// operation. Anything else (an exponent, too many digits, a long fraction) is the word scan's.
-const char* ScanFloat(const char* p, const char* end, const char* readable, float& value)
+inline PlainDecimal ScanPlainDecimal(const char* p, const char* end)
 {
-    const char* const start = p;
     bool negative = false;
     if (p != end && (*p == '+' || *p == '-')) {
         negative = *p == '-';
@@ -331,16 +340,28 @@ const char* ScanFloat(const char* p, const char* end, const char* readable, floa
         fraction = static_cast<long>(p - first);
         anyDigit = anyDigit || fraction != 0;
     }
-    if (!anyDigit)
+    return {p, mantissa, digits, fraction, negative, anyDigit};
+}
+
+}  // namespace
+
+// A short decimal, the common case, in a plain loop: the digits as one integer, then one float
+// operation. Anything else (an exponent, too many digits, a long fraction) is the word scan's.
+const char* ScanFloat(const char* p, const char* end, const char* readable, float& value)
+{
+    const PlainDecimal decimal = ScanPlainDecimal(p, end);
+    if (!decimal.anyDigit)
         return nullptr;
-    // Nineteen characters of mantissa cannot have wrapped the 64-bit integer.
-    if ((p != end && (*p == 'e' || *p == 'E')) || p - mantissa > 19 ||
+    const char* const stop = decimal.stop;
+    const std::uint64_t digits = decimal.digits;
+    const long fraction = decimal.fraction;
+    if ((stop != end && (*stop == 'e' || *stop == 'E')) || decimal.Wrapped() ||
         digits >= kExactDigitsLimit || fraction > kExactPowerLimit)
-        return ScanFloatWords(start, end, readable, value);
+        return ScanFloatWords(p, end, readable, value);
     const float magnitude =
         static_cast<float>(static_cast<std::uint32_t>(digits)) / kExactPowersOfTen[fraction];
-    value = negative ? -magnitude : magnitude;
-    return p;
+    value = decimal.negative ? -magnitude : magnitude;
+    return stop;
 }
 
 const char* ScanFloat(const char* p, const char* end, float& value)
@@ -412,32 +433,14 @@ bool IsFloatHalfway(double value)
 const char* ScanExact(const char* p, const char* end, const char* readable, Exact& number)
 {
     const char* const start = p;
-    bool negative = false;
-    if (p != end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
-    const char* const mantissa = p;
-    std::uint64_t digits = 0;
-    while (p != end && IsDigit(*p)) {
-        digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
-        ++p;
-    }
-    bool anyDigit = p != mantissa;
-    long exponent = 0;
-    if (p != end && *p == '.') {
-        const char* const first = ++p;
-        while (p != end && IsDigit(*p)) {
-            digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
-            ++p;
-        }
-        exponent = -static_cast<long>(p - first);
-        anyDigit = anyDigit || p != first;
-    }
-    if (!anyDigit)
+    const PlainDecimal decimal = ScanPlainDecimal(p, end);
+    if (!decimal.anyDigit)
         return nullptr;
-    // Nineteen characters of mantissa cannot have wrapped the 64-bit integer.
-    const bool wrapped = p - mantissa > 19;
+    p = decimal.stop;
+    const std::uint64_t digits = decimal.digits;
+    const bool negative = decimal.negative;
+    long exponent = -decimal.fraction;
+    const bool wrapped = decimal.Wrapped();
     if (p != end && (*p == 'e' || *p == 'E')) {
         // An exponent letter or sign without digits is taken and adds nothing.
         ++p;
