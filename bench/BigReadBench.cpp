@@ -8,6 +8,11 @@
 // process that makes one read as the run does rose above where it started, its arrays
 // included, so that a run with the doubles and one without can be set side by side.
 //
+// The time runs read timestamped lines, "2024-05-01T12:00:00.123,1.5" (BM_BigTimeIso...),
+// beside the same times written as seconds since 1970, "1714564800.123,1.5"
+// (BM_BigTimeSeconds...), both read with the automatic time reading and every value kept
+// exactly: the ratio of the two is what the ISO scan costs.
+//
 // The files hold "%.6f %.6g" lines, 1,000,000 and 10,000,000 of them unless
 // TRAZEL_BIG_READ_LINES names other counts (a comma-separated list; the test run asks for a
 // small one). Each is written the first time a benchmark needs it, into a folder that is
@@ -20,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -39,6 +45,9 @@
 
 namespace {
 
+// What a file's lines hold: the plain "%.6f %.6g" pairs, or timestamps and a value.
+enum class Kind { Plain, IsoTime, SecondsTime };
+
 class BigFiles {
 public:
     ~BigFiles()
@@ -49,16 +58,16 @@ public:
         }
     }
 
-    const std::string& Path(long lines)
+    const std::string& Path(long lines, Kind kind = Kind::Plain)
     {
-        std::string& path = m_paths[lines];
+        std::string& path = m_paths[{lines, kind}];
         if (path.empty())
-            path = Write(lines);
+            path = Write(lines, kind);
         return path;
     }
 
 private:
-    std::string Write(long lines)
+    std::string Write(long lines, Kind kind)
     {
         if (m_folder.empty()) {
             const char* tmp = std::getenv("TMPDIR");
@@ -70,11 +79,18 @@ private:
             }
             m_folder = pattern;
         }
-        const std::string path = (m_folder / (std::to_string(lines) + ".dat")).string();
+        const std::string path = (m_folder / (std::to_string(lines) + "-" +
+                                              std::to_string(static_cast<int>(kind)) + ".dat"))
+                                     .string();
         std::FILE* f = std::fopen(path.c_str(), "w");
         if (f == nullptr) {
             std::perror(path.c_str());
             std::exit(1);
+        }
+        if (kind != Kind::Plain) {
+            WriteTimes(f, lines, kind);
+            std::fclose(f);
+            return path;
         }
         std::fprintf(f, "time voltage\n");
         for (long i = 0; i < lines; ++i) {
@@ -85,8 +101,31 @@ private:
         return path;
     }
 
+    // A reading a millisecond apart from 2024-05-01T12:00:00, its time as an ISO date-time or
+    // as seconds.
+    static void WriteTimes(std::FILE* f, long lines, Kind kind)
+    {
+        std::fprintf(f, "time,value\n");
+        constexpr long long kStart = 1714564800;
+        for (long i = 0; i < lines; ++i) {
+            const std::time_t whole = static_cast<std::time_t>(kStart + i / 1000);
+            const long milliseconds = i % 1000;
+            const double value = 1.5 + static_cast<double>(i % 97) * 0.25;
+            if (kind == Kind::SecondsTime) {
+                std::fprintf(f, "%lld.%03ld,%.6g\n", static_cast<long long>(whole), milliseconds,
+                             value);
+                continue;
+            }
+            std::tm parts{};
+            gmtime_r(&whole, &parts);
+            std::fprintf(f, "%04d-%02d-%02dT%02d:%02d:%02d.%03ld,%.6g\n", parts.tm_year + 1900,
+                         parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
+                         milliseconds, value);
+        }
+    }
+
     std::filesystem::path m_folder;
-    std::map<long, std::string> m_paths;
+    std::map<std::pair<long, Kind>, std::string> m_paths;
 };
 
 BigFiles& Files()
@@ -230,6 +269,49 @@ void ParallelOwnedRead(benchmark::State& state, long lines, bool exact)
     Describe(state, lines);
 }
 
+// A timestamped file read with no cap into arrays of its own, the doubles kept, the time read
+// as the program reads it when nothing is asked.
+void TimeRead(benchmark::State& state, long lines, Kind kind, bool parallel)
+{
+    const std::string& path = Files().Path(lines, kind);
+    ParallelReadOptions options;
+    options.read.exact = true;
+    options.read.xTime = TimeReading::Automatic;
+    const TimeReading expected = kind == Kind::IsoTime ? TimeReading::Iso : TimeReading::None;
+    Arrays arrays(parallel ? 0 : lines, !parallel);
+    for (auto _ : state) {
+        if (parallel) {
+            const DataFilePoints points = ReadDataFilePoints(path.c_str(), 0, 0, options);
+            if (points.x.size() != static_cast<std::size_t>(lines) ||
+                points.report.xTime != expected)
+                state.SkipWithError("the parallel reader did not read every line");
+            benchmark::DoNotOptimize(points.xExact.data());
+            continue;
+        }
+        const DataFileRead read =
+            ReadAndCountDataFile(path.c_str(), 0, arrays.x.data(), arrays.y.data(), arrays.XExact(),
+                                 arrays.YExact(), static_cast<int>(lines), options.read);
+        if (read.stored != lines || read.report.xTime != expected)
+            state.SkipWithError("the reader did not read every line");
+        benchmark::DoNotOptimize(arrays.xExact.data());
+    }
+    Describe(state, lines);
+}
+
+void TimeIso(benchmark::State& state, long lines) { TimeRead(state, lines, Kind::IsoTime, true); }
+void TimeSeconds(benchmark::State& state, long lines)
+{
+    TimeRead(state, lines, Kind::SecondsTime, true);
+}
+void TimeIsoSequential(benchmark::State& state, long lines)
+{
+    TimeRead(state, lines, Kind::IsoTime, false);
+}
+void TimeSecondsSequential(benchmark::State& state, long lines)
+{
+    TimeRead(state, lines, Kind::SecondsTime, false);
+}
+
 void Sequential(benchmark::State& state, long lines) { SequentialRead(state, lines, false); }
 void SequentialExact(benchmark::State& state, long lines) { SequentialRead(state, lines, true); }
 void Parallel(benchmark::State& state, long lines) { ParallelRead(state, lines, false); }
@@ -316,6 +398,10 @@ const bool kRegistered = [] {
         {"BM_BigParallelOwnedExact", ParallelOwnedExact},
         {"BM_BigReadCountNewlines", ReadAndCountNewlines},
         {"BM_BigMapTouch", MapAndTouch},
+        {"BM_BigTimeIso", TimeIso},
+        {"BM_BigTimeSeconds", TimeSeconds},
+        {"BM_BigTimeIsoSequential", TimeIsoSequential},
+        {"BM_BigTimeSecondsSequential", TimeSecondsSequential},
     };
     for (const long lines : LineCounts()) {
         for (const auto& [name, run] : runs) {

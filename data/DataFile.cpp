@@ -61,13 +61,18 @@ bool InSet(const CharacterSet& set, char c) { return set[static_cast<unsigned ch
 
 namespace datafile {
 
-bool IsFirstDataLine(std::string_view line)
+bool IsMadeOfDataCharacters(std::string_view text)
 {
-    for (char c : line) {
+    for (char c : text) {
         if (!InSet(kDataLineSet, c))
             return false;
     }
-    return !IsBlank(line);
+    return true;
+}
+
+bool IsFirstDataLine(std::string_view line)
+{
+    return IsMadeOfDataCharacters(line) && !IsBlank(line);
 }
 
 // The reader never hands out an empty line, but an empty view would not start a number.
@@ -95,12 +100,40 @@ bool IsComment(std::string_view line, char comment)
     return at < line.size() && line[at] == comment;
 }
 
+namespace {
+
+// A time's data line starts a block; with a reading of its own asked for, only such a line
+// does, and the automatic one takes a line of numbers too, which makes x a number.
+bool StartsBlock(std::string_view line, const DataReadOptions& options)
+{
+    switch (options.xTime) {
+    case TimeReading::None:
+    case TimeReading::Seconds:
+        break;
+    case TimeReading::Automatic:
+        return IsTimeDataLine(line, options) || IsFirstDataLine(line);
+    case TimeReading::Iso:
+    case TimeReading::Format:
+        return IsTimeDataLine(line, options);
+    }
+    return IsFirstDataLine(line);
+}
+
+// An ISO date starts with a digit, as a number does; a format may start with a month's name.
+bool GoesOnBlock(std::string_view line, const DataReadOptions& options)
+{
+    return ContinuesBlock(line) ||
+           (options.xTime == TimeReading::Format && HasTimeField(line, options));
+}
+
+}  // namespace
+
 LineRole JudgeLine(std::string_view line, Phase& phase, const DataReadOptions& options)
 {
     if (IsComment(line, options.comment))
         return LineRole::Comment;
     if (phase == Phase::InBlock) {
-        if (ContinuesBlock(line) && !(options.allBlocks && IsBlank(line)))
+        if (GoesOnBlock(line, options) && !(options.allBlocks && IsBlank(line)))
             return LineRole::Point;
         if (!options.allBlocks) {
             phase = Phase::Ended;
@@ -109,7 +142,7 @@ LineRole JudgeLine(std::string_view line, Phase& phase, const DataReadOptions& o
         // The line that ended a block may begin the next one.
         phase = Phase::Seeking;
     }
-    if (phase == Phase::Seeking && IsFirstDataLine(line)) {
+    if (phase == Phase::Seeking && StartsBlock(line, options)) {
         phase = Phase::InBlock;
         return LineRole::BlockStart;
     }
@@ -239,13 +272,12 @@ inline const char* FindNewline(const char* p, std::size_t window)
 // Returns how many fields it read (numberscan::ScanFields).
 template <bool kFirstTwo, class Number>
 int ScanLine(const char* begin, const char* end, const char* readable, numberscan::PairForm form,
-             const DataReadOptions& options, Number& x, Number& y)
+             const DataReadOptions& options, Number& x, Number& y, TimeTally& tally)
 {
     if constexpr (kFirstTwo)
         return numberscan::ScanPair(begin, end, readable, form, x, y);
     else
-        return numberscan::ScanFields(begin, end, readable, form, options.xColumn, options.yColumn,
-                                      x, y);
+        return ScanPoint(begin, end, readable, form, options, x, y, tally);
 }
 
 // What the loop below reads past a buffered line: the newline search 32 bytes from the line's
@@ -260,6 +292,8 @@ struct LoopRules {
     // A line that is no common pair may be a comment or, reading every block, a blank line
     // that ends one: the line-at-a-time path judges those.
     bool mayBeSpecial;
+    // What the scans of x's times found, where x is a time.
+    TimeTally& tally;
 };
 
 // Whether a buffered line that is no common pair is one for the line-at-a-time path.
@@ -315,7 +349,8 @@ int ReadBufferedLines(CLineReader& reader, const LoopRules& rules, Number& x, Nu
                 MakeGap(x);
                 MakeGap(y);
             }
-            fields = ScanLine<kFirstTwo>(p, newline, readable, rules.form, options, x, y);
+            fields =
+                ScanLine<kFirstTwo>(p, newline, readable, rules.form, options, x, y, rules.tally);
             missing += MissingValues(fields, options);
         }
         StorePoint(to, static_cast<std::size_t>(count), x, y);
@@ -373,6 +408,10 @@ public:
             if (!NextLine(line))
                 return false;
         } while (JudgeLine(line, m_phase, m_options) != LineRole::BlockStart);
+        // The first data line settles how x is read, for every line after it.
+        m_options = SettleTime(m_options, line);
+        m_firstTwo = m_options.DefaultColumns() && !ScansTime(m_options);
+        m_report.xTime = m_options.xTime;
         m_form = FormOf(ChooseSeparator(line));
         m_report.firstLine = m_lines;
         m_report.blockStarts.push_back(0);
@@ -418,6 +457,7 @@ public:
         result.inFile = m_count + m_beyond;
         result.widestLine = m_widest;
         m_report.missing = m_missing;
+        m_tally.AddTo(m_report);
         if (countRest)
             FinishReport(m_report, m_lines, m_reader.ReadRest(m_options.comment));
         result.report = std::move(m_report);
@@ -474,9 +514,9 @@ private:
         }
         const char* const end = line.data() + line.size();
         const int fields = m_firstTwo ? ScanLine<true>(line.data(), end, m_reader.ReadableEnd(),
-                                                       m_form, m_options, m_x, m_y)
+                                                       m_form, m_options, m_x, m_y, m_tally)
                                       : ScanLine<false>(line.data(), end, m_reader.ReadableEnd(),
-                                                        m_form, m_options, m_x, m_y);
+                                                        m_form, m_options, m_x, m_y, m_tally);
         m_widest = std::max(m_widest, fields);
         m_missing += MissingValues(fields, m_options);
         StorePoint(m_to, static_cast<std::size_t>(m_count), m_x, m_y);
@@ -489,7 +529,8 @@ private:
     // it, and the count is over before it starts.
     void ReadBuffered()
     {
-        const LoopRules rules{m_form, m_options, m_options.comment != '\0' || m_options.allBlocks};
+        const LoopRules rules{m_form, m_options, m_options.comment != '\0' || m_options.allBlocks,
+                              m_tally};
         const int before = m_count;
         const bool counting = m_widest < m_lastField;
         if (m_firstTwo) {
@@ -513,7 +554,8 @@ private:
     }
 
     CLineReader& m_reader;
-    const DataReadOptions& m_options;
+    // The read's options, with how x is read settled by the first data line (SettleTime).
+    DataReadOptions m_options;
     PointArrays m_to;
     int m_maxPoints;
     bool m_firstTwo;
@@ -531,6 +573,7 @@ private:
     int m_widest = 0;
     long long m_missing = 0;
     long long m_lines = 0;  // lines taken from the reader
+    TimeTally m_tally;
     DataReadReport m_report;
 };
 
@@ -646,9 +689,12 @@ DataFileRead ReadEachLine(const char* path, int skipLines, const PointArrays& to
     Number x{};
     Number y{};
     long long beyond = 0;
+    // The options as the first data line settles them (SettleTime).
+    DataReadOptions settled = options;
+    TimeTally tally;
     while (more && phase != Phase::Ended && next()) {
         const bool first = result.stored == 0 && beyond == 0;
-        const LineRole role = JudgeLine(line, phase, options);
+        const LineRole role = JudgeLine(line, phase, settled);
         if (role == LineRole::EndsBlock) {
             report.stop = IsBlank(line) ? ReadStop::BlankLine : ReadStop::NotData;
             report.stopLine = lines;
@@ -663,6 +709,8 @@ DataFileRead ReadEachLine(const char* path, int skipLines, const PointArrays& to
             continue;
         }
         if (first) {
+            settled = SettleTime(settled, line);
+            report.xTime = settled.xTime;
             form = FormOf(ChooseSeparator(line));
             report.firstLine = lines;
         }
@@ -673,10 +721,9 @@ DataFileRead ReadEachLine(const char* path, int skipLines, const PointArrays& to
             MakeGap(y);
         }
         const char* const end = line.data() + line.size();
-        const int fields = options.DefaultColumns()
+        const int fields = options.DefaultColumns() && !ScansTime(settled)
                                ? numberscan::ScanPairReference(line.data(), end, form, x, y)
-                               : numberscan::ScanFields(line.data(), end, end, form,
-                                                        options.xColumn, options.yColumn, x, y);
+                               : ScanPoint(line.data(), end, end, form, settled, x, y, tally);
         result.widestLine = std::max(result.widestLine, fields);
         report.missing += MissingValues(fields, options);
         StorePoint(to, static_cast<std::size_t>(result.stored), x, y);
@@ -685,6 +732,7 @@ DataFileRead ReadEachLine(const char* path, int skipLines, const PointArrays& to
             break;
     }
     result.inFile = result.stored + beyond;
+    tally.AddTo(report);
     if (countRest)
         FinishReport(report, lines, reader.ReadRest(options.comment));
     return result;

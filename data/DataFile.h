@@ -43,6 +43,22 @@
 // millions of fields, and a longer one is refused rather than buffered without end.
 constexpr std::size_t kLongestDataLine = std::size_t{64} << 20;
 
+// How the x field is read (DataReadOptions::xTime). A time is seconds since 1970-01-01T00:00:00
+// (data/TimeScan.h tells the forms and the zones), kept exactly as a double beside its float as
+// any number is. A line whose x field is a time of the column's reading, and whose other fields
+// are made of what numbers are, is a data line, though a T, a colon or a month name is no
+// character of numbers; a line goes on a block when it starts as a number does or with such a
+// time. The time is x's field alone, however the fields are counted (one field, though a blank
+// part the date from the time); y stays a number. A field that holds no time of that reading is
+// a missing value, as a number a line lacks is: the value before it, or a gap.
+enum class TimeReading {
+    None,       // a number, as the rules above read it
+    Automatic,  // Iso when the first data line's x field is an ISO 8601 date, None otherwise
+    Iso,        // an ISO 8601 date or date-time: 2003-02-01, 2003-02-01T12:30:05.25+01:00
+    Format,     // the strftime-style DataReadOptions::xTimeFormat: %d-%b-%y, %Y%m%d ...
+    Seconds,    // a number, read as one, that counts seconds since 1970 in UTC
+};
+
 // How a read is made. Which fields of a data line are x and y, counted from 1: a line is read
 // as numbers one after another, with the separator the first data line decides, the way its
 // first two are read; x and y are then the fields named here (they may be the same one, in
@@ -75,6 +91,10 @@ struct DataReadOptions {
     // double, beside its float (the top of this file). A reader into the caller's arrays keeps
     // the doubles where it is given arrays for them, whatever this says.
     bool exact = false;
+    // Whether x is a time, and how it is written; the format for TimeReading::Format
+    // (timescan::FormatProblem says whether it can be read with).
+    TimeReading xTime = TimeReading::None;
+    std::string xTimeFormat{};
 
     bool DefaultColumns() const { return xColumn == 1 && yColumn == 2; }
 };
@@ -102,6 +122,23 @@ struct DataReadReport {
     // The index of each stored point that begins a block, in order: 0 for the first, and with
     // DataReadOptions::allBlocks one for each block after it, where the plot lifts its pen.
     std::vector<std::size_t> blockStarts{};
+    // How x was read: TimeReading::None for numbers, and for a time the reading the options
+    // asked for, or that TimeReading::Automatic found (Iso) or did not (None).
+    TimeReading xTime = TimeReading::None;
+    // Of the times read for the points stored, how many gave an offset from UTC and how many
+    // did not (taken as written).
+    long long xZoned = 0;
+    long long xUnzoned = 0;
+
+    // Whether the times are UTC: all (seconds since 1970 are), none (as written, no zone
+    // said), or some of them, which the axis cannot name one zone for.
+    enum class Zones { NoneStated, AllUtc, Mixed };
+    Zones XZones() const
+    {
+        if (xTime == TimeReading::Seconds || (xZoned > 0 && xUnzoned == 0))
+            return Zones::AllUtc;
+        return xZoned > 0 ? Zones::Mixed : Zones::NoneStated;
+    }
 };
 
 // What to tell the user of a read that did not take the whole file, or filled values in: one

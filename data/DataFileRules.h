@@ -19,6 +19,9 @@ namespace datafile {
 // are made of, and not blank.
 bool IsFirstDataLine(std::string_view line);
 
+// Whether the text holds nothing but what a first data line may hold (an empty one does not).
+bool IsMadeOfDataCharacters(std::string_view text);
+
 // Whether the line goes on the block of data lines: it starts like a number or with a space.
 bool ContinuesBlock(std::string_view line);
 
@@ -120,6 +123,56 @@ inline int MissingValues(int fields, const DataReadOptions& options)
     auto lacks = [fields](int field) { return field < 1 || fields < field ? 1 : 0; };
     return lacks(options.xColumn) + lacks(options.yColumn);
 }
+
+// What the scans of a read's x times found, for its report: the x fields that held no time,
+// which are missing values, and the times read with an offset and without one.
+struct TimeTally {
+    long long unreadable = 0;
+    long long zoned = 0;
+    long long unzoned = 0;
+
+    TimeTally& operator+=(const TimeTally& other)
+    {
+        unreadable += other.unreadable;
+        zoned += other.zoned;
+        unzoned += other.unzoned;
+        return *this;
+    }
+    void AddTo(DataReadReport& report) const
+    {
+        report.missing += unreadable;
+        report.xZoned += zoned;
+        report.xUnzoned += unzoned;
+    }
+};
+
+// Whether the read's x fields are scanned as times (ISO or a format) rather than as numbers.
+inline bool ScansTime(const DataReadOptions& options)
+{
+    return options.xTime == TimeReading::Iso || options.xTime == TimeReading::Format;
+}
+
+// Whether the line is a first data line of a time column: its x field is a time of the
+// options' reading, and the rest of it is made of what numbers and separators are made of.
+bool IsTimeDataLine(std::string_view line, const DataReadOptions& options);
+
+// Whether the line's x field, found with the separator the line itself suggests, is a time of
+// the options' reading.
+bool HasTimeField(std::string_view line, const DataReadOptions& options);
+
+// The options a read goes on with once it has its first data line: TimeReading::Automatic
+// becomes Iso when the line is a time's data line and None otherwise; any other reading stays.
+// Every line after the first is judged and scanned with these.
+DataReadOptions SettleTime(const DataReadOptions& options, std::string_view firstDataLine);
+
+// numberscan::ScanFields, with x's field read as a time where the options say (ScansTime);
+// otherwise ScanFields itself. A time's field that holds no time is counted in `tally` and
+// leaves x alone; the fields after it are read all the same.
+int ScanPoint(const char* p, const char* end, const char* readable, numberscan::PairForm form,
+              const DataReadOptions& options, float& x, float& y, TimeTally& tally);
+int ScanPoint(const char* p, const char* end, const char* readable, numberscan::PairForm form,
+              const DataReadOptions& options, numberscan::Exact& x, numberscan::Exact& y,
+              TimeTally& tally);
 
 // The end of a read's report: the stop a blank line made is no stop when only blank lines
 // follow it, and the lines of the file are those read and those left. `rest` is what

@@ -261,19 +261,20 @@ void CFollowReader::AddPoint(std::string_view line, Points& points)
     }
     const char* const end = line.data() + line.size();
     const numberscan::PairForm form = datafile::FormOf(m_separator);
-    const int xField = m_readOptions.xColumn;
-    const int yField = m_readOptions.yColumn;
-    const bool exact = m_readOptions.exact;
+    const DataReadOptions& options = LineOptions();
+    datafile::TimeTally tally;
     const int fields =
-        exact ? numberscan::ScanFields(line.data(), end, end, form, xField, yField, m_x, m_y)
-              : numberscan::ScanFields(line.data(), end, end, form, xField, yField, m_x.value,
-                                       m_y.value);
+        m_readOptions.exact
+            ? datafile::ScanPoint(line.data(), end, end, form, options, m_x, m_y, tally)
+            : datafile::ScanPoint(line.data(), end, end, form, options, m_x.value, m_y.value,
+                                  tally);
     m_widestLine = std::max(m_widestLine, fields);
-    m_report.missing += datafile::MissingValues(fields, m_readOptions);
+    m_report.missing += datafile::MissingValues(fields, options);
+    tally.AddTo(m_report);
     m_report.lastLine = m_line;
     points.x.push_back(m_x.value);
     points.y.push_back(m_y.value);
-    if (exact) {
+    if (m_readOptions.exact) {
         points.xExact.push_back(m_x.exact);
         points.yExact.push_back(m_y.exact);
     }
@@ -305,7 +306,7 @@ void CFollowReader::TakeLines(const char* text, std::size_t size, Points& points
             ++m_skipped;
             continue;
         }
-        const LineRole role = datafile::JudgeLine(line, m_phase, m_readOptions);
+        const LineRole role = datafile::JudgeLine(line, m_phase, LineOptions());
         if (role == LineRole::EndsBlock) {
             if (datafile::IsBlank(line)) {
                 m_watching = true;
@@ -319,6 +320,8 @@ void CFollowReader::TakeLines(const char* text, std::size_t size, Points& points
             continue;
         if (role == LineRole::BlockStart) {
             if (m_pointsInFile == 0) {
+                m_settled = datafile::SettleTime(m_readOptions, line);
+                m_report.xTime = m_settled->xTime;
                 m_separator = datafile::ChooseSeparator(line);
                 m_report.firstLine = m_line;
             }

@@ -21,6 +21,7 @@
 // each read.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -77,7 +78,11 @@ public:
 
     // Which fields of a data line are x and y, as for the whole-file reader; from the next read
     // on (set it before the first).
-    void SetReadOptions(const DataReadOptions& options) { m_readOptions = options; }
+    void SetReadOptions(const DataReadOptions& options)
+    {
+        m_readOptions = options;
+        m_settled.reset();
+    }
 
     // Reads what path has gained. With keep above 0, `points` receives at most the newest
     // `keep` of the new points (older ones of this read are dropped), with 0 all of them.
@@ -118,6 +123,10 @@ private:
 
     int m_skipLines;
     DataReadOptions m_readOptions;
+    // The options as the first data line settles how x is read (datafile::SettleTime), once
+    // it has come; the lines after it are judged and read with these.
+    std::optional<DataReadOptions> m_settled;
+    const DataReadOptions& LineOptions() const { return m_settled ? *m_settled : m_readOptions; }
 
     bool m_started = false;  // the start of the file has been read, and the encoding chosen
     bool m_notText = false;

@@ -370,6 +370,10 @@ struct FileStart {
     numberscan::Exact x;
     numberscan::Exact y;
     int fields = 0;
+    // The read's options as the first data line settles how x is read (SettleTime), and what
+    // that line's time scan found.
+    DataReadOptions settled;
+    datafile::TimeTally tally;
 };
 
 FileStart WalkStart(const char* p, const char* end, const char* readable, long long skipLines,
@@ -414,16 +418,18 @@ FileStart WalkStart(const char* p, const char* end, const char* readable, long l
             return start;
     } while (datafile::JudgeLine(line.text, phase, read) != LineRole::BlockStart);
 
+    start.settled = datafile::SettleTime(read, line.text);
+    report.xTime = start.settled.xTime;
     start.form = datafile::FormOf(datafile::ChooseSeparator(line.text));
     if (read.gaps) {
         datafile::MakeGap(start.x);
         datafile::MakeGap(start.y);
     }
     start.fields =
-        exact ? numberscan::ScanFields(line.text.data(), line.scanEnd, readable, start.form,
-                                       read.xColumn, read.yColumn, start.x, start.y)
-              : numberscan::ScanFields(line.text.data(), line.scanEnd, readable, start.form,
-                                       read.xColumn, read.yColumn, start.x.value, start.y.value);
+        exact ? datafile::ScanPoint(line.text.data(), line.scanEnd, readable, start.form,
+                                    start.settled, start.x, start.y, start.tally)
+              : datafile::ScanPoint(line.text.data(), line.scanEnd, readable, start.form,
+                                    start.settled, start.x.value, start.y.value, start.tally);
     start.blockText = p;
     return start;
 }
@@ -505,6 +511,7 @@ struct ChunkResult {
     int widest = 0;
     long long missing = 0;
     std::vector<std::size_t> blockStarts;
+    datafile::TimeTally tally;
 };
 
 // The second pass over one chunk: its points [first, last) into x and y. Those of its first
@@ -540,6 +547,8 @@ void ParsePlainChunk(const ChunkParse& c, ChunkResult& result)
     Number lastY = Unset<Number>();
     int chunkWidest = 0;
     long long missing = 0;
+    const bool time = datafile::ScansTime(c.options);
+    datafile::TimeTally tally;
     for (std::size_t k = c.first; k < c.last; ++k) {
         const Line pointLine = CutLine(at, chunkEnd);
         if (gaps) {
@@ -547,8 +556,10 @@ void ParsePlainChunk(const ChunkParse& c, ChunkResult& result)
             datafile::MakeGap(lastY);
         }
         const int fields =
-            numberscan::ScanFields(pointLine.text.data(), pointLine.scanEnd, readableEnd, lineForm,
-                                   xField, yField, lastX, lastY);
+            time ? datafile::ScanPoint(pointLine.text.data(), pointLine.scanEnd, readableEnd,
+                                       lineForm, c.options, lastX, lastY, tally)
+                 : numberscan::ScanFields(pointLine.text.data(), pointLine.scanEnd, readableEnd,
+                                          lineForm, xField, yField, lastX, lastY);
         chunkWidest = std::max(chunkWidest, fields);
         missing += datafile::MissingValues(fields, c.options);
         datafile::StorePoint(to, k, lastX, lastY);
@@ -556,6 +567,7 @@ void ParsePlainChunk(const ChunkParse& c, ChunkResult& result)
     }
     result.widest = chunkWidest;
     result.missing = missing;
+    result.tally = tally;
 }
 
 // A chunk of comments, or of several blocks: each line judged as the first pass judged it.
@@ -580,9 +592,8 @@ void ParseJudgedChunk(const ChunkParse& c, ChunkResult& result)
             datafile::MakeGap(lastX);
             datafile::MakeGap(lastY);
         }
-        const int fields =
-            numberscan::ScanFields(line.text.data(), line.scanEnd, c.readable, c.form,
-                                   c.options.xColumn, c.options.yColumn, lastX, lastY);
+        const int fields = datafile::ScanPoint(line.text.data(), line.scanEnd, c.readable, c.form,
+                                               c.options, lastX, lastY, result.tally);
         result.widest = std::max(result.widest, fields);
         result.missing += datafile::MissingValues(fields, c.options);
         datafile::StorePoint(c.to, k, lastX, lastY);
@@ -672,15 +683,16 @@ LoadedRead ReadLoaded(const char* path, int skipLines, std::size_t maxPoints, Po
     if (end - p >= 3 && std::memcmp(p, "\xef\xbb\xbf", 3) == 0)
         p += 3;
 
-    const DataReadOptions& read = options.read;
     DataReadReport& report = result.report;
     const bool exact = sink.KeepsExact();
-    const FileStart start =
-        WalkStart(p, end, readable, datafile::LinesToSkip(skipLines, read), options, exact, report);
+    const FileStart start = WalkStart(
+        p, end, readable, datafile::LinesToSkip(skipLines, options.read), options, exact, report);
     if (start.outcome) {
         result.outcome = *start.outcome;
         return result;
     }
+    // The chunks' lines are judged and read as the first data line settled.
+    const DataReadOptions& read = start.settled;
     report.firstLine = start.lines;
     report.blockStarts.push_back(0);
 
@@ -761,9 +773,11 @@ LoadedRead ReadLoaded(const char* path, int skipLines, std::size_t maxPoints, Po
     result.stored = stored;
     result.widestLine = start.fields;
     report.missing = datafile::MissingValues(start.fields, read);
+    start.tally.AddTo(report);
     for (const ChunkResult& chunk : parsed) {
         result.widestLine = std::max(result.widestLine, chunk.widest);
         report.missing += chunk.missing;
+        chunk.tally.AddTo(report);
         report.blockStarts.insert(report.blockStarts.end(), chunk.blockStarts.begin(),
                                   chunk.blockStarts.end());
     }

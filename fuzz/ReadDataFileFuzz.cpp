@@ -6,9 +6,9 @@
 // datafile::ReadLineByLine, the reading in its plain form (every line through the line reader
 // from a stdio stream, the numbers a character at a time), with the first two columns and with
 // others, and with the read options the input's first bytes choose (lines skipped, comments,
-// every block, gaps, a short longest line); the same holds with the input put after header
-// lines that fill the reader's first 64 KiB but for a few bytes, so that the end of the first
-// fill falls inside the input, where the lines read straight from the buffer give way to the
+// every block, gaps, a short longest line, x as a time); the same holds with the input put after
+// header lines that fill the reader's first 64 KiB but for a few bytes, so that the end of the
+// first fill falls inside the input, where the lines read straight from the buffer give way to the
 // line reader. With those options, the reader of many threads (chunks of a few bytes) and the
 // reader that follows a file (for an input that ends with its newline, which is when it reads
 // every line) must give the same points and report too.
@@ -425,6 +425,12 @@ DataReadOptions OptionsOf(std::uint8_t bits, std::uint8_t columns)
     options.gaps = (bits & 8) != 0;
     if ((bits & 16) != 0)
         options.longestLine = 1 + bits / 32 * 4;
+    // x as a time too, in each of the readings that scan one, from the column byte's high part.
+    constexpr TimeReading kTimes[] = {TimeReading::None, TimeReading::Automatic, TimeReading::Iso,
+                                      TimeReading::Format};
+    options.xTime = kTimes[columns / 9 % 4];
+    if (options.xTime == TimeReading::Format)
+        options.xTimeFormat = "%d-%b-%y %I:%M%p";
     return options;
 }
 

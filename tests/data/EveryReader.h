@@ -8,14 +8,20 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "data/BackgroundRead.h"
 #include "data/DataFile.h"
 #include "data/DataFileRules.h"
 #include "data/FollowRead.h"
+#include "data/FollowStream.h"
+#include "data/OnePassRead.h"
 #include "data/ParallelRead.h"
 
 namespace everyreader {
@@ -67,7 +73,17 @@ struct Reading {
     Bits points;
     // With DataReadOptions::exact; empty otherwise.
     ExactBits exact = {};
+    // What the read's report says of x's times and the missing values, where the reader gives
+    // its report: "missing 2, time 2, zoned 1, unzoned 3".
+    std::string time = {};
 };
+
+inline std::string TimeOf(const DataReadReport& report)
+{
+    return "missing " + std::to_string(report.missing) + ", time " +
+           std::to_string(static_cast<int>(report.xTime)) + ", zoned " +
+           std::to_string(report.xZoned) + ", unzoned " + std::to_string(report.xUnzoned);
+}
 
 // Reads path with every reader, up to `room` points, with these options; `follow` adds the
 // follow reader, which leaves out a last line without its newline, as a writer may be in the
@@ -88,16 +104,19 @@ inline std::vector<Reading> ReadWithEveryReader(const std::string& path,
     double* const xs = options.exact ? xExact.data() : nullptr;
     double* const ys = options.exact ? yExact.data() : nullptr;
     const char* const name = path.c_str();
-    auto stored = [&](const char* reader, int count) {
+    auto stored = [&](const char* reader, int count, const DataReadReport& report) {
         const auto n = static_cast<std::size_t>(count);
         Reading reading{reader, BitsOf(x.data(), y.data(), n)};
         if (options.exact)
             reading.exact = ExactBitsOf(xs, ys, n);
+        reading.time = TimeOf(report);
         readings.push_back(std::move(reading));
     };
     auto owned = [&](const char* reader, const std::vector<float>& px, const std::vector<float>& py,
-                     const std::vector<double>& ex, const std::vector<double>& ey) {
+                     const std::vector<double>& ex, const std::vector<double>& ey,
+                     const DataReadReport& report) {
         Reading reading{reader, BitsOf(px.data(), py.data(), px.size())};
+        reading.time = TimeOf(report);
         // Doubles that were not asked for show too.
         if (options.exact || !ex.empty() || !ey.empty()) {
             reading.exact = ExactBitsOf(ex.data(), ey.data(), std::min(ex.size(), ey.size()));
@@ -107,29 +126,98 @@ inline std::vector<Reading> ReadWithEveryReader(const std::string& path,
         readings.push_back(std::move(reading));
     };
 
-    stored("ReadDataFile", ReadDataFile(name, 0, x.data(), y.data(), xs, ys, room, options));
+    const DataFileRead counted =
+        ReadAndCountDataFile(name, 0, x.data(), y.data(), xs, ys, room, options);
+    // ReadDataFile gives no report: that of the read with its count stands for it.
+    stored("ReadDataFile", ReadDataFile(name, 0, x.data(), y.data(), xs, ys, room, options),
+           counted.report);
     stored("ReadAndCountDataFile",
-           ReadAndCountDataFile(name, 0, x.data(), y.data(), xs, ys, room, options).stored);
-    stored("ReadLineByLine",
-           datafile::ReadLineByLine(name, 0, {x.data(), y.data(), xs, ys}, room, true, options)
-               .stored);
+           ReadAndCountDataFile(name, 0, x.data(), y.data(), xs, ys, room, options).stored,
+           counted.report);
+    const DataFileRead byLine =
+        datafile::ReadLineByLine(name, 0, {x.data(), y.data(), xs, ys}, room, true, options);
+    stored("ReadLineByLine", byLine.stored, byLine.report);
     ParallelReadOptions chunked;
     chunked.chunkBytes = 1;
     chunked.threads = 3;
     chunked.read = options;
-    stored("parallel, into the caller's arrays",
-           ReadAndCountDataFileParallel(name, 0, x.data(), y.data(), xs, ys, room, chunked).stored);
+    const ParallelDataFileRead parallel =
+        ReadAndCountDataFileParallel(name, 0, x.data(), y.data(), xs, ys, room, chunked);
+    stored("parallel, into the caller's arrays", parallel.stored, parallel.report);
     const DataFilePoints points = ReadDataFilePoints(name, 0, 0, chunked);
-    owned("parallel, into its own arrays", points.x, points.y, points.xExact, points.yExact);
+    owned("parallel, into its own arrays", points.x, points.y, points.xExact, points.yExact,
+          points.report);
     BackgroundRead background(path, 0, 0, options);
     const DataFilePoints taken = background.Take();
-    owned("on a thread of its own", taken.x, taken.y, taken.xExact, taken.yExact);
+    owned("on a thread of its own", taken.x, taken.y, taken.xExact, taken.yExact, taken.report);
     if (follow) {
         CFollowReader reader;
         reader.SetReadOptions(options);
         CFollowReader::Points followed;
         reader.Read(name, followed);
-        owned("followed", followed.x, followed.y, followed.xExact, followed.yExact);
+        owned("followed", followed.x, followed.y, followed.xExact, followed.yExact,
+              reader.Report());
+    }
+    return readings;
+}
+
+// The same readers, and those that read the text in one pass: a stream read to its end and
+// a followed stream, from a pipe its writer has closed; `compressedPath` names the same text
+// compressed, or is empty.
+inline std::vector<Reading> ReadWithEveryReaderAndStream(const std::string& path,
+                                                         const std::string& compressedPath,
+                                                         const DataReadOptions& options)
+{
+    std::vector<Reading> readings = ReadWithEveryReader(path, options);
+    ParallelReadOptions parallel;
+    parallel.read = options;
+    if (!compressedPath.empty()) {
+        const DataFilePoints points =
+            ReadCompressedDataFilePoints(compressedPath.c_str(), 0, 0, parallel);
+        readings.push_back(
+            {"compressed", BitsOf(points.x.data(), points.y.data(), points.x.size()),
+             ExactBitsOf(points.xExact.data(), points.yExact.data(), points.xExact.size()),
+             TimeOf(points.report)});
+    }
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        const DataFilePoints points = ReadDataStreamPoints(descriptor, 0, 0, parallel);
+        close(descriptor);
+        readings.push_back(
+            {"stream", BitsOf(points.x.data(), points.y.data(), points.x.size()),
+             ExactBitsOf(points.xExact.data(), points.yExact.data(), points.xExact.size()),
+             TimeOf(points.report)});
+    }
+    // A pipe holds a small file's text whole; the writer's end is closed before the read.
+    std::string text;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+            text.append(buffer, got);
+        std::fclose(file);
+    }
+    int ends[2];
+    if (text.size() <= 32768 && pipe2(ends, O_CLOEXEC) == 0) {
+        const bool written =
+            write(ends[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        close(ends[1]);
+        CFollowStream stream(ends[0]);
+        if (!written)
+            return readings;
+        stream.SetReadOptions(options);
+        CFollowReader::Points all;
+        Reading reading{"followed stream", {}};
+        while (!stream.Ended()) {
+            CFollowReader::Points points;
+            stream.Read(points);
+            const Bits floats = BitsOf(points.x.data(), points.y.data(), points.x.size());
+            const ExactBits doubles =
+                ExactBitsOf(points.xExact.data(), points.yExact.data(), points.xExact.size());
+            reading.points.insert(reading.points.end(), floats.begin(), floats.end());
+            reading.exact.insert(reading.exact.end(), doubles.begin(), doubles.end());
+        }
+        reading.time = TimeOf(stream.Report());
+        readings.push_back(std::move(reading));
     }
     return readings;
 }

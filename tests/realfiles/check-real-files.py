@@ -9,10 +9,17 @@ blanks); each field's number is read as a 32-bit float and, kept exactly, as a d
 field a line lacks keeps the value before it. numpy does the conversions. The points must be
 equal bit for bit, floats and doubles, and the note must say what the table says of the file.
 Files that are missing are reported and skipped.
+
+Files with a date or a time in the first field are read with the x field as a time, and the
+reading here is Python's datetime: a line is a first data line when its x field is such a time
+and the rest of it is made of the characters above, the block goes on while a line starts as a
+number does or with such a time, and x is the seconds since 1970, a time without an offset taken
+as UTC; a field that holds no time keeps the value before it.
 """
 import re
 import subprocess
 import sys
+from datetime import datetime, timedelta, timezone
 
 import numpy as np
 
@@ -71,6 +78,73 @@ FILES = [
     (MPL + "eeg.dat", 0, "not a text data file"),
 ]
 
+# file, lines to skip, the reader's time argument (ReadPoints.cpp), the note expected
+TIME_FILES = [
+    (MPL + "Stocks.csv", 0, "auto", "133 missing values repeat the value before"),
+    (MPL + "msft.csv", 0, "format:%d-%b-%y", ""),
+    (GP + "finance.dat", 0, "format:%m/%d/%Y", ""),
+    (GP + "timedat.dat", 0, "format:%d/%m/%y %H%M", ""),
+    (SM + "co2/co2.csv", 0, "format:%Y%m%d", "59 missing values repeat the value before"),
+]
+
+EPOCH = datetime(1970, 1, 1, tzinfo=timezone.utc)
+
+
+def time_of(text, reading):
+    """The seconds since 1970 of a field, or None where it holds no time."""
+    try:
+        if reading in ("auto", "iso"):
+            if not re.fullmatch(r"\d{4}-\d\d-\d\d([T ]\d\d:\d\d.*)?", text):
+                return None
+            t = datetime.fromisoformat(text)
+        else:
+            t = datetime.strptime(text, reading[len("format:"):])
+    except ValueError:
+        return None
+    if t.tzinfo is None:
+        t = t.replace(tzinfo=timezone.utc)
+    return (t - EPOCH) / timedelta(seconds=1)
+
+
+def read_ours_time(text, skip, reading):
+    """The rules with the x field a time, for the first two fields."""
+    lines = [l[:-1] if l.endswith("\r") else l for l in text.split("\n")]
+    if lines and lines[-1] == "":
+        lines.pop()
+    # A blank in the format joins that many fields into the time.
+    joined = 1 + reading.count(" ")
+
+    def split(line):
+        sep = "," if ("\t" in line or "," in line) else None
+        fields = line.replace("\t", ",").split(sep) if sep else line.split()
+        return " ".join(f.strip() for f in fields[:joined]), fields[joined:]
+
+    def is_first(line):
+        if not line.strip():
+            return False
+        x, rest = split(line)
+        return time_of(x, reading) is not None and set(",".join(rest)) <= DATA
+
+    i = skip
+    while i < len(lines) and not is_first(lines[i]):
+        i += 1
+    points, x, y, ex, ey = [], np.float32(0), np.float32(0), np.float64(0), np.float64(0)
+    while i < len(lines) and lines[i] and (
+        lines[i][0] in BLOCK or time_of(split(lines[i])[0], reading) is not None
+    ):
+        field, rest = split(lines[i])
+        seconds = time_of(field, reading)
+        if seconds is not None:
+            ex = np.float64(seconds)
+            x = np.float32(ex)
+        number = NUMBER.match(rest[0].strip()) if rest else None
+        if number:
+            y = np.float32(number.group(0))
+            ey = np.float64(number.group(0))
+        points.append((x, y, ex, ey))
+        i += 1
+    return points
+
 
 def read_ours(text, skip):
     """The rules above, in a few lines."""
@@ -103,20 +177,21 @@ def read_ours(text, skip):
 def main(tool):
     failures = 0
     checked = 0
-    for path, skip, note in FILES:
+    rows = [(path, skip, "", note) for path, skip, note in FILES] + TIME_FILES
+    for path, skip, reading, note in rows:
         try:
             text = open(path, "rb").read().decode("latin-1")
         except OSError:
             print(f"missing: {path}")
             continue
-        run = subprocess.run([tool, path, str(skip)], capture_output=True, text=True)
+        run = subprocess.run([tool, path, str(skip), "", reading], capture_output=True, text=True)
         got = [
             tuple(np.float32(v) for v in l.split()[:2]) + tuple(np.float64(v) for v in l.split()[2:])
             for l in run.stdout.splitlines()
         ]
         said = run.stderr.strip().splitlines()[-1] if run.stderr.strip() else ""
-        want = read_ours(text, skip)
-        name = f"{path.split('/')[-1]} (skip {skip})"
+        want = read_ours_time(text, skip, reading) if reading else read_ours(text, skip)
+        name = f"{path.split('/')[-1]} (skip {skip}{', time ' + reading if reading else ''})"
         checked += 1
         if run.returncode != 0:
             print(f"FAIL {name}: status {run.returncode}: {run.stderr.strip()}")
