@@ -5,12 +5,15 @@
 #include <string>
 
 #include "app/AboutDialog.h"
+#include "app/Preferences.h"
+#include "app/PreferencesDialog.h"
 #include "app/ResourceIds.h"
 #include "app/StartState.h"
 #include "data/DataFile.h"
 #include "data/DataStream.h"
 #include "platform/App.h"
 #include "platform/Resources.h"
+#include "platform/Settings.h"
 
 namespace {
 
@@ -49,7 +52,8 @@ CMainDialog::CMainDialog(CWnd* parent)
 {
     // Nobody sees this dialog's system menu, so the graph window's right-button menu carries
     // the About entry too; its command comes back here, to OnSysCommand.
-    m_graph.m_menuGroups.push_back({{IDM_ABOUT, IDS_ABOUT}});
+    // Preferences goes with it: the user's choices are the program's, not the window's.
+    m_graph.m_menuGroups.push_back({{IDM_PREFERENCES, IDS_PREFERENCES}, {IDM_ABOUT, IDS_ABOUT}});
 }
 
 BOOL CMainDialog::OnInitDialog()
@@ -186,8 +190,30 @@ void CMainDialog::OnSysCommand(UINT id, LPARAM /*lParam*/)
     if ((id & 0xFFF0) == IDM_ABOUT) {
         CAboutDialog about;
         about.DoModal();
+    } else if ((id & 0xFFF0) == IDM_PREFERENCES) {
+        OnPreferences();
     } else {
         Default();
+    }
+}
+
+void CMainDialog::OnPreferences()
+{
+    SettingsStore* store = UserSettings();
+    CPreferencesDialog dialog(ReadPreferences(store), m_graph.IsWindow() ? &m_graph : nullptr);
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (!WritePreferences(store, dialog.m_preferences)) {
+        MessageBox("The preferences apply to this run, but they could not be kept.", "Preferences",
+                   MB_OK | MB_ICONWARNING);
+    }
+    // What the user has just chosen stands now, whatever --no-preferences said of the kept.
+    CommandLineOptions options = m_startOptions;
+    options.noPreferences = false;
+    ApplyPreferences(m_graph, RunPreferences(dialog.m_preferences, options));
+    if (m_graph.IsWindow() && !m_graph.m_beforeFirstPaint) {
+        m_graph.m_needsPaint = 1;
+        m_graph.SendMessage(WM_PAINT);
     }
 }
 

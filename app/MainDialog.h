@@ -34,6 +34,9 @@ public:
     void OnGraph();
     void OnExit();
     void OnSysCommand(UINT id, LPARAM lParam);
+    // The Preferences dialog on the kept preferences; after OK they are kept and the graph
+    // window draws and acts as they say, with this run's options still over them.
+    void OnPreferences();
     void OnPaint();
     HICON OnQueryDragIcon();
 

@@ -14,10 +14,12 @@ constexpr const DialogTemplate* kDialogs[] = {
     &kAboutTemplate,
     &kMainTemplate,
     &kGraphTemplate,
+    &kPreferencesTemplate,
 };
 
 constexpr StringResource kStrings[] = {
     {IDS_ABOUT, "&About Trazel..."},
+    {IDS_PREFERENCES, "P&references...\tCtrl+P"},
     // After a tab, the key, as desktop menus show it.
     {IDS_COPY_PICTURE, "Copy &Picture\tCtrl+C"},
     {IDS_SAVE_PICTURE, "&Save Picture As...\tCtrl+S"},

@@ -4,8 +4,10 @@
 
 #include <string>
 
+#include "app/Preferences.h"
 #include "graph/GraphDialog.h"
 #include "platform/DataExchange.h"
+#include "platform/Settings.h"
 
 namespace {
 
@@ -47,6 +49,7 @@ bool ApplyStartState(CGraphDialog& graph, const CommandLineOptions& options)
     if (!graph.IsWindow() || !IsTakenByTheBoxes(options.xRange) ||
         !IsTakenByTheBoxes(options.yRange))
         return false;
+    ApplyPreferences(graph, RunPreferences(ReadPreferences(UserSettings()), options));
     if (!options.HasStartState())
         return true;
 

@@ -19,4 +19,7 @@ class CGraphDialog;
 // Without any start state nothing happens, not even the first picture. A range whose text the
 // boxes would refuse (the parser refuses those first) would stop on a message box, so the
 // call then changes nothing and returns false.
+//
+// First of all the window takes the run's preferences: the kept ones (unless
+// --no-preferences) with the options' on them (app/Preferences.h).
 bool ApplyStartState(CGraphDialog& graph, const CommandLineOptions& options);

@@ -1,4 +1,4 @@
-// The main dialog's and the About box's templates.
+// The main dialog's, the About box's and the Preferences dialog's templates.
 
 #include "app/Templates.h"
 
@@ -12,6 +12,24 @@ constexpr ControlTemplate kAboutControls[] = {
     {IDC_STATIC, ControlKind::Static, "Trazel Version 1.0", 40, 10, 119, 8, WS_GROUP},
     {IDC_STATIC, ControlKind::Static, "Plots x-y data from text files", 40, 25, 119, 8, WS_GROUP},
     {IDOK, ControlKind::DefPushButton, "OK", 178, 7, 32, 14, WS_GROUP | WS_TABSTOP},
+};
+
+constexpr DWORD kPreferenceBox = WS_TABSTOP;
+constexpr ControlTemplate kPreferencesControls[] = {
+    {IDC_PREF_CLIP, ControlKind::CheckBox, "&Clip the curve, dots and markers to the frame", 7, 7,
+     200, 10, kPreferenceBox},
+    {IDC_PREF_KEEP_OPEN, ControlKind::CheckBox,
+     "&Enter in a range box replots; Escape keeps the window open", 7, 20, 200, 10, kPreferenceBox},
+    {IDC_PREF_PRECISE, ControlKind::CheckBox, "&Readout with the digits that tell pixels apart", 7,
+     33, 200, 10, kPreferenceBox},
+    {IDC_PREF_LIGHT, ControlKind::CheckBox, "&Light background for print", 7, 46, 200, 10,
+     kPreferenceBox},
+    {IDC_STATIC, ControlKind::Static, "&Dot and marker size (1-3 pixels):", 7, 62, 150, 10,
+     WS_GROUP},
+    {IDC_PREF_DOT_SIZE, ControlKind::Edit, "", 160, 61, 20, 12,
+     WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
+    {IDOK, ControlKind::DefPushButton, "OK", 103, 82, 50, 14, WS_GROUP | WS_TABSTOP},
+    {IDCANCEL, ControlKind::PushButton, "Cancel", 157, 82, 50, 14, WS_TABSTOP},
 };
 
 constexpr ControlTemplate kMainControls[] = {
@@ -30,6 +48,17 @@ constinit const DialogTemplate kAboutTemplate = {
     "MS Sans Serif",
     DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
     kAboutControls,
+};
+
+constinit const DialogTemplate kPreferencesTemplate = {
+    IDD_PREFERENCES,
+    "Preferences",
+    214,
+    103,
+    8,
+    "MS Sans Serif",
+    DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+    kPreferencesControls,
 };
 
 // Visible, and in the task bar: in ordinary use it is never shown, since the graph window

@@ -33,6 +33,7 @@ BEGIN_MESSAGE_MAP(CGraphDialog, CPlotView)
     ON_COMMAND(IDM_COPY_PICTURE, &CGraphDialog::OnCopyPicture)
     ON_COMMAND(IDM_SAVE_PICTURE, &CGraphDialog::OnSavePicture)
     ON_COMMAND(IDM_FOLLOW_FILE, &CGraphDialog::OnFollowFile)
+    ON_COMMAND(IDM_PREFERENCES, &CGraphDialog::OnPreferences)
     ON_WM_MOUSEWHEEL()
     ON_WM_MBUTTONDOWN()
     ON_WM_MBUTTONUP()
@@ -53,6 +54,7 @@ CGraphDialog::CGraphDialog(CWnd* parent) : CPlotView(IDD_GRAPH, parent)
         {FVIRTKEY, static_cast<char>(VK_F1), ID_HELP},
         {FCONTROL, 'C', IDM_COPY_PICTURE},
         {FCONTROL, 'S', IDM_SAVE_PICTURE},
+        {FCONTROL, 'P', IDM_PREFERENCES},
         // Moving the view, and back and forward through the views, as a browser goes through
         // its pages. The keys without Alt stay with a range box that has the focus.
         {0, VK_LEFT, ID_PAN_LEFT},
@@ -323,4 +325,49 @@ void CGraphDialog::RangeFromData()
     char* amp = std::strchr(m_options, '&');
     if (amp != nullptr)
         std::memmove(amp, amp + 1, std::strlen(amp + 1) + 1);
+}
+
+void CGraphDialog::OnOK()
+{
+    if (!m_keepOpen) {
+        CPlotView::OnOK();
+        return;
+    }
+    // Enter confirms what was typed into the boxes, as Replot does.
+    OnReplot();
+}
+
+void CGraphDialog::OnCancel()
+{
+    if (!m_keepOpen || m_closing) {
+        CPlotView::OnCancel();
+        return;
+    }
+    // Escape lets go of a drag: a zoom rectangle begun is forgotten, with its press mark,
+    // and a pan ends where it is.
+    if (m_downX != 0 || m_downY != 0) {
+        XorCross(m_downX, m_downY);
+        m_downX = 0;
+        m_downY = 0;
+    }
+    EndPan();
+}
+
+LRESULT CGraphDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // The close box's close comes here as WM_CLOSE, and ends in IDCANCEL as Escape does.
+    if (message != WM_CLOSE)
+        return CPlotView::DefWindowProc(message, wParam, lParam);
+    m_closing = true;
+    const LRESULT result = CPlotView::DefWindowProc(message, wParam, lParam);
+    m_closing = false;
+    return result;
+}
+
+void CGraphDialog::OnPreferences()
+{
+    if (FindMenuEntry(IDM_PREFERENCES) == nullptr)
+        return;
+    if (CWnd* owner = GetOwner())
+        owner->SendMessage(WM_SYSCOMMAND, IDM_PREFERENCES, 0);
 }

@@ -55,6 +55,16 @@ inline const GraphMenuGroup kFollowGroup = {
     {IDM_FOLLOW_FILE, IDS_FOLLOW_FILE},
 };
 
+// The owner's Preferences command, which the window's key Ctrl+P sends to the owner as the
+// menu entry does, when the owner has added the entry.
+inline constexpr UINT IDM_PREFERENCES = 0x0050;
+
+// The readout's text with as many significant digits for each value as tell its pixel from
+// the ones beside it (`xBefore`, `xAfter` and the same for y: their values), at least the
+// usual three and at most 17, trailing zeros kept; "x = %#8.*g, y = %#8.*g".
+std::string PreciseReadoutText(double x, double xBefore, double xAfter, double y, double yBefore,
+                               double yAfter);
+
 // What a log axis stores for each value (log10, or kLogOfNonPositive), in place: what the log
 // check boxes make of the arrays, and of points that come while one is checked.
 void ToLogarithms(float* values, int count);
@@ -133,6 +143,14 @@ public:
     void OnSize(UINT type, int cx, int cy);
     void OnReplot();
     void OnFull();
+    // Enter (IDOK) and Escape (IDCANCEL) end the window, unless m_keepOpen: then Enter
+    // replots from the boxes, as Replot does, and Escape only ends a drag in progress. The
+    // close box ends the window either way.
+    void OnOK() override;
+    void OnCancel() override;
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Ctrl+P: the owner's Preferences, when it added the entry to the menu.
+    void OnPreferences();
 
     // Commands.
     void OnZoomOut();
@@ -368,6 +386,12 @@ public:
     // command line's start state, say); run at the end of OnInitDialog.
     std::function<void(CGraphDialog&)> m_onInitDialog;
     CString m_readNote;  // the last note NoteRead put into the readout
+    // Preferences of the user's (app/Preferences.h): Enter and Escape leave the window open;
+    // the readout with the digits that tell neighbouring pixels apart.
+    bool m_keepOpen = false;
+    bool m_preciseReadout = false;
+    // Set while the close box's close runs, which ends the window whatever m_keepOpen says.
+    bool m_closing = false;
 
     // The arrays the caller lent (SetData), each with room for kMaxDataPoints values. While
     // following, a limit that they cannot hold, or none, has the window keep the followed

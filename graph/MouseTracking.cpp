@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "graph/GraphDialog.h"
 
@@ -20,7 +22,37 @@ long long FirstDotAtOrAfter(long long start, long long from)
     return start + steps * kDotSpacing;
 }
 
+// The fewest significant digits, from the usual three up to the 17 that tell any two doubles
+// apart, that write `value` otherwise than both its neighbours.
+int DigitsApart(double value, double before, double after)
+{
+    constexpr int kFewest = 3;
+    constexpr int kMost = 17;
+    char text[64];
+    char other[64];
+    for (int digits = kFewest; digits < kMost; ++digits) {
+        std::snprintf(text, sizeof text, "%#.*g", digits, value);
+        std::snprintf(other, sizeof other, "%#.*g", digits, before);
+        if (std::string(text) == other)
+            continue;
+        std::snprintf(other, sizeof other, "%#.*g", digits, after);
+        if (std::string(text) != other)
+            return digits;
+    }
+    return kMost;
+}
+
 }  // namespace
+
+std::string PreciseReadoutText(double x, double xBefore, double xAfter, double y, double yBefore,
+                               double yAfter)
+{
+    char text[128];
+    // Trailing zeros stay: they are digits the pixel tells.
+    std::snprintf(text, sizeof text, "x = %#8.*g, y = %#8.*g", DigitsApart(x, xBefore, xAfter), x,
+                  DigitsApart(y, yBefore, yAfter), y);
+    return text;
+}
 
 // Horizontal when y1 == y2 (x2 is excluded), else vertical at column x1 (y2 is excluded).
 // Only the part on the client area is walked, keeping the dots where the whole line has them.
@@ -95,7 +127,16 @@ void CGraphDialog::OnMouseMove(UINT flags, CPoint point)
         ToggleHoverRect();
 
     if (InPlotStrip(m_cursorY)) {
-        m_readout.Format(kReadoutFormat, PixelToValueX(m_cursorX), PixelToValueY(m_cursorY));
+        if (m_preciseReadout) {
+            const int cx = m_cursorX;
+            const int cy = m_cursorY;
+            m_readout =
+                PreciseReadoutText(PixelToValueX(cx), PixelToValueX(cx - 1), PixelToValueX(cx + 1),
+                                   PixelToValueY(cy), PixelToValueY(cy - 1), PixelToValueY(cy + 1))
+                    .c_str();
+        } else {
+            m_readout.Format(kReadoutFormat, PixelToValueX(m_cursorX), PixelToValueY(m_cursorY));
+        }
         UpdateData(FALSE);
         // A crosshair at column 0 or left of it is not recorded as shown and stays until the
         // next repaint.

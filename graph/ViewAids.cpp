@@ -85,6 +85,7 @@ const std::vector<KeyListRow> kGraphKeyList = {
     {"Ctrl+C", "Copy Picture"},
     {"Ctrl+S", "Save Picture As..."},
     {"F1", "this list"},
+    {"Ctrl+P", "Preferences: Enter and Escape, clipping, colours, dot size"},
     {"Enter", "close the window (OK)"},
     {"Escape", "close the window"},
 };

@@ -49,4 +49,14 @@ struct CommandLineOptions {
     // The picture's client size with the export; 0 for the graph window's own.
     int exportWidth = 0;
     int exportHeight = 0;
+
+    // Preferences for this run alone, over the ones the user keeps; never kept themselves.
+    // A switch given turns its preference on; a dot size of 0 was not given.
+    bool clip = false;
+    bool keepOpen = false;
+    bool preciseReadout = false;
+    bool light = false;
+    int dotSize = 0;
+    // Run without the kept preferences: the defaults, with the options above on them.
+    bool noPreferences = false;
 };

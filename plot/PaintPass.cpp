@@ -19,7 +19,11 @@ namespace {
 
 constexpr int kSmallMarker = 1;  // half-size of the "p" marker
 constexpr int kLargeMarker = 3;  // half-size of the "b" marker
-constexpr COLORREF kBackground = RGB(0, 0, 0);
+
+// The offsets a dot or a marker's line of `size` pixels covers about its pixel: the pixel
+// itself for 1, it and the next for 2, one either side for 3.
+int FirstOffset(int size) { return -(size - 1) / 2; }
+int LastOffset(int size) { return size / 2; }
 
 }  // namespace
 
@@ -30,6 +34,17 @@ BOOL CPlotView::HasOption(char letter) const
     // Only the text up to its NUL counts, and never anything past the field.
     const char* end = std::find(m_options, m_options + kOptionsSize, '\0');
     return std::find(m_options, end, letter) != end;
+}
+
+CRect CPlotView::FrameRect() const
+{
+    // Where the frame's lines are drawn, each corner's pixel included.
+    const int left = DataToPixelX(m_xMin);
+    const int right = DataToPixelX(m_xMax);
+    const int bottom = DataToPixelY(m_yMin);
+    const int top = DataToPixelY(m_yMax);
+    return CRect(std::min(left, right), std::min(top, bottom), std::max(left, right) + 1,
+                 std::max(top, bottom) + 1);
 }
 
 CRect CPlotView::PlotStripRect() const
@@ -45,7 +60,7 @@ void CPlotView::ClearPlotArea()
     CClientDC dc(this);
     const CRect strip = PlotStripRect();
     HRGN region = CreateRectRgn(strip.left, strip.top, strip.right, strip.bottom);
-    HBRUSH brush = CreateSolidBrush(kBackground);
+    HBRUSH brush = CreateSolidBrush(m_backgroundColour);
     FillRgn(dc, region, brush);
     DeleteObject(region);
     DeleteObject(brush);
@@ -117,6 +132,15 @@ void CPlotView::DrawPlot()
         DrawXTicks();
         DrawYTicks();
         DrawAxisOffsets();
+    }
+    // The data within the frame alone, when the user prefers the tick labels and margins
+    // kept clear of it.
+    if (m_clipToFrame) {
+        const CRect strip = *m_pass.clip;
+        const CRect frame = FrameRect();
+        m_pass.clip =
+            CRect(std::max(strip.left, frame.left), std::max(strip.top, frame.top),
+                  std::min(strip.right, frame.right), std::min(strip.bottom, frame.bottom));
     }
     const bool drawsCurve = curve && !m_linesOff;
     if (summarised && (drawsCurve || dots || markers)) {
@@ -348,10 +372,39 @@ void CPlotView::DrawCurve(double extent)
 // Every point's dot, as PlotDot sets it, through one context.
 void CPlotView::DrawDots()
 {
+    DrawDotPixels(m_pass.mappedPoints.data(), static_cast<int>(m_pass.mappedPoints.size()));
+}
+
+void CPlotView::DrawDotPixels(const CPoint* points, int count)
+{
     CClientDC dc(this);
     ApplyPassClip(dc);
-    dc.SetPixels(m_pass.mappedPoints.data(), static_cast<int>(m_pass.mappedPoints.size()),
-                 m_dotColour);
+    if (m_dotSize <= 1) {
+        dc.SetPixels(points, count, m_dotColour);
+        return;
+    }
+    // A bigger dot is its pixel's block, set as the pixels of every point moved by one offset
+    // after another.
+    std::vector<CPoint> moved(static_cast<std::size_t>(count));
+    for (int dy = FirstOffset(m_dotSize); dy <= LastOffset(m_dotSize); ++dy) {
+        for (int dx = FirstOffset(m_dotSize); dx <= LastOffset(m_dotSize); ++dx) {
+            for (int i = 0; i < count; ++i)
+                moved[static_cast<std::size_t>(i)] = CPoint(points[i].x + dx, points[i].y + dy);
+            dc.SetPixels(moved.data(), count, m_dotColour);
+        }
+    }
+}
+
+void CPlotView::WidenMarker(CDC& dc, CPoint centre, int h) const
+{
+    for (int o = FirstOffset(m_dotSize); o <= LastOffset(m_dotSize); ++o) {
+        if (o == 0)
+            continue;
+        dc.MoveTo(centre.x - h, centre.y + o);
+        dc.LineTo(centre.x + h, centre.y + o);
+        dc.MoveTo(centre.x + o, centre.y - h);
+        dc.LineTo(centre.x + o, centre.y + h);
+    }
 }
 
 const CPlotView::PassSummary& CPlotView::Summary(double extent)
@@ -477,6 +530,8 @@ void CPlotView::DrawSummaryMarkers(const PassSummary& summary, int h)
             dc.LineTo(p.x + h, p.y);
             dc.MoveTo(p.x, p.y - h);
             dc.LineTo(p.x, p.y + h);
+            if (m_dotSize > 1)
+                WidenMarker(dc, p, h);
         }
         dc.SelectObject(previousPen);
         pen.DeleteObject();
@@ -491,18 +546,26 @@ void CPlotView::DrawSummaryMarkers(const PassSummary& summary, int h)
 
 void CPlotView::DrawSummaryDots(const PassSummary& summary)
 {
-    CClientDC dc(this);
-    ApplyPassClip(dc);
-    dc.SetPixels(summary.pixels.data(), static_cast<int>(summary.pixels.size()), m_dotColour);
+    DrawDotPixels(summary.pixels.data(), static_cast<int>(summary.pixels.size()));
 }
 
 void CPlotView::DrawMarker(float x, float y, int h)
 {
     PlotTo(x, y, 0);
+    const CPoint centre(m_penX, m_penY);
     StepPen(-h, 0, 0);
     StepPen(2 * h, 0, 1);
     StepPen(-h, -h, 0);
     StepPen(0, 2 * h, 1);
+    if (m_dotSize > 1) {
+        CClientDC dc(this);
+        ApplyPassClip(dc);
+        CPen pen(PS_SOLID, 1, m_penColour);
+        CPen* previousPen = dc.SelectObject(&pen);
+        WidenMarker(dc, centre, h);
+        dc.SelectObject(previousPen);
+        pen.DeleteObject();
+    }
 }
 
 void CPlotView::PlotDot(float x, float y, COLORREF colour)

@@ -33,6 +33,7 @@ inline constexpr COLORREF kDotColour = RGB(255, 255, 255);
 inline constexpr COLORREF kLabelColour = RGB(0, 255, 0);
 // Dim, so that the grid stays behind everything the plot says.
 inline constexpr COLORREF kGridColour = RGB(60, 60, 60);
+inline constexpr COLORREF kPlotBackground = RGB(0, 0, 0);
 
 struct PlacedLabel;
 
@@ -245,6 +246,10 @@ public:
     std::vector<std::size_t> m_sweepBreaks;
     void DrawSummaryMarkers(const PassSummary& summary, int h);
     void DrawSummaryDots(const PassSummary& summary);
+    // The dots of `points`, each m_dotSize pixels across, through one context.
+    void DrawDotPixels(const CPoint* points, int count);
+    // A marker's lines beside its one-pixel cross, for a marker m_dotSize pixels thick.
+    void WidenMarker(CDC& dc, CPoint centre, int h) const;
     // The places that write the arrays in place (a file read into them, the log switches)
     // call this, so that what was kept for the old values is not used for the new ones.
     void NoteDataChanged() { ++m_dataGeneration; }
@@ -307,6 +312,15 @@ public:
     COLORREF m_curveColour = kCurveColour;
     COLORREF m_dotColour = kDotColour;
     COLORREF m_gridColour = kGridColour;
+    COLORREF m_labelColour = kLabelColour;
+    // What the pass clears the plot strip to.
+    COLORREF m_backgroundColour = kPlotBackground;
+    // Preferences of the user's (app/Preferences.h). The curve, dots and markers clipped to
+    // the frame instead of the plot strip; dots and markers this many pixels across (1-3).
+    bool m_clipToFrame = false;
+    int m_dotSize = 1;
+    // The rectangle the frame encloses, its lines included (right and bottom exclusive).
+    CRect FrameRect() const;
 
     // Label text settings: the font height, right alignment at the pen, the raise above it.
     int m_fontHeight = 16;

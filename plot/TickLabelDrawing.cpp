@@ -320,7 +320,7 @@ void CPlotView::DrawLabelText(const char* text)
                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                             DEFAULT_PITCH | FF_SWISS, "Arial"));
     CFont* previous = dc.SelectObject(&font);
-    dc.SetTextColor(kLabelColour);
+    dc.SetTextColor(m_labelColour);
     if (m_alignRight) {
         dc.SetTextAlign(TA_RIGHT | TA_TOP);
         dc.TextOut(m_penX, m_penY - m_textRaise, text, length);

@@ -12,11 +12,13 @@
 #include <utility>
 
 #include "platform/Resources.h"
+#include "platform/Settings.h"
 #include "platform/TextRaster.h"
 #include "platform/WindowHost.h"
 #include "platform/qt/PlatformSession.h"
 #include "platform/qt/QtDesktopBackend.h"
 #include "platform/qt/QtIcons.h"
+#include "platform/qt/QtSettings.h"
 #include "platform/qt/QtTextRasterizer.h"
 
 namespace {
@@ -28,6 +30,7 @@ namespace {
 QApplication* g_application = nullptr;
 QtTextRasterizer* g_rasterizer = nullptr;
 QtDesktopBackend* g_backend = nullptr;
+QtSettingsStore* g_settings = nullptr;
 
 QString VersionText(const WORD (&version)[4])
 {
@@ -81,10 +84,14 @@ PlatformSession::PlatformSession(int& argc, char** argv)
     SetTextRasterizer(g_rasterizer);
     g_backend = new QtDesktopBackend;
     SetDesktopBackend(g_backend);
+    g_settings = new QtSettingsStore;
+    SetUserSettings(g_settings);
 }
 
 PlatformSession::~PlatformSession()
 {
+    SetUserSettings(nullptr);
+    delete std::exchange(g_settings, nullptr);
     SetDesktopBackend(nullptr);
     delete std::exchange(g_backend, nullptr);
     SetTextRasterizer(nullptr);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "platform/DataExchange.h"
@@ -49,6 +50,13 @@ const OptionRow kOptions[] = {
     // Export.
     {{"o", "export"}, "PATH", "Write the graph to PATH (.png or .svg) and end; no window."},
     {{"size"}, "WxH", "The picture's size with --export (W 200-16384, H 150-16384)."},
+    // Preferences, for this run, over the ones kept.
+    {{"clip"}, nullptr, "Clip the curve, dots and markers to the frame."},
+    {{"keep-open"}, nullptr, "Enter in a range box replots; Escape leaves the window open."},
+    {{"precise-readout"}, nullptr, "Give the readout the digits that tell pixels apart."},
+    {{"light"}, nullptr, "Draw the plot light for print: white, with dark lines and text."},
+    {{"dot-size"}, "N", "Draw dots and markers N pixels across (1-3; default 1)."},
+    {{"no-preferences"}, nullptr, "Ignore the kept preferences (the options given still apply)."},
 };
 
 // Qt's own options, which the application object takes out of argv later; they are known
@@ -245,6 +253,26 @@ bool StoreExportOptions(const QCommandLineParser& parser, CommandLineOptions& op
     return true;
 }
 
+bool StorePreferenceOptions(const QCommandLineParser& parser, CommandLineOptions& options,
+                            std::string& error)
+{
+    options.clip = parser.isSet(QStringLiteral("clip"));
+    options.keepOpen = parser.isSet(QStringLiteral("keep-open"));
+    options.preciseReadout = parser.isSet(QStringLiteral("precise-readout"));
+    options.light = parser.isSet(QStringLiteral("light"));
+    options.noPreferences = parser.isSet(QStringLiteral("no-preferences"));
+    if (!parser.isSet(QStringLiteral("dot-size")))
+        return true;
+    const QString value = parser.value(QStringLiteral("dot-size"));
+    long long size = 0;
+    if (!ParseCount(value, 3, size) || size < 1) {
+        error = "bad --dot-size '" + Bytes(value) + "': 1, 2 or 3 pixels";
+        return false;
+    }
+    options.dotSize = static_cast<int>(size);
+    return true;
+}
+
 // The options given, into the plain struct; false, with the reason, for a value that is wrong.
 bool StoreOptions(const QCommandLineParser& parser, CommandLineOptions& options, std::string& error)
 {
@@ -264,14 +292,16 @@ bool StoreOptions(const QCommandLineParser& parser, CommandLineOptions& options,
     options.follow = parser.isSet(QStringLiteral("follow"));
     return StoreRange(parser, "xrange", options.xRange, error) &&
            StoreRange(parser, "yrange", options.yRange, error) &&
-           StoreReadOptions(parser, options, error) && StoreExportOptions(parser, options, error);
+           StoreReadOptions(parser, options, error) && StoreExportOptions(parser, options, error) &&
+           StorePreferenceOptions(parser, options, error);
 }
 
 // The row of kOptions or kQtOptions that takes `name`, or null.
 const OptionRow* FindRow(const QString& name)
 {
-    for (const auto* rows : {&kOptions, &kQtOptions}) {
-        for (const OptionRow& row : *rows) {
+    for (const std::span<const OptionRow> rows :
+         {std::span<const OptionRow>(kOptions), std::span<const OptionRow>(kQtOptions)}) {
+        for (const OptionRow& row : rows) {
             if (row.names.contains(name))
                 return &row;
         }

@@ -172,6 +172,7 @@ TEST_F(MainDialogTest, TheGraphWindowsMenuHasAboutWhichOpensTheAboutBoxThenThePi
         "-",
         "&Close",
         "-",
+        "P&references...\tCtrl+P",
         "&About Trazel...",
         "-",
         "Copy &Picture\tCtrl+C",

@@ -24,6 +24,8 @@ trap cleanup EXIT
 # Qt warns on stderr without a runtime folder; the rows expect stderr to hold only our lines.
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The user's kept preferences play no part: the runs keep theirs in a folder of their own.
+export XDG_CONFIG_HOME="$work/config"
 cd "$work" || exit 1
 
 printf 'x y\n1 2\n3 4\n' > good.dat
@@ -97,6 +99,10 @@ check "two files" 2 "" "trazel: unexpected argument 'words.dat': one FILE at mos
 # option is.
 run_headless --xrange 12 good.dat
 check "range without a colon" 2 "" "trazel: --xrange '12': expected MIN:MAX" usage
+run_headless --dot-size 4 good.dat
+check "dot size beyond 3" 2 "" "trazel: bad --dot-size '4': 1, 2 or 3 pixels" usage
+run_headless --dot-size two good.dat
+check "dot size not a number" 2 "" "trazel: bad --dot-size 'two': 1, 2 or 3 pixels" usage
 run_headless --logy --yrange -3:nan good.dat
 check "range end not a number" 2 "" "trazel: --yrange '-3:nan': 'nan' is not a finite number" usage
 run_headless --yrange=1e39:2 good.dat
@@ -214,6 +220,21 @@ run_headless -o state.png --logy --dots --yrange 0:2 good.dat
 check "export with a start state" 0 "" ""
 [ "$(identify -format %wx%h state.png 2>/dev/null)" = 722x484 ] || fail "export with a start state: no PNG"
 cmp -s pic.png state.png && fail "export with a start state: the start state changed nothing"
+# A preference for the run draws the picture its way, and is not kept; one kept is drawn too,
+# unless --no-preferences.
+run_headless -o light.png --light --dot-size 3 good.dat
+check "export light" 0 "" ""
+cmp -s pic.png light.png && fail "export light: --light changed nothing"
+[ -e "$XDG_CONFIG_HOME/trazel/trazel.conf" ] && fail "export light: the option was kept"
+mkdir -p "$XDG_CONFIG_HOME/trazel"
+printf '[Preferences]\nlight=true\ndotSize=3\n' > "$XDG_CONFIG_HOME/trazel/trazel.conf"
+run_headless -o kept.png good.dat
+check "export with kept preferences" 0 "" ""
+cmp -s light.png kept.png || fail "export with kept preferences: not drawn as they say"
+run_headless -o plain.png --no-preferences good.dat
+check "export without the kept preferences" 0 "" ""
+cmp -s pic.png plain.png || fail "export --no-preferences: not the plain picture"
+rm -f "$XDG_CONFIG_HOME/trazel/trazel.conf"
 # A display that is set does not matter: no window is wanted.
 env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:77 timeout 60 "$trazel" -o shown.png \
   --size 200x150 good.dat >out 2>err
