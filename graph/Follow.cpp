@@ -61,6 +61,8 @@ void CGraphDialog::ReadFollowedFile()
         return;
     TakeFollowedPoints(points, result.outcome == CFollowReader::Outcome::Restarted,
                        result.report.blockStarts);
+    if (result.outcome == CFollowReader::Outcome::Restarted)
+        TakeTimeAxis(result.report);
     ShowFollowedPoints();
 }
 
@@ -100,6 +102,8 @@ bool CGraphDialog::ReadFollowedStream()
         result.outcome == CFollowReader::Outcome::Restarted) {
         TakeFollowedPoints(points, result.outcome == CFollowReader::Outcome::Restarted,
                            result.report.blockStarts);
+        if (result.outcome == CFollowReader::Outcome::Restarted)
+            TakeTimeAxis(result.report);
         ShowFollowedPoints();
     }
     if (!stream.Ended())

@@ -156,8 +156,22 @@ DataFileRead CGraphDialog::TakeBackgroundRead(BackgroundRead& background, std::s
     m_count = read.stored;
     m_exact.Take(std::move(points.xExact), std::move(points.yExact), m_xValues, m_yValues);
     TakeBlockStarts(read.report);
+    TakeTimeAxis(read.report);
     NoteDataChanged();
     return read;
+}
+
+void CGraphDialog::TakeTimeAxis(const DataReadReport& report)
+{
+    m_xTime = report.xTime != TimeReading::None;
+    m_xTimeUtc = m_xTime && report.XZones() == DataReadReport::Zones::AllUtc;
+    // A time axis has no logarithm: a log x box checked before goes back, and the floats are
+    // written anew from the times.
+    if (m_xTime && m_logX) {
+        m_logX = 0;
+        CheckDlgButton(IDC_LOGX, 0);
+        DrawFromExact();
+    }
 }
 
 void CGraphDialog::TakeBlockStarts(const DataReadReport& report)
@@ -211,8 +225,9 @@ void CGraphDialog::LoadDataFile()
     float* const yValues = intoLent ? m_lentY : m_yValues;
     std::vector<double> xExact(kMaxDataPoints);
     std::vector<double> yExact(kMaxDataPoints);
-    const DataFileRead read = ReadAndCountDataFile(m_filePath, 0, xValues, yValues, xExact.data(),
-                                                   yExact.data(), kMaxDataPoints, m_readOptions);
+    const DataFileRead read =
+        ReadAndCountDataFile(m_filePath, 0, xValues, yValues, xExact.data(), yExact.data(),
+                             kMaxDataPoints, ExactReadOptions());
     const int count = read.stored;
     // Even a read that stores nothing may have written into the arrays.
     NoteDataChanged();
@@ -228,6 +243,7 @@ void CGraphDialog::LoadDataFile()
     yExact.resize(static_cast<std::size_t>(count));
     m_exact.Take(std::move(xExact), std::move(yExact), xValues, yValues);
     TakeBlockStarts(read.report);
+    TakeTimeAxis(read.report);
     NoteRead(read);
     ShowReadValues();
 }
@@ -382,9 +398,9 @@ void CGraphDialog::SwitchLogarithmsKeepingView(bool xAxis)
 
 void CGraphDialog::OnLogX()
 {
-    if (m_xValues == nullptr) {
-        // The x values are the point numbers; there is nothing to switch, and the check box,
-        // which has already flipped itself, goes back.
+    // The x values are the point numbers, or times, which have no logarithm: there is nothing
+    // to switch, and the check box, which has already flipped itself, goes back.
+    if (m_xValues == nullptr || m_xTime) {
         CheckDlgButton(IDC_LOGX, m_logX);
         return;
     }

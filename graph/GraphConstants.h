@@ -72,3 +72,7 @@ inline constexpr bool FitsFilePath(std::size_t length)
 {
     return length < static_cast<std::size_t>(kFilePathSize);
 }
+
+// The message an x range box of a time axis shows for text that is no date and time.
+inline constexpr const char* kNotATimeMessage =
+    "Please enter a date and time (2003-02-01 12:30:05) or seconds since 1970.";

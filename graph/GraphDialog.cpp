@@ -137,11 +137,53 @@ void CGraphDialog::DoDataExchange(CDataExchange* exchange)
         if (exchange->m_bSaveAndValidate)
             end = offset.ToView(value);
     };
-    exchangeEnd(IDC_XMAX, m_xMax, m_xOffset);
-    exchangeEnd(IDC_XMIN, m_xMin, m_xOffset);
+    if (TimeOnX()) {
+        ExchangeTimeEnd(exchange, IDC_XMAX, m_xMax);
+        ExchangeTimeEnd(exchange, IDC_XMIN, m_xMin);
+    } else {
+        exchangeEnd(IDC_XMAX, m_xMax, m_xOffset);
+        exchangeEnd(IDC_XMIN, m_xMin, m_xOffset);
+    }
     exchangeEnd(IDC_YMAX, m_yMax, m_yOffset);
     exchangeEnd(IDC_YMIN, m_yMin, m_yOffset);
     DDX_Text(exchange, IDC_READOUT, m_readout);
+}
+
+void CGraphDialog::ExchangeTimeEnd(CDataExchange* exchange, int id, float& end)
+{
+    CWnd* box = exchange->PrepareCtrl(id);
+    if (!box)
+        return;
+    auto& shown = m_shownFloats;
+    if (!exchange->m_bSaveAndValidate) {
+        // The coarsest text that reads back to the same end.
+        const float view = end;
+        std::string text = TimeTextReadingBack(m_xOffset.ToData(end), [this, view](double back) {
+            return m_xOffset.ToView(back) == view;
+        });
+        box->SetWindowText(text.c_str());
+        shown[id] = {std::move(text), end};
+        return;
+    }
+    CString text;
+    box->GetWindowText(text);
+    if (const auto written = shown.find(id);
+        written != shown.end() && written->second.text == text.str()) {
+        end = static_cast<float>(written->second.value);
+        return;
+    }
+    // A date and time, or seconds since 1970 as a number.
+    double seconds = 0.0;
+    if (TimeFromText(text.str(), seconds) || BoxTextToDouble(text.str(), seconds)) {
+        const float view = m_xOffset.ToView(seconds);
+        if (std::isfinite(view)) {
+            end = view;
+            return;
+        }
+    }
+    MessageBox(kNotATimeMessage, nullptr, MB_ICONWARNING | MB_OK);
+    box->SetFocus();
+    exchange->Fail();
 }
 
 int CGraphDialog::SetData(float* xValues, float* yValues, int count, const char* options)
@@ -159,8 +201,10 @@ int CGraphDialog::SetData(float* xValues, float* yValues, int count, const char*
     m_count = count;
     // A caller's arrays hold the caller's floats, whatever was read into them before; only the
     // points of the window's own start read keep the values it read beside them.
-    if (!m_showsStartRead || !m_exact.For(xValues, yValues, count))
+    if (!m_showsStartRead || !m_exact.For(xValues, yValues, count)) {
         m_exact.Clear();
+        m_xTime = false;
+    }
     m_showsStartRead = false;
     DrawFromExact();
     NoteDataChanged();
@@ -185,10 +229,12 @@ DataFileRead CGraphDialog::ReadStartFile(const char* path, float* xValues, float
         return ReadIntoOwnArrays(error);
     std::vector<double> xExact(kMaxDataPoints);
     std::vector<double> yExact(kMaxDataPoints);
-    const DataFileRead read = ReadAndCountDataFile(m_filePath, 0, xValues, yValues, xExact.data(),
-                                                   yExact.data(), kMaxDataPoints, m_readOptions);
+    const DataFileRead read =
+        ReadAndCountDataFile(m_filePath, 0, xValues, yValues, xExact.data(), yExact.data(),
+                             kMaxDataPoints, ExactReadOptions());
     if (read.stored > 0) {
         TakeBlockStarts(read.report);
+        TakeTimeAxis(read.report);
         xExact.resize(static_cast<std::size_t>(read.stored));
         yExact.resize(static_cast<std::size_t>(read.stored));
         m_exact.Take(std::move(xExact), std::move(yExact), xValues, yValues);

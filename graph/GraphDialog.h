@@ -28,6 +28,7 @@
 #include "platform/FileWatch.h"
 #include "platform/String.h"
 #include "plot/PlotView.h"
+#include "plot/TimeAxis.h"
 #include "plot/ViewRanges.h"
 
 // The warning after a read that stored nothing: kNoDataMessage, and when the file could not be
@@ -79,6 +80,27 @@ std::string LockedPointText(int index, float x, float y, bool logX, bool logY);
 // logarithm first, then the value in brackets. "point 7: x = 19580309, y = 1000000000000.2".
 std::string LockedPointText(int index, float x, float y, double xValue, double yValue, bool logX,
                             bool logY);
+
+// A time in the text the window shows for one (plot/TimeAxis.h: TimeText), as coarse as
+// still reads back as the time `readsBack` accepts: a day, a minute, a second, then a decimal
+// more at a time, down to the microsecond.
+inline constexpr double kMicrosecond = 1e-6;
+template <typename ReadsBack>
+std::string TimeTextReadingBack(double seconds, ReadsBack readsBack)
+{
+    std::string text;
+    for (double resolution : {86400.0, 60.0, 1.0, 0.1, 0.01, 0.001, 1e-4, 1e-5, kMicrosecond}) {
+        text = TimeText(seconds, resolution);
+        double back = 0.0;
+        if (TimeFromText(text, back) && readsBack(back))
+            break;
+    }
+    return text;
+}
+// The locked point's time, to the microsecond where it has one; and a tooltip text with its
+// x value written so.
+std::string ExactTimeText(double seconds);
+std::string WithTimeX(const std::string& text, double seconds);
 
 // A row of the graph window's key list: the key or mouse action and what it does.
 struct KeyListRow {
@@ -339,12 +361,27 @@ public:
     // Which fields of a data line every read takes as x and y.
     DataReadOptions m_readOptions;
     // The read options of the window's reads: m_readOptions, with every value kept exactly.
+    // Unless the user asked for a reading of x, a first data line whose x is an ISO date turns
+    // the x column into time.
     DataReadOptions ExactReadOptions() const
     {
         DataReadOptions options = m_readOptions;
         options.exact = true;
+        if (options.xTime == TimeReading::None)
+            options.xTime = TimeReading::Automatic;
         return options;
     }
+    // After a read that replaced the points: whether x is time, and given as UTC, as the read
+    // found it; the points a caller lends are numbers.
+    void TakeTimeAxis(const DataReadReport& report);
+    // An x range box on a time axis: the end as a date and time, read back from one (or from
+    // seconds since 1970); other text gets kNotATimeMessage, as other boxes refuse theirs.
+    void ExchangeTimeEnd(CDataExchange* exchange, int id, float& end);
+    // Whether the x axis shows times now: a time column on a linear axis.
+    bool TimeOnX() const { return m_xTime && !m_logX; }
+    // The readout with its x written as the date and time at pixel column px, as fine as a
+    // pixel of the view tells; the y part as `readout` has it.
+    std::string TimeReadoutText(const std::string& readout, int px) const;
     // The values of the points shown as the file states them, when a read of the window's
     // brought them (graph/ExactValues.h); empty for points a caller lent with SetData.
     ExactValues m_exact;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "graph/GraphDialog.h"
+#include "plot/TimeAxis.h"
 
 namespace {
 
@@ -43,6 +44,14 @@ int DigitsApart(double value, double before, double after)
 }
 
 }  // namespace
+
+std::string CGraphDialog::TimeReadoutText(const std::string& readout, int px) const
+{
+    const double x = PixelToValueX(px);
+    const double pixel = std::fabs(PixelToValueX(px + 1) - x);
+    const std::size_t y = readout.find(", y = ");
+    return "x = " + TimeText(x, pixel) + (y == std::string::npos ? "" : readout.substr(y));
+}
 
 std::string PreciseReadoutText(double x, double xBefore, double xAfter, double y, double yBefore,
                                double yAfter)
@@ -137,6 +146,9 @@ void CGraphDialog::OnMouseMove(UINT flags, CPoint point)
         } else {
             m_readout.Format(kReadoutFormat, PixelToValueX(m_cursorX), PixelToValueY(m_cursorY));
         }
+        // A time axis's x is the date and time, as fine as a pixel of the view tells.
+        if (TimeOnX())
+            m_readout = TimeReadoutText(m_readout.str(), m_cursorX).c_str();
         UpdateData(FALSE);
         // A crosshair at column 0 or left of it is not recorded as shown and stays until the
         // next repaint.

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "graph/GraphDialog.h"
+#include "plot/TimeAxis.h"
 
 namespace {
 
@@ -61,6 +62,22 @@ std::string LockedPointText(int index, float x, float y, double xValue, double y
 {
     return "point " + std::to_string(index) + ": x = " + ExactValueText(x, xValue, logX) +
            ", y = " + ExactValueText(y, yValue, logY);
+}
+
+std::string ExactTimeText(double seconds)
+{
+    // The coarsest text that gives the time back, to the microsecond the texts reach.
+    return TimeTextReadingBack(
+        seconds, [seconds](double back) { return std::fabs(back - seconds) <= kMicrosecond / 2; });
+}
+
+std::string WithTimeX(const std::string& text, double seconds)
+{
+    const std::size_t x = text.find("x = ");
+    const std::size_t y = text.find(", y = ");
+    if (x == std::string::npos || y == std::string::npos || y < x)
+        return text;
+    return text.substr(0, x + 4) + ExactTimeText(seconds) + text.substr(y);
 }
 
 std::string LockedPointText(int index, float x, float y, bool logX, bool logY)
@@ -167,5 +184,8 @@ void CGraphDialog::ShowLockedPoint(CPoint pointer, int index)
                               m_exact.x[static_cast<std::size_t>(index)],
                               m_exact.y[static_cast<std::size_t>(index)], m_logX != 0, m_logY != 0)
             : LockedPointText(index, m_xValues[index], m_yValues[index], m_logX != 0, m_logY != 0);
-    ShowToolTip(text, CPoint(m_cursorX + kToolTipOffset, m_cursorY + kToolTipOffset));
+    ShowToolTip(TimeOnX() && m_exact.For(m_xValues, m_yValues, m_count)
+                    ? WithTimeX(text, m_exact.x[static_cast<std::size_t>(index)])
+                    : text,
+                CPoint(m_cursorX + kToolTipOffset, m_cursorY + kToolTipOffset));
 }

@@ -1,9 +1,12 @@
 // The axes: the frame with the two zero lines, and the tick marks with their labels on the
 // bottom and left edges and mirror marks on the top and right edges; and the optional grid,
-// dotted lines across the plot area at the labelled ticks.
+// dotted lines across the plot area at the labelled ticks. A time x axis ticks on the calendar.
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -49,12 +52,33 @@ int TickSide(const CPlotView& view, bool isX, float t)
     return t > (isX ? view.m_xMax : view.m_yMax) ? 1 : -1;
 }
 
+// A time x axis's ticks: visit(t, k, label) for each calendar tick on the frame, t its value
+// in the axis's floats and k its number along the calendar, so that the labelled ones (every
+// second) stay the same ones as the view moves. The number of ticks walked.
+template <typename Visit>
+int WalkTimeTicks(CPlotView& view, const TimeTicks& ticks, Visit&& visit)
+{
+    // The tick state as the number walk leaves it, for the y axis drawn after it.
+    view.ComputeTicks(view.m_xMin, view.m_xMax);
+    for (const TimeTick& tick : ticks.ticks) {
+        const float t = view.m_xOffset.ToView(tick.seconds);
+        if (TickSide(view, true, t) == 0)
+            visit(t, tick.index, &tick.label);
+    }
+    return static_cast<int>(ticks.ticks.size());
+}
+
 // The ticks of one axis as the axes draw them: ComputeTicks on the range shown, then
-// visit(t, k) for the k-th tick t, from the first at or above the low end while the ticks
-// stay at or below the last one and on the frame. The number of ticks walked.
+// visit(t, k, nullptr) for the k-th tick t, from the first at or above the low end while the
+// ticks stay at or below the last one and on the frame; a time x axis's calendar ticks instead.
+// The number of ticks walked.
 template <typename Visit>
 int WalkTicks(CPlotView& view, bool isX, Visit&& visit)
 {
+    if (isX) {
+        if (const std::optional<TimeTicks> time = XTimeTicks(view))
+            return WalkTimeTicks(view, *time, visit);
+    }
     const float low = isX ? view.m_xMin : view.m_yMin;
     float t = isX ? view.ComputeTicks(view.m_xMin, view.m_xMax)
                   : view.ComputeTicks(view.m_yMin, view.m_yMax);
@@ -66,7 +90,7 @@ int WalkTicks(CPlotView& view, bool isX, Visit&& visit)
         if (side > 0)
             break;
         if (side == 0)
-            visit(t, k);
+            visit(t, k, nullptr);
         const float nextTick = CPlotView::NextTick(t, view.m_tickStep);
         ++k;
         // Where the step no longer moves a float tick (a range narrow for its distance from
@@ -108,9 +132,9 @@ private:
 // the index of their tick.
 struct TickLabelPlan {
     int period = 1;
-    std::vector<std::pair<int, PlacedLabel>> labels;
+    std::vector<std::pair<std::int64_t, PlacedLabel>> labels;
 
-    const PlacedLabel* At(int k) const
+    const PlacedLabel* At(std::int64_t k) const
     {
         for (const auto& [tick, label] : labels)
             if (tick == k)
@@ -119,7 +143,7 @@ struct TickLabelPlan {
     }
 };
 
-bool AnyTwoTouch(const std::vector<std::pair<int, PlacedLabel>>& labels)
+bool AnyTwoTouch(const std::vector<std::pair<std::int64_t, PlacedLabel>>& labels)
 {
     for (std::size_t a = 0; a < labels.size(); ++a)
         for (std::size_t b = a + 1; b < labels.size(); ++b)
@@ -147,17 +171,18 @@ TickLabelPlan PlanTickLabels(CPlotView& view, bool isX)
     if (area.IsRectEmpty() || (isX ? offsets.xUnlabelled : offsets.yUnlabelled))
         return plan;
 
-    std::vector<std::pair<int, PlacedLabel>> candidates;
+    std::vector<std::pair<std::int64_t, PlacedLabel>> candidates;
     {
         const SavedTickState saved(view);
-        WalkTicks(view, isX, [&](float t, int k) {
+        WalkTicks(view, isX, [&](float t, std::int64_t k, const std::string* timeLabel) {
             if (k % plan.period != 0)
                 return;
             const int x = isX ? view.DataToPixelX(t) + kXLabelDx
                               : view.DataToPixelX(view.m_xMin) + 2 * kTickMark + kYLabelDx;
             const int y = isX ? view.DataToPixelY(view.m_yMin) - 2 * kTickMark + kXLabelDy
                               : view.DataToPixelY(t) + kYLabelDy;
-            const TickLabelText text = view.TickLabelFor(t, isX);
+            const TickLabelText text =
+                timeLabel ? TickLabelText{*timeLabel, 0} : view.TickLabelFor(t, isX);
             PlacedLabel label = MeasuredLabel(view, text, isX ? 0 : 1, x, y);
             if (FitInside(label, area) && !TouchesOffset(label, offsets))
                 candidates.emplace_back(k, std::move(label));
@@ -222,7 +247,7 @@ int CPlotView::DrawTicks(TickAxis axis)
     // Strokes go into the plot area: up from the bottom edge, right from the left edge.
     const int strokeDx = isX ? 0 : kTickMark;
     const int strokeDy = isX ? -kTickMark : 0;
-    return WalkTicks(*this, isX, [&](float t, int k) {
+    return WalkTicks(*this, isX, [&](float t, std::int64_t k, const std::string*) {
         if (isX)
             PlotTo(t, m_yMin, 0);
         else
@@ -261,14 +286,14 @@ void CPlotView::DrawGrid()
     if (frameLeft <= frameRight && frameTop <= frameBottom) {
         // Every other pixel, counted from the frame's top-left corner on both axes, so
         // that crossing lines share their dots.
-        WalkTicks(*this, true, [&](float t, int k) {
+        WalkTicks(*this, true, [&](float t, std::int64_t k, const std::string*) {
             const int column = DataToPixelX(t);
             if (k % LabelPeriod(*this, true) != 0 || column < frameLeft || column > frameRight)
                 return;
             for (int row = frameTop; row <= frameBottom; row += kGridDotSpacing)
                 m_pass.gridPoints.emplace_back(column, row);
         });
-        WalkTicks(*this, false, [&](float t, int k) {
+        WalkTicks(*this, false, [&](float t, std::int64_t k, const std::string*) {
             const int row = DataToPixelY(t);
             if (k % LabelPeriod(*this, false) != 0 || row < frameTop || row > frameBottom)
                 return;

@@ -144,12 +144,13 @@ void SnapToZero(float& low, float& high)
         high = 0.0f;
 }
 
-void IncludeOrigin(float& low, float& high)
+// Widens the ends to take in `zero`, where the value 0 lies in the axis's floats.
+void IncludeOrigin(float& low, float& high, float zero)
 {
-    if (low > 0)
-        low = 0.0f;
-    if (high < 0)
-        high = 0.0f;
+    if (low > zero)
+        low = zero;
+    if (high < zero)
+        high = zero;
 }
 
 }  // namespace
@@ -334,9 +335,12 @@ void CPlotView::SetAxisRanges(float xLow, float xHigh, float yLow, float yHigh)
 {
     SnapToZero(xLow, xHigh);
     SnapToZero(yLow, yHigh);
+    // 1970 is no origin of a time axis: Include Origin takes in the zero of y alone there.
+    const bool timeX = m_xTime && !m_logX;
     if (m_includeOrigin) {
-        IncludeOrigin(xLow, xHigh);
-        IncludeOrigin(yLow, yHigh);
+        if (!timeX)
+            IncludeOrigin(xLow, xHigh, ZeroX());
+        IncludeOrigin(yLow, yHigh, ZeroY());
     }
     if (xLow == xHigh)
         WidenEqualEnds(xLow, xHigh);
@@ -346,6 +350,12 @@ void CPlotView::SetAxisRanges(float xLow, float xHigh, float yLow, float yHigh)
     ComputeTicks(xLow, xHigh);
     m_xMin = m_firstTick;
     m_xMax = m_lastTick;
+    // A time axis ticks on the calendar, whose boundaries no number step meets: its ends are
+    // the data's or the typed ones as they are.
+    if (timeX && xLow < xHigh) {
+        m_xMin = xLow;
+        m_xMax = xHigh;
+    }
     ComputeTicks(yLow, yHigh);
     m_yMin = m_firstTick;
     m_yMax = m_lastTick;

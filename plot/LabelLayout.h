@@ -10,6 +10,7 @@
 #include "platform/Types.h"
 #include "plot/AxisOffset.h"
 #include "plot/TickLabelFormat.h"
+#include "plot/TimeAxis.h"
 
 class CPlotView;
 
@@ -59,8 +60,13 @@ bool FitInside(PlacedLabel& label, const CRect& area);
 // and clips to it), or nothing for a window without a client area.
 CRect LabelArea(const CPlotView& view);
 
-// The axis offsets as DrawAxisOffsets writes them. An axis whose offset has no room is not
-// labelled at all: its tick labels would state values without the base they need.
+// The calendar ticks of the frame's x span where the x axis is time and has them; none, and the
+// axis ticks as numbers, otherwise.
+std::optional<TimeTicks> XTimeTicks(const CPlotView& view);
+
+// The axis offsets as DrawAxisOffsets writes them, and on a time x axis its context in the x
+// offset's place. An axis whose offset has no room is not labelled at all: its tick labels
+// would state values without the base they need.
 struct OffsetPlacement {
     std::optional<PlacedLabel> y;
     std::optional<PlacedLabel> x;

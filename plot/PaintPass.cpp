@@ -110,9 +110,10 @@ void CPlotView::DrawPlot()
     if (origin) {
         const float zeroX = ZeroX();
         const float zeroY = ZeroY();
-        if (xLo > zeroX)
+        // 1970 is no origin of a time axis: Include Origin takes in the zero of y alone there.
+        if (!m_xTime && xLo > zeroX)
             xLo = zeroX;
-        if (xHi < zeroX)
+        if (!m_xTime && xHi < zeroX)
             xHi = zeroX;
         if (yLo > zeroY)
             yLo = zeroY;

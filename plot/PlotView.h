@@ -271,6 +271,12 @@ public:
     // the zero lines and Include Origin, is where the value 0 lies in its floats.
     AxisOffset m_xOffset;
     AxisOffset m_yOffset;
+    // The x values are seconds since 1970-01-01 (plot/TimeAxis.h): the x axis ticks on the
+    // calendar and writes the date its labels leave out where the offset would stand, with
+    // " UTC" after it where m_xTimeUtc says the file's times were given as UTC. A log x axis
+    // ticks as numbers.
+    bool m_xTime = false;
+    bool m_xTimeUtc = false;
     float ZeroX() const { return m_xOffset.Identity() ? 0.0f : m_xOffset.ToView(0.0); }
     float ZeroY() const { return m_yOffset.Identity() ? 0.0f : m_yOffset.ToView(0.0); }
     // A pixel's value on each axis as the file states it.

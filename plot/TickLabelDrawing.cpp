@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -183,7 +184,27 @@ int EstimatedOffsetWidth(const CPlotView& view, const TickLabelText& label)
     return width;
 }
 
+// What a time axis writes once: the context its labels leave out, and whether its times are
+// UTC.
+std::string TimeContextText(const CPlotView& view, const TimeTicks& ticks)
+{
+    if (!view.m_xTimeUtc)
+        return ticks.context;
+    return ticks.context.empty() ? "UTC" : ticks.context + " UTC";
+}
+
 }  // namespace
+
+std::optional<TimeTicks> XTimeTicks(const CPlotView& view)
+{
+    if (!view.m_xTime || view.m_logX)
+        return std::nullopt;
+    TimeTicks ticks = ComputeTimeTicks(view.m_xOffset.ToData(view.m_xMin),
+                                       view.m_xOffset.ToData(view.m_xMax), view.m_width);
+    if (ticks.ticks.empty())
+        return std::nullopt;
+    return ticks;
+}
 
 OffsetPlacement PlaceAxisOffsets(const CPlotView& view)
 {
@@ -200,9 +221,14 @@ OffsetPlacement PlaceAxisOffsets(const CPlotView& view)
         else
             placement.yUnlabelled = true;
     }
-    if (!view.m_xOffset.Identity() && view.m_xOffset.base != 0.0) {
-        TickLabelText label = OffsetLabel(view.m_xOffset);
-        label.mantissa = "x " + label.mantissa;
+    const std::optional<TimeTicks> time = XTimeTicks(view);
+    // A time axis states its date, not the offset its floats are drawn through.
+    if (time ? !time->context.empty() || view.m_xTimeUtc
+             : !view.m_xOffset.Identity() && view.m_xOffset.base != 0.0) {
+        TickLabelText label =
+            time ? TickLabelText{TimeContextText(view, *time), 0} : OffsetLabel(view.m_xOffset);
+        if (!time)
+            label.mantissa = "x " + label.mantissa;
         const int width = EstimatedOffsetWidth(view, label);
         PlacedLabel placed = MeasuredLabel(view, label, 0, view.m_left + view.m_width - width, row);
         bool fits = FitInside(placed, area);
