@@ -340,5 +340,24 @@ TEST_F(FollowTest, FollowedValuesKeepEveryDigit)
     EXPECT_EQ(m_graph.m_exact.x[2], 1700000120.0);
 }
 
+// A log whose lines start with a timestamp: the time axis moves on with the newest points.
+TEST_F(FollowTest, ALogOfTimestampsIsFollowedOnATimeAxis)
+{
+    Write("when value\n2003-02-01T12:00:00 1\n2003-02-01T12:00:10 2\n");
+    m_graph.m_maxPoints = 3;
+    ChooseFollow();
+    ASSERT_EQ(m_graph.m_count, 2);
+    EXPECT_TRUE(m_graph.m_xTime);
+    Append("2003-02-01T12:00:20 3\n2003-02-01T12:00:30 4\n");
+    ASSERT_TRUE(WaitUntil([&] { return m_graph.m_count == 3 && Ys().back() == 4.0f; }));
+    EXPECT_EQ(Ys(), (std::vector<float>{2, 3, 4}));
+    ASSERT_EQ(m_graph.m_exact.x.size(), 3u);
+    EXPECT_EQ(m_graph.m_exact.x[2] - m_graph.m_exact.x[0], 20.0);
+    EXPECT_TRUE(m_graph.m_xTime);
+    // The view follows: its ends take in the newest point.
+    EXPECT_GE(m_graph.m_xMax, m_graph.m_xValues[2]);
+    EXPECT_LE(m_graph.m_xMin, m_graph.m_xValues[0]);
+}
+
 }  // namespace
 }  // namespace graphtest
