@@ -8,8 +8,8 @@
 // - the tick loop of the axis drawing ends after a plot's worth of ticks;
 // - SetAxisRanges leaves both ranges finite and in order and both scales finite;
 // - a label's mantissa is a plain decimal number, its exponent a multiple of 3 no lower than
-//   -9, and mantissa x 10^exponent is the value to within half a unit of the last digit shown
-//   (plus the float scaling's own small error).
+//   -45 (the smallest denormal's), and mantissa x 10^exponent is the value to within half a
+//   unit of the last digit shown (plus the float scaling's own small error).
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -30,6 +30,7 @@ namespace {
 constexpr int kPlotWorthOfTicks = 64;
 // ComputeTicks' digit counts come from the ratio of two floats: within about +-90.
 constexpr int kDigitBound = 100;
+constexpr int kLowestLabelExponent = -45;
 
 [[noreturn]] void Fail(const char* what, double a, double b)
 {
@@ -114,7 +115,8 @@ void CheckLabel(float value, int digits)
     const TickLabelText label = FormatTickLabel(value, digits);
     if (!std::isfinite(value))
         return;  // written as inf or nan; what matters is that it came back
-    if (label.exponent % 3 != 0 || label.exponent < -9)
+    // Every float gets its true exponent, down to the smallest denormal's, 10^-45.
+    if (label.exponent % 3 != 0 || label.exponent < kLowestLabelExponent)
         Fail("label exponent", value, label.exponent);
     long double shown = 0;
     long double halfUnit = 0;
