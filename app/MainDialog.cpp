@@ -2,7 +2,11 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <utility>
 
 #include "app/AboutDialog.h"
 #include "app/Preferences.h"
@@ -137,7 +141,9 @@ int CMainDialog::ReadStartupData(float* xValues, float* yValues)
                          WhyNoPoints(m_startupFile).c_str());
         }
     } else {
-        read = ReadStartupFile(kDefaultDataFile, xValues, yValues);
+        read = ReadRememberedFile(xValues, yValues);
+        if (read.stored < 1 && m_readError.empty())
+            read = ReadStartupFile(kDefaultDataFile, xValues, yValues);
         if (read.stored < 1 && m_readError.empty())
             read = ReadStartupFile(kFallbackDataFile, xValues, yValues);
         if (!m_readError.empty())
@@ -154,6 +160,32 @@ int CMainDialog::ReadStartupData(float* xValues, float* yValues)
     return read.stored;
 }
 
+DataFileRead CMainDialog::ReadRememberedFile(float* xValues, float* yValues)
+{
+    std::error_code error;
+    // The default file wins whenever it is there, whatever it holds.
+    if (!m_remember || std::filesystem::exists(kDefaultDataFile, error))
+        return {};
+    std::optional<RememberedWindow> remembered = ReadRememberedWindow(UserSettings());
+    if (!remembered || !std::filesystem::is_regular_file(remembered->file, error) ||
+        !FitsFilePath(remembered->file.size()))
+        return {};
+    const DataFileRead read = ReadStartupFile(remembered->file.c_str(), xValues, yValues);
+    if (read.stored > 0 && m_readError.empty())
+        m_remembered = std::move(remembered);
+    return read;
+}
+
+void CMainDialog::RememberGraphWindow()
+{
+    if (!m_remember)
+        return;
+    const std::optional<RememberedWindow> shown = RememberedOf(m_graph);
+    if (shown && !WriteRememberedWindow(UserSettings(), *shown))
+        std::fprintf(stderr, "%scannot remember the window: the settings cannot be written\n",
+                     kMessagePrefix);
+}
+
 void CMainDialog::OnGraph()
 {
     // One buffer for both arrays: y in the first half, x in the second. The graph window
@@ -164,6 +196,7 @@ void CMainDialog::OnGraph()
     float* const yValues = values;
     float* const xValues = values + kMaxDataPoints;
 
+    m_remember = RunPreferences(ReadPreferences(UserSettings()), m_startOptions).remember;
     const int count = ReadStartupData(xValues, yValues);
     if (!m_readError.empty()) {
         // The message is on stderr already; an empty window would only hide it.
@@ -171,11 +204,19 @@ void CMainDialog::OnGraph()
         return;
     }
     m_graph.m_onInitDialog = [this](CGraphDialog& graph) {
-        ApplyStartState(graph, m_startOptions);
+        if (!m_remembered) {
+            ApplyStartState(graph, m_startOptions);
+        } else {
+            // The size first, so that the view is fitted to the plot area it is shown in.
+            if (m_remembered->width > 0)
+                graph.SetClientSize(m_remembered->width, m_remembered->height);
+            ApplyStartState(graph, WithRememberedView(m_startOptions, *m_remembered));
+        }
         if (m_startOptions.follow)
             graph.StartFollowing();
     };
     m_graph.RunOnStartPoints(xValues, yValues, count, kStartupOptions);
+    RememberGraphWindow();
 
     // However the graph window was closed, the program ends with it.
     OnOK();
@@ -210,7 +251,9 @@ void CMainDialog::OnPreferences()
     // What the user has just chosen stands now, whatever --no-preferences said of the kept.
     CommandLineOptions options = m_startOptions;
     options.noPreferences = false;
-    ApplyPreferences(m_graph, RunPreferences(dialog.m_preferences, options));
+    const Preferences run = RunPreferences(dialog.m_preferences, options);
+    ApplyPreferences(m_graph, run);
+    m_remember = run.remember;
     if (m_graph.IsWindow() && !m_graph.m_beforeFirstPaint) {
         m_graph.m_needsPaint = 1;
         m_graph.SendMessage(WM_PAINT);

@@ -5,8 +5,10 @@
 // the graph window's menu, whose About command it answers) and draws the program's icon when
 // minimised.
 
+#include <optional>
 #include <string>
 
+#include "app/StartState.h"
 #include "graph/GraphDialog.h"
 #include "platform/CommandLine.h"
 #include "platform/Dialog.h"
@@ -42,18 +44,25 @@ public:
 
     // Helpers of OnInitDialog and OnGraph.
     void AddAboutToSystemMenu();
-    // Reads m_startupFile, or without one the default data file, or the fallback when that
-    // yields no point, into the two arrays; m_graph.m_filePath keeps the path read last.
-    // Says on stderr when nothing was read, and notes a read cut at the cap. Returns the
-    // point count.
-    // With a point count other than kMaxDataPoints the points go into the graph window's own
-    // arrays instead, which it then shows; points that do not fit in memory set m_readError.
+    // Reads m_startupFile, or without one the remembered file (ReadRememberedFile), or the
+    // default data file, or the fallback when that yields no point, into the two arrays;
+    // m_graph.m_filePath keeps the path read last. Says on stderr when nothing was read, and notes
+    // a read cut at the cap. Returns the point count. With a point count other than kMaxDataPoints
+    // the points go into the graph window's own arrays instead, which it then shows; points that do
+    // not fit in memory set m_readError.
     int ReadStartupData(float* xValues, float* yValues);
     // `named`: the user named the file, so a stream ("-", a pipe) is read too.
     DataFileRead ReadStartupFile(const char* path, float* xValues, float* yValues,
                                  bool named = false);
     // The command line's say in every read of the graph window: how many points, which fields.
     void UseReadOptions(const CommandLineOptions& options);
+    // With Remember on and no default data file in the working folder, the remembered file,
+    // when it is still a plain file: read as the start's, and m_remembered set when it yields
+    // points. Nothing is read otherwise.
+    DataFileRead ReadRememberedFile(float* xValues, float* yValues);
+    // With Remember on, keeps what the graph window showed as it ended (RememberedOf); says on
+    // stderr when the store cannot be written.
+    void RememberGraphWindow();
 
     CGraphDialog m_graph;
     HICON m_icon;
@@ -66,4 +75,8 @@ public:
     // Why the start-up read failed for want of memory, as said on stderr; empty when it did not.
     // The program then ends with status 1 without opening the window.
     std::string m_readError;
+    // Whether this run remembers the graph window (the Remember preference, or --remember).
+    bool m_remember = false;
+    // The remembered window this start opened: its size and view are the graph window's first.
+    std::optional<RememberedWindow> m_remembered;
 };

@@ -15,6 +15,8 @@ constexpr char kKeepOpenKey[] = "Preferences/keepOpen";
 constexpr char kPreciseReadoutKey[] = "Preferences/preciseReadout";
 constexpr char kLightKey[] = "Preferences/light";
 constexpr char kDotSizeKey[] = "Preferences/dotSize";
+constexpr char kLogValuesKey[] = "Preferences/logValues";
+constexpr char kRememberKey[] = "Preferences/remember";
 
 void ReadSwitch(const SettingsStore& store, const char* key, bool& value)
 {
@@ -38,6 +40,8 @@ Preferences ReadPreferences(const SettingsStore* store)
     ReadSwitch(*store, kKeepOpenKey, preferences.keepOpen);
     ReadSwitch(*store, kPreciseReadoutKey, preferences.preciseReadout);
     ReadSwitch(*store, kLightKey, preferences.light);
+    ReadSwitch(*store, kLogValuesKey, preferences.logValues);
+    ReadSwitch(*store, kRememberKey, preferences.remember);
     const std::optional<std::string> size = store->Value(kDotSizeKey);
     if (size && size->size() == 1 && (*size)[0] >= '0' + kMinDotSize &&
         (*size)[0] <= '0' + kMaxDotSize)
@@ -55,6 +59,8 @@ bool WritePreferences(SettingsStore* store, const Preferences& preferences)
         store->SetValue(kPreciseReadoutKey, SwitchText(preferences.preciseReadout)) && written;
     written = store->SetValue(kLightKey, SwitchText(preferences.light)) && written;
     written = store->SetValue(kDotSizeKey, std::to_string(preferences.dotSize)) && written;
+    written = store->SetValue(kLogValuesKey, SwitchText(preferences.logValues)) && written;
+    written = store->SetValue(kRememberKey, SwitchText(preferences.remember)) && written;
     return written;
 }
 
@@ -65,6 +71,8 @@ Preferences RunPreferences(const Preferences& kept, const CommandLineOptions& op
     run.keepOpen = run.keepOpen || options.keepOpen;
     run.preciseReadout = run.preciseReadout || options.preciseReadout;
     run.light = run.light || options.light;
+    run.logValues = run.logValues || options.logValues;
+    run.remember = run.remember || options.remember;
     if (options.dotSize >= kMinDotSize && options.dotSize <= kMaxDotSize)
         run.dotSize = options.dotSize;
     return run;
@@ -76,6 +84,9 @@ void ApplyPreferences(CGraphDialog& graph, const Preferences& preferences)
     graph.m_keepOpen = preferences.keepOpen;
     graph.m_preciseReadout = preferences.preciseReadout;
     graph.m_dotSize = preferences.dotSize;
+    // One choice: a view kept across the switch reads best with ticks that name the values.
+    graph.m_logKeepsView = preferences.logValues;
+    graph.m_logValueLabels = preferences.logValues;
     const bool light = preferences.light;
     graph.m_backgroundColour = light ? kLightBackground : kPlotBackground;
     graph.m_axisColour = light ? kLightAxis : kAxisColour;

@@ -24,6 +24,10 @@ struct Preferences {
     bool light = false;
     // Dots and markers this many pixels across.
     int dotSize = kMinDotSize;
+    // A log check box keeps the data in view, and log axes label their ticks with values.
+    bool logValues = false;
+    // The window keeps its data file, size and view when it ends, for a start without a file.
+    bool remember = false;
     bool operator==(const Preferences&) const = default;
 };
 

@@ -19,6 +19,8 @@ inline constexpr int IDC_PREF_KEEP_OPEN = 1101;
 inline constexpr int IDC_PREF_PRECISE = 1102;
 inline constexpr int IDC_PREF_LIGHT = 1103;
 inline constexpr int IDC_PREF_DOT_SIZE = 1104;
+inline constexpr int IDC_PREF_LOG_VALUES = 1105;
+inline constexpr int IDC_PREF_REMEMBER = 1106;
 
 // System-menu command of the About entry. The Preferences entry's, IDM_PREFERENCES, is the
 // graph window's (graph/GraphDialog.h), which sends it here from its key too.

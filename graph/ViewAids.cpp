@@ -102,9 +102,10 @@ const std::vector<KeyListRow> kGraphKeyList = {
     {"Ctrl+C", "Copy Picture"},
     {"Ctrl+S", "Save Picture As..."},
     {"F1", "this list"},
-    {"Ctrl+P", "Preferences: Enter and Escape, clipping, colours, dot size"},
-    {"Enter", "close the window (OK)"},
-    {"Escape", "close the window"},
+    {"Ctrl+P", "Preferences: Keep Open, clipping, colours, dot size, log values, remembering"},
+    // Keep Open changes what both keys do; one row says it for both.
+    {"Enter, Escape",
+     "end the window (Enter as OK); with Keep Open, Enter replots and Escape ends a drag"},
 };
 
 namespace {

@@ -56,6 +56,8 @@ struct CommandLineOptions {
     bool keepOpen = false;
     bool preciseReadout = false;
     bool light = false;
+    bool logValues = false;
+    bool remember = false;
     int dotSize = 0;
     // Run without the kept preferences: the defaults, with the options above on them.
     bool noPreferences = false;

@@ -56,6 +56,8 @@ const OptionRow kOptions[] = {
     {{"precise-readout"}, nullptr, "Give the readout the digits that tell pixels apart."},
     {{"light"}, nullptr, "Draw the plot light for print: white, with dark lines and text."},
     {{"dot-size"}, "N", "Draw dots and markers N pixels across (1-3; default 1)."},
+    {{"log-values"}, nullptr, "Label log axes with values; a log click keeps the data in view."},
+    {{"remember"}, nullptr, "Remember the file, window size and view for a start without FILE."},
     {{"no-preferences"}, nullptr, "Ignore the kept preferences (the options given still apply)."},
 };
 
@@ -260,6 +262,8 @@ bool StorePreferenceOptions(const QCommandLineParser& parser, CommandLineOptions
     options.keepOpen = parser.isSet(QStringLiteral("keep-open"));
     options.preciseReadout = parser.isSet(QStringLiteral("precise-readout"));
     options.light = parser.isSet(QStringLiteral("light"));
+    options.logValues = parser.isSet(QStringLiteral("log-values"));
+    options.remember = parser.isSet(QStringLiteral("remember"));
     options.noPreferences = parser.isSet(QStringLiteral("no-preferences"));
     if (!parser.isSet(QStringLiteral("dot-size")))
         return true;

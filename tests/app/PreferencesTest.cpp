@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/GraphApp.h"
 #include "app/Preferences.h"
@@ -103,7 +104,7 @@ TEST_F(PreferencesTest, KeptPreferencesReadBackAndNonsenseReadsAsTheDefaults)
     EXPECT_EQ(store.FilePath(), ConfigFile().string()) << "the desktop's usual place";
     EXPECT_EQ(ReadPreferences(&store), Preferences{}) << "nothing kept";
 
-    const Preferences chosen{true, true, true, true, 3};
+    const Preferences chosen{true, true, true, true, 3, true, true};
     ASSERT_TRUE(WritePreferences(&store, chosen));
     EXPECT_EQ(ReadPreferences(&store), chosen);
 
@@ -115,10 +116,13 @@ TEST_F(PreferencesTest, KeptPreferencesReadBackAndNonsenseReadsAsTheDefaults)
     onlyClip.clipToFrame = true;
     Preferences dotTwo;
     dotTwo.dotSize = 2;
+    Preferences logValues;
+    logValues.logValues = true;
     const Case cases[] = {
         {"[Preferences]\nclipToFrame=true\nlight=yes\ndotSize=4\n", onlyClip},
         {"[Preferences]\ndotSize=2\nkeepOpen=1\npreciseReadout=true,false\n", dotTwo},
         {"[Preferences]\ndotSize=0\ndotSize=-1\nlight=\n", Preferences{}},
+        {"[Preferences]\nlogValues=true\nremember=on\n", logValues},
         {"\x01\xff\xfe[[[=\n\0\0garbage", Preferences{}},
         {"", Preferences{}},
     };
@@ -153,12 +157,18 @@ TEST_F(PreferencesTest, OptionsGoOverTheKeptChoicesAndNoPreferencesOverlooksThem
     none.noPreferences = true;
     CommandLineOptions noneButReadout = none;
     noneButReadout.preciseReadout = true;
+    CommandLineOptions noneButNewOnes = none;
+    noneButNewOnes.logValues = true;
+    noneButNewOnes.remember = true;
     const Case cases[] = {
         {"nothing given", {}, kept},
         {"--clip", clip, {true, false, false, true, 2}},
         {"--dot-size 3", dot3, {false, false, false, true, 3}},
         {"--no-preferences", none, Preferences{}},
         {"--no-preferences --precise-readout", noneButReadout, {false, false, true, false, 1}},
+        {"--no-preferences --log-values --remember",
+         noneButNewOnes,
+         {false, false, false, false, 1, true, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,6 +226,97 @@ TEST_F(PreferencesTest, TheDialogKeepsTheChoiceForTheNextStartWhereOptionsOnlyLa
                graph.m_keepOpen && graph.m_dotSize == 2;
     }));
     EXPECT_EQ(ConfigText(), before) << "the options are never written back";
+}
+
+// What the window does with log axes in values: both halves of the one choice.
+bool LogsInValues(const CGraphDialog& graph)
+{
+    EXPECT_EQ(graph.m_logKeepsView, graph.m_logValueLabels);
+    return graph.m_logKeepsView && graph.m_logValueLabels;
+}
+
+TEST_F(PreferencesTest, LogAxesInValuesTurnsOnAndOffInTheDialogAndIsKept)
+{
+    // On, then off again in a second visit to the dialog; each OK is kept.
+    const auto toggle = [](CWnd& graph) {
+        testinput::WhenModalShown([](ModalWindow& window) {
+            if (window.Dialog() == nullptr) {
+                window.Cancel();
+                return;
+            }
+            testinput::ClickControl(*window.Dialog(), IDC_PREF_LOG_VALUES);
+            testinput::ClickControl(*window.Dialog(), IDOK);
+        });
+        testinput::PressCtrlKey(graph, 'P');
+    };
+    std::vector<bool> seen;
+    RunProgram({}, [&](CWnd& graph) {
+        const auto& window = dynamic_cast<CGraphDialog&>(graph);
+        seen.push_back(LogsInValues(window));
+        toggle(graph);
+        seen.push_back(LogsInValues(window));
+        testinput::CloseWindow(graph);
+    });
+    EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+    QtSettingsStore store;
+    EXPECT_TRUE(ReadPreferences(&store).logValues);
+
+    // Kept across a restart, and off again from the dialog.
+    EXPECT_TRUE(Started({}, LogsInValues));
+    RunProgram({}, [&](CWnd& graph) {
+        toggle(graph);
+        EXPECT_FALSE(LogsInValues(dynamic_cast<CGraphDialog&>(graph)));
+        testinput::CloseWindow(graph);
+    });
+    EXPECT_FALSE(ReadPreferences(&store).logValues);
+    EXPECT_FALSE(Started({}, LogsInValues));
+
+    // The option is for its run alone; --no-preferences drops the kept choice.
+    const std::string before = ConfigText();
+    CommandLineOptions option;
+    option.logValues = true;
+    EXPECT_TRUE(Started(option, LogsInValues));
+    EXPECT_EQ(ConfigText(), before) << "the option is never written back";
+    ASSERT_TRUE(WritePreferences(&store, Preferences{false, false, false, false, 1, true}));
+    CommandLineOptions none;
+    none.noPreferences = true;
+    EXPECT_FALSE(Started(none, LogsInValues));
+}
+
+TEST_F(PreferencesTest, WithLogAxesInValuesLogYOnTheSampleDataKeepsEveryPointInView)
+{
+    fs::copy_file(fs::path(TRAZEL_SOURCE_DIR) / "examples" / "vexolin.dat", "vexolin.dat");
+    CommandLineOptions options;
+    options.logValues = true;
+    struct Seen {
+        int points = 0;
+        int inViewBefore = -1;
+        int inViewAfter = -1;
+        bool valueLabel = false;
+    };
+    const Seen seen = Started(options, [](CGraphDialog& graph) {
+        const auto inView = [&graph] {
+            int inside = 0;
+            for (int i = 0; i < graph.m_count; ++i) {
+                const float x = graph.m_xValues[i];
+                const float y = graph.m_yValues[i];
+                inside += x >= graph.m_xMin && x <= graph.m_xMax && y >= graph.m_yMin &&
+                          y <= graph.m_yMax;
+            }
+            return inside;
+        };
+        Seen s;
+        s.points = graph.m_count;
+        s.inViewBefore = inView();
+        testinput::ClickControl(graph, IDC_LOGY);
+        s.inViewAfter = inView();
+        s.valueLabel = graph.TickLabelFor(1.0f, false).mantissa == "10";
+        return s;
+    });
+    EXPECT_GT(seen.points, 100);
+    EXPECT_EQ(seen.inViewBefore, seen.points);
+    EXPECT_EQ(seen.inViewAfter, seen.points);
+    EXPECT_TRUE(seen.valueLabel) << "the log axis labels its ticks with values";
 }
 
 TEST_F(PreferencesTest, CancelAndABadDotSizeKeepNothing)

@@ -145,6 +145,25 @@ TEST(KeyListTextTest, EveryLineFitsTheBoxAndNoWordIsLeftAlone)
         EXPECT_EQ(rows[i], std::string(kGraphKeyList[i].keys) + ": " + kGraphKeyList[i].action);
 }
 
+// Enter and Escape end the window only while Keep Open is off; the list says what they do
+// either way.
+TEST(KeyListTextTest, EnterAndEscapeSayWhatKeepOpenMakesOfThem)
+{
+    int rows = 0;
+    for (const KeyListRow& row : kGraphKeyList) {
+        const std::string keys = row.keys;
+        if (keys.find("Enter") == std::string::npos && keys.find("Escape") == std::string::npos)
+            continue;
+        ++rows;
+        SCOPED_TRACE(keys);
+        const std::string action = row.action;
+        EXPECT_NE(action.find("end the window"), std::string::npos);
+        EXPECT_NE(action.find("with Keep Open, Enter replots"), std::string::npos);
+        EXPECT_NE(action.find("Escape ends a drag"), std::string::npos);
+    }
+    EXPECT_EQ(rows, 1) << "one row for both keys";
+}
+
 TEST_F(ViewAidsTest, F1ListsEveryKeyAndMouseActionOfTheWindow)
 {
     ModalRecord record;

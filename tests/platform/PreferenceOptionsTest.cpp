@@ -25,16 +25,20 @@ TEST(PreferenceOptions, EachSwitchAndTheDotSizeGoIntoTheirFields)
     const ParsedCommandLine none = Parse({"good.dat"});
     ASSERT_EQ(none.outcome, Outcome::Run);
     EXPECT_FALSE(none.options.clip || none.options.keepOpen || none.options.preciseReadout ||
-                 none.options.light || none.options.noPreferences);
+                 none.options.light || none.options.logValues || none.options.remember ||
+                 none.options.noPreferences);
     EXPECT_EQ(none.options.dotSize, 0) << "not given";
 
-    const ParsedCommandLine all = Parse({"--clip", "--keep-open", "--precise-readout", "--light",
-                                         "--dot-size", "3", "--no-preferences", "good.dat"});
+    const ParsedCommandLine all =
+        Parse({"--clip", "--keep-open", "--precise-readout", "--light", "--log-values",
+               "--remember", "--dot-size", "3", "--no-preferences", "good.dat"});
     ASSERT_EQ(all.outcome, Outcome::Run) << all.error;
     EXPECT_TRUE(all.options.clip);
     EXPECT_TRUE(all.options.keepOpen);
     EXPECT_TRUE(all.options.preciseReadout);
     EXPECT_TRUE(all.options.light);
+    EXPECT_TRUE(all.options.logValues);
+    EXPECT_TRUE(all.options.remember);
     EXPECT_TRUE(all.options.noPreferences);
     EXPECT_EQ(all.options.dotSize, 3);
     EXPECT_EQ(all.options.dataFile, "good.dat");
@@ -66,7 +70,7 @@ TEST(PreferenceOptions, TheUsageListsThem)
 {
     const std::string usage = CommandLineUsage();
     for (const char* option : {"--clip", "--keep-open", "--precise-readout", "--light",
-                               "--dot-size N", "--no-preferences"}) {
+                               "--log-values", "--remember", "--dot-size N", "--no-preferences"}) {
         SCOPED_TRACE(option);
         EXPECT_NE(usage.find(option), std::string::npos);
     }
