@@ -8,6 +8,7 @@
 #include "app/MainDialog.h"
 #include "app/Resources.h"
 #include "data/DataStream.h"
+#include "data/TimeScan.h"
 #include "platform/Picture.h"
 
 namespace {
@@ -28,8 +29,24 @@ END_MESSAGE_MAP()
 
 CGraphApp::CGraphApp() : CWinApp(UseProgramResources()) {}
 
+namespace {
+
+// The status of a wrong option, as the command line's own refusals end with.
+constexpr int kWrongOptionStatus = 2;
+
+}  // namespace
+
 int CGraphApp::CheckCommandLine()
 {
+    // A time format the readers cannot follow is refused as a wrong option is.
+    if (m_commandLine.timeFormat) {
+        const std::string problem = timescan::FormatProblem(*m_commandLine.timeFormat);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "%sbad --time-format '%s': %s\n", kMessagePrefix,
+                         m_commandLine.timeFormat->c_str(), problem.c_str());
+            return kWrongOptionStatus;
+        }
+    }
     if (m_commandLine.exportPath && !PictureFormatOf(*m_commandLine.exportPath)) {
         std::fprintf(stderr, "%scannot write %s: %s\n", kMessagePrefix,
                      m_commandLine.exportPath->c_str(), kUnknownPictureFormat);

@@ -95,6 +95,12 @@ void CMainDialog::UseReadOptions(const CommandLineOptions& options)
     read.comment = options.comment;
     read.gaps = options.gaps;
     read.allBlocks = options.allBlocks;
+    if (options.epoch) {
+        read.xTime = TimeReading::Seconds;
+    } else if (options.timeFormat) {
+        read.xTime = TimeReading::Format;
+        read.xTimeFormat = *options.timeFormat;
+    }
     m_graph.UseReadOptions(options.maxPoints, read);
 }
 

@@ -16,15 +16,18 @@
 
 namespace {
 
-bool IsBoxNumber(const std::string& text)
+// What a range box takes: a number, or on the x boxes of a time axis a date and time.
+bool IsBoxNumber(const std::string& text, bool time = false)
 {
     float value = 0.0f;
-    return BoxTextToFloat(text, value);
+    double seconds = 0.0;
+    return BoxTextToFloat(text, value) || (time && TimeFromText(text, seconds));
 }
 
-bool IsTakenByTheBoxes(const std::optional<CommandLineOptions::TypedRange>& range)
+bool IsTakenByTheBoxes(const std::optional<CommandLineOptions::TypedRange>& range,
+                       bool time = false)
 {
-    return !range || (IsBoxNumber(range->min) && IsBoxNumber(range->max));
+    return !range || (IsBoxNumber(range->min, time) && IsBoxNumber(range->max, time));
 }
 
 void Click(CGraphDialog& graph, int id)
@@ -51,7 +54,7 @@ void Type(CGraphDialog& graph, int id, const std::string& text)
 
 bool ApplyStartState(CGraphDialog& graph, const CommandLineOptions& options)
 {
-    if (!graph.IsWindow() || !IsTakenByTheBoxes(options.xRange) ||
+    if (!graph.IsWindow() || !IsTakenByTheBoxes(options.xRange, graph.TimeOnX()) ||
         !IsTakenByTheBoxes(options.yRange))
         return false;
     ApplyPreferences(graph, RunPreferences(ReadPreferences(UserSettings()), options));

@@ -40,6 +40,11 @@ struct CommandLineOptions {
     bool gaps = false;
     // Every block of data lines in the file, each its own sweep, instead of the first alone.
     bool allBlocks = false;
+    // The x field read as a date and time written in this strftime-style format (checked by
+    // the program, which knows the formats), or its numbers as seconds since 1970; neither
+    // for the usual reading, where an ISO date on the first data line makes x a time.
+    std::optional<std::string> timeFormat;
+    bool epoch = false;
     // Follow the data file as it grows, from the start (the graph window's Follow File).
     bool follow = false;
 

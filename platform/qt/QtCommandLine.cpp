@@ -45,6 +45,8 @@ const OptionRow kOptions[] = {
     {{"skip"}, "N", "Pass over the first N lines of a file before its header and data."},
     {{"comment"}, "CHAR", "Pass over lines that begin with CHAR (after blanks), anywhere."},
     {{"gaps"}, nullptr, "Leave a gap at a missing value instead of repeating the one before."},
+    {{"time-format"}, "FMT", "Read x as dates and times written so (%d/%m/%Y %H:%M, %Y%m%d)."},
+    {{"epoch"}, nullptr, "Read x as seconds since 1970, on a time axis."},
     {{"all-blocks"}, nullptr, "Read every block of data lines, each its own sweep."},
     {{"follow"}, nullptr, "Follow the data file as it grows (the menu's Follow File)."},
     // Export.
@@ -123,7 +125,21 @@ std::string Spelling(const OptionRow& row)
 // shows what was typed, whether or not it is UTF-8 (see ByteEscape.h).
 std::string Bytes(const QString& argument) { return EncodeEscapedBytes(argument); }
 
-// A range option's value, MIN:MAX, each a number the range boxes take; false, with the reason.
+// A number the range boxes take, or what an x box of a time axis takes: an ISO date, with a
+// time after a T or a blank, fractions and an offset (the window reads it through).
+bool IsRangeEnd(const std::string& text)
+{
+    float number = 0.0f;
+    if (BoxTextToFloat(text, number))
+        return true;
+    static const QRegularExpression kTime(
+        QStringLiteral("^\\s*[+-]?\\d{4,}-\\d{2}-\\d{2}([Tt ]\\d{2}:\\d{2}(:\\d{2}([.,]\\d+)?)?"
+                       "(Z|[+-]\\d{2}(:?\\d{2})?)?)?\\s*$"));
+    return kTime.match(QString::fromStdString(text)).hasMatch();
+}
+
+// A range option's value, MIN:MAX, each a number the range boxes take or a date and time;
+// false, with the reason.
 bool StoreRange(const QCommandLineParser& parser, const char* name,
                 std::optional<CommandLineOptions::TypedRange>& range, std::string& error)
 {
@@ -132,17 +148,30 @@ bool StoreRange(const QCommandLineParser& parser, const char* name,
         return true;
     const std::string value = Bytes(parser.value(option));
     const std::string given = std::string("--") + name + " '" + value + "'";
-    // No number the boxes take holds a colon, so the one colon parts the two.
+    // No number the boxes take holds a colon, so one colon parts the two; a date and time has
+    // colons of its own, and then the colon that leaves a box's text on each side parts them.
     const std::size_t colon = value.find(':');
-    if (colon == std::string::npos || value.find(':', colon + 1) != std::string::npos) {
+    if (colon == std::string::npos) {
         error = given + ": expected MIN:MAX";
         return false;
     }
     CommandLineOptions::TypedRange typed{value.substr(0, colon), value.substr(colon + 1)};
-    for (const std::string* end : {&typed.min, &typed.max}) {
-        float number = 0.0f;
-        if (!BoxTextToFloat(*end, number)) {
-            error = given + ": '" + *end + "' is not a finite number";
+    if (value.find(':', colon + 1) == std::string::npos) {
+        for (const std::string* end : {&typed.min, &typed.max}) {
+            if (!IsRangeEnd(*end)) {
+                error = given + ": '" + *end + "' is not a finite number";
+                return false;
+            }
+        }
+    } else {
+        bool parted = false;
+        for (std::size_t at = colon; at != std::string::npos && !parted;
+             at = value.find(':', at + 1)) {
+            typed = {value.substr(0, at), value.substr(at + 1)};
+            parted = IsRangeEnd(typed.min) && IsRangeEnd(typed.max);
+        }
+        if (!parted) {
+            error = given + ": expected MIN:MAX";
             return false;
         }
     }
@@ -212,6 +241,13 @@ bool StoreReadOptions(const QCommandLineParser& parser, CommandLineOptions& opti
             return false;
         }
         options.comment = static_cast<char>(value[0].unicode());
+    }
+    if (parser.isSet(QStringLiteral("time-format")))
+        options.timeFormat = Bytes(parser.value(QStringLiteral("time-format")));
+    options.epoch = parser.isSet(QStringLiteral("epoch"));
+    if (options.timeFormat && options.epoch) {
+        error = "--time-format and --epoch are two readings of x: give one";
+        return false;
     }
     options.gaps = parser.isSet(QStringLiteral("gaps"));
     options.allBlocks = parser.isSet(QStringLiteral("all-blocks"));

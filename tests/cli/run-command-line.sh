@@ -99,6 +99,8 @@ check "two files" 2 "" "trazel: unexpected argument 'words.dat': one FILE at mos
 # option is.
 run_headless --xrange 12 good.dat
 check "range without a colon" 2 "" "trazel: --xrange '12': expected MIN:MAX" usage
+run_headless --time-format '%Q' good.dat
+check "time format the readers do not know" 2 "" "trazel: bad --time-format '%Q': the time format's %Q is none this reader knows"
 run_headless --dot-size 4 good.dat
 check "dot size beyond 3" 2 "" "trazel: bad --dot-size '4': 1, 2 or 3 pixels" usage
 run_headless --dot-size two good.dat

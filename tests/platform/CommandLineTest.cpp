@@ -241,6 +241,19 @@ TEST(CommandLineTest, TakesTheLinesToSkipAndTheCommentCharacter)
     }
 }
 
+TEST(CommandLineTest, TakesATimeReadingOfX)
+{
+    const ParsedCommandLine none = Parse({"f.dat"});
+    EXPECT_FALSE(none.options.timeFormat.has_value());
+    EXPECT_FALSE(none.options.epoch);
+    const ParsedCommandLine format = Parse({"--time-format", "%d-%b-%y", "f.dat"});
+    ASSERT_TRUE(format.options.timeFormat.has_value());
+    EXPECT_EQ(*format.options.timeFormat, "%d-%b-%y");
+    EXPECT_TRUE(Parse({"--epoch", "f.dat"}).options.epoch);
+    const ParsedCommandLine both = Parse({"--time-format", "%Y", "--epoch", "f.dat"});
+    EXPECT_EQ(both.error, "--time-format and --epoch are two readings of x: give one");
+}
+
 TEST(CommandLineTest, TakesTheStartStateAndRefusesARangeTheBoxesWouldNot)
 {
     using Range = CommandLineOptions::TypedRange;
@@ -295,6 +308,25 @@ TEST(CommandLineTest, TakesTheStartStateAndRefusesARangeTheBoxesWouldNot)
          false,
          std::nullopt,
          Range{"3", "4"}},
+        {"dates, parted by the one colon between them",
+         {"--xrange", "2003-01-01:2003-06-30"},
+         "",
+         false,
+         false,
+         false,
+         false,
+         Range{"2003-01-01", "2003-06-30"}},
+        {"dates and times, parted by the colon that leaves a time on each side",
+         {"--xrange", "2003-01-01T12:30:2003-06-30 18:00:05.5+01:00"},
+         "",
+         false,
+         false,
+         false,
+         false,
+         Range{"2003-01-01T12:30", "2003-06-30 18:00:05.5+01:00"}},
+        {"a time and no second end",
+         {"--xrange", "2003-01-01T12:30"},
+         "--xrange '2003-01-01T12:30': '2003-01-01T12' is not a finite number"},
         {"no colon", {"--xrange", "12"}, "--xrange '12': expected MIN:MAX"},
         {"two colons", {"--yrange", "1:2:3"}, "--yrange '1:2:3': expected MIN:MAX"},
         {"an empty end", {"--xrange", "1:"}, "--xrange '1:': '' is not a finite number"},
