@@ -256,3 +256,26 @@ TEST_F(StartStateTest, NothingAskedOrARefusedRangeChangesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// A file of dates and times: --xrange takes dates and times, as the x boxes of its time axis
+// do, and starts on exactly them.
+TEST_F(StartStateTest, ATimeAxisStartsOnTheDatesAndTimesGiven)
+{
+    std::ofstream("times.csv") << "when,value\n2003-02-01T09:00,1\n2003-02-01T15:00,3\n"
+                                  "2003-02-01T21:00,2\n";
+    CommandLineOptions options;
+    options.dataFile = "times.csv";
+    options.xRange = Range{"2003-02-01 12:00", "2003-02-01T18:00:00"};
+    const Seen started = StartAndLook(options, [](CGraphDialog& graph) {
+        EXPECT_TRUE(graph.TimeOnX());
+        EXPECT_TRUE(graph.HasOption('&'));
+    });
+    ASSERT_EQ(started.boxes.size(), 4u);
+    EXPECT_EQ(started.boxes[0], "2003-02-01 12:00");
+    EXPECT_EQ(started.boxes[1], "2003-02-01 18:00");
+    EXPECT_TRUE(started.painted);
+}
+
+}  // namespace
