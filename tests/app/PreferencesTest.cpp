@@ -20,6 +20,7 @@
 #include "graph/GraphDialog.h"
 #include "platform/Settings.h"
 #include "platform/qt/QtSettings.h"
+#include "tests/app/SettingsFolder.h"
 #include "tests/support/TestInput.h"
 
 extern CGraphApp theApp;
@@ -34,24 +35,10 @@ using testinput::ModalWindow;
 // that no start-up file is found.
 class PreferencesTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "trazel-prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        m_oldConfig = old ? old : "";
-        setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
-        m_previous = fs::current_path();
-        fs::current_path(m_folder);
-    }
     void TearDown() override
     {
         testinput::ClearAnswers();
         theApp.m_commandLine = CommandLineOptions{};
-        fs::current_path(m_previous);
-        setenv("XDG_CONFIG_HOME", m_oldConfig.c_str(), 1);
-        fs::remove_all(m_folder);
     }
     fs::path ConfigFile() const { return m_folder / "trazel" / "trazel.conf"; }
     void WriteConfig(const std::string& text)
@@ -93,9 +80,8 @@ protected:
         return seen;
     }
 
-    fs::path m_folder;
-    fs::path m_previous;
-    std::string m_oldConfig;
+    SettingsFolder m_settings{"trazel-prefs"};
+    const fs::path m_folder = m_settings.Path();
 };
 
 TEST_F(PreferencesTest, KeptPreferencesReadBackAndNonsenseReadsAsTheDefaults)

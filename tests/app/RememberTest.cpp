@@ -18,6 +18,7 @@
 #include "graph/GraphDialog.h"
 #include "platform/Settings.h"
 #include "platform/qt/QtSettings.h"
+#include "tests/app/SettingsFolder.h"
 #include "tests/support/TestInput.h"
 
 namespace {
@@ -50,23 +51,9 @@ class RememberTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "trazel-remember-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        m_oldConfig = old ? old : "";
-        setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
-        m_previous = fs::current_path();
-        fs::current_path(m_folder);
         std::ofstream("data.dat") << "x y\n1 10\n2 20\n3 15\n4 40\n5 30\n6 25\n";
     }
-    void TearDown() override
-    {
-        testinput::ClearAnswers();
-        fs::current_path(m_previous);
-        setenv("XDG_CONFIG_HOME", m_oldConfig.c_str(), 1);
-        fs::remove_all(m_folder);
-    }
+    void TearDown() override { testinput::ClearAnswers(); }
     // A start of the main dialog with `options`: `inGraph` acts on the graph window as it
     // comes up, then the close box ends it. Gives what the window showed as it came up.
     Shown Run(const CommandLineOptions& options,
@@ -114,9 +101,8 @@ protected:
         return last;
     }
 
-    fs::path m_folder;
-    fs::path m_previous;
-    std::string m_oldConfig;
+    SettingsFolder m_settings{"trazel-remember"};
+    const fs::path m_folder = m_settings.Path();
 };
 
 TEST_F(RememberTest, AStartWithoutAFileOpensTheRemembered)
