@@ -6,7 +6,8 @@
 // stand would not be; the tooltip, the log axes and the offsets read the values from here.
 //
 // The values belong to the floats they were read with: `x` and `y` are the window's float
-// arrays they stand beside, and whoever replaces those arrays replaces these too or clears them.
+// arrays they stand beside, and whoever replaces those arrays replaces these too or clears them
+// (graph/SeriesStore.h, which owns both).
 
 #include <cstddef>
 #include <vector>

@@ -1,9 +1,7 @@
 // Following the data file: the watch the desktop keeps on it, the reads of what it gains, and
 // the sliding window of the newest points.
 
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "data/DataStream.h"
 #include "graph/GraphDialog.h"
@@ -117,125 +115,9 @@ bool CGraphDialog::ReadFollowedStream()
 void CGraphDialog::TakeFollowedPoints(CFollowReader::Points& points, bool replace,
                                       const std::vector<std::size_t>& blockStarts)
 {
-    const int added = static_cast<int>(points.x.size());
-    const int before = m_count;
-    // The exact values go on beside the floats when the points shown have theirs (or none are
-    // kept); the offsets chosen for the first of them stay while the file is followed, so the
-    // ranges shown keep their meaning.
-    const bool hadExact = m_exact.For(m_xValues, m_yValues, m_count);
-    const bool withExact = points.xExact.size() == points.x.size() &&
-                           points.yExact.size() == points.y.size() &&
-                           (hadExact || replace || before == 0);
-    if (withExact) {
-        if (!hadExact) {
-            m_exact.xOffset = FindAxisOffset(points.xExact.data(), points.xExact.size());
-            m_exact.yOffset = FindAxisOffset(points.yExact.data(), points.yExact.size());
-        }
-        ExactValues::WriteFloats(points.xExact, m_logX ? AxisOffset{} : m_exact.xOffset,
-                                 m_logX != 0, points.x.data(), 0, added);
-        ExactValues::WriteFloats(points.yExact, m_logY ? AxisOffset{} : m_exact.yOffset,
-                                 m_logY != 0, points.y.data(), 0, added);
-    } else {
-        // The new values as the arrays hold them: logarithms on a log axis.
-        if (m_logX)
-            ToLogarithms(points.x.data(), added);
-        if (m_logY)
-            ToLogarithms(points.y.data(), added);
-    }
-
-    int kept = replace ? 0 : m_count;
-    int gone = 0;  // points shown before that no longer are, from the oldest
-    const bool lentHold = m_lentX != nullptr && m_maxPoints > 0 && m_maxPoints <= kMaxDataPoints;
-    float* x = m_xValues;
-    float* y = m_yValues;
-    if (lentHold) {
-        if (x != m_lentX) {
-            // The points shown are in the window's own arrays; they move back.
-            const int moved = std::min(kept, m_maxPoints);
-            std::memcpy(m_lentX, x + (kept - moved), sizeof(float) * moved);
-            std::memcpy(m_lentY, y + (kept - moved), sizeof(float) * moved);
-            gone += kept - moved;
-            kept = moved;
-            x = m_lentX;
-            y = m_lentY;
-        }
-    } else {
-        // Arrays of the window's own: as long as the limit, or as the points without one.
-        if (x != m_ownedX.data()) {
-            m_ownedX.assign(x, x + kept);
-            m_ownedY.assign(y, y + kept);
-        }
-        const std::size_t room =
-            m_maxPoints > 0 ? static_cast<std::size_t>(m_maxPoints) : kept + points.x.size();
-        m_ownedX.resize(std::max(room, m_ownedX.size()));
-        m_ownedY.resize(m_ownedX.size());
-        x = m_ownedX.data();
-        y = m_ownedY.data();
-    }
-    // The sliding window: the oldest go when the limit is passed.
-    if (m_maxPoints > 0 && kept + added > m_maxPoints) {
-        const int drop = std::min(kept, kept + added - m_maxPoints);
-        std::memmove(x, x + drop, sizeof(float) * (kept - drop));
-        std::memmove(y, y + drop, sizeof(float) * (kept - drop));
-        kept -= drop;
-        gone += drop;
-    }
-    FollowSweepBreaks(replace, gone, kept, blockStarts);
-    std::memcpy(x + kept, points.x.data(), sizeof(float) * added);
-    std::memcpy(y + kept, points.y.data(), sizeof(float) * added);
-    m_xValues = x;
-    m_yValues = y;
-    m_count = kept + added;
-    FollowExactValues(points, withExact && hadExact && !replace ? kept : 0, before, withExact);
-    NoteDataChanged();
-}
-
-void CGraphDialog::FollowExactValues(CFollowReader::Points& points, int kept, int before,
-                                     bool withExact)
-{
-    if (!withExact) {
-        m_exact.Clear();
-        m_xOffset = {};
-        m_yOffset = {};
-        return;
-    }
-    // The newest `kept` of the values shown before, then the new ones: as the floats lie.
-    const auto follow = [&](std::vector<double>& values, const std::vector<double>& added) {
-        if (kept == 0)
-            values.clear();
-        else
-            values.erase(values.begin(), values.begin() + (before - kept));
-        values.insert(values.end(), added.begin(), added.end());
-    };
-    follow(m_exact.x, points.xExact);
-    follow(m_exact.y, points.yExact);
-    m_exact.forX = m_xValues;
-    m_exact.forY = m_yValues;
-    m_exact.count = m_count;
-    m_xOffset = m_logX ? AxisOffset{} : m_exact.xOffset;
-    m_yOffset = m_logY ? AxisOffset{} : m_exact.yOffset;
-}
-
-// The blocks' starts move with the points: the old ones by the points that went, the new ones
-// to where their points now are.
-void CGraphDialog::FollowSweepBreaks(bool replace, int gone, int kept,
-                                     const std::vector<std::size_t>& blockStarts)
-{
-    std::vector<std::size_t> breaks;
-    if (m_readOptions.allBlocks) {
-        if (!replace) {
-            for (const std::size_t at : m_sweepBreaks) {
-                if (at > static_cast<std::size_t>(gone))
-                    breaks.push_back(at - static_cast<std::size_t>(gone));
-            }
-        }
-        for (const std::size_t at : blockStarts) {
-            const std::size_t shown = at + static_cast<std::size_t>(kept);
-            if (shown > 0 && (breaks.empty() || shown > breaks.back()))
-                breaks.push_back(shown);
-        }
-    }
-    m_sweepBreaks = std::move(breaks);
+    const FollowRules rules{m_maxPoints, m_readOptions.allBlocks, Logs()};
+    WriteSeries(
+        [&](SeriesStore& store) { store.TakeFollowRead(points, replace, blockStarts, rules); });
 }
 
 void CGraphDialog::NoteFollowWindow()

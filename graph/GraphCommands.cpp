@@ -19,36 +19,6 @@
 #include "platform/FileDialog.h"
 #include "platform/WindowHost.h"
 
-void ToLogarithms(float* values, int count)
-{
-    for (int i = 0; i < count; ++i) {
-        const float v = values[i];
-        // A NaN fails the test and counts as not positive.
-        values[i] =
-            v > 0.0f ? static_cast<float>(std::log10(static_cast<double>(v))) : kLogOfNonPositive;
-    }
-}
-
-namespace {
-
-void FromLogarithms(float* values, int count)
-{
-    for (int i = 0; i < count; ++i)
-        values[i] = static_cast<float>(std::pow(10.0, static_cast<double>(values[i])));
-}
-
-// Switches one axis's values to or from logarithms, so that the flag says what they hold.
-void ToggleLogarithms(int& flag, float* values, int count)
-{
-    flag = !flag;
-    if (flag)
-        ToLogarithms(values, count);
-    else
-        FromLogarithms(values, count);
-}
-
-}  // namespace
-
 void CGraphDialog::ZoomAboutCentre(double factor)
 {
     ViewChange change(*this);
@@ -148,16 +118,12 @@ DataFileRead CGraphDialog::TakeBackgroundRead(BackgroundRead& background, std::s
     read.inFile = points.inFile;
     read.widestLine = points.widestLine;
     read.report = points.report;
-    // The new arrays are whole before the old ones go, so a failed read leaves the old data.
-    m_ownedX = std::move(points.x);
-    m_ownedY = std::move(points.y);
-    m_xValues = m_ownedX.data();
-    m_yValues = m_ownedY.data();
-    m_count = read.stored;
-    m_exact.Take(std::move(points.xExact), std::move(points.yExact), m_xValues, m_yValues);
-    TakeBlockStarts(read.report);
+    WriteSeries([&](SeriesStore& store) {
+        store.TakeOwnRead(std::move(points.x), std::move(points.y), std::move(points.xExact),
+                          std::move(points.yExact), read.report.blockStarts,
+                          m_readOptions.allBlocks);
+    });
     TakeTimeAxis(read.report);
-    NoteDataChanged();
     return read;
 }
 
@@ -171,17 +137,6 @@ void CGraphDialog::TakeTimeAxis(const DataReadReport& report)
         m_logX = 0;
         CheckDlgButton(IDC_LOGX, 0);
         DrawFromExact();
-    }
-}
-
-void CGraphDialog::TakeBlockStarts(const DataReadReport& report)
-{
-    m_sweepBreaks.clear();
-    if (!m_readOptions.allBlocks)
-        return;
-    for (const std::size_t at : report.blockStarts) {
-        if (at > 0)
-            m_sweepBreaks.push_back(at);
     }
 }
 
@@ -218,31 +173,23 @@ void CGraphDialog::LoadDataFile()
         ShowReadValues();
         return;
     }
-    // Data reads into the caller's arrays, as it always has, also when following has kept the
-    // points shown in the window's own: those are shown until the read has stored points.
-    const bool intoLent = m_lentX != nullptr && m_xValues != m_lentX;
-    float* const xValues = intoLent ? m_lentX : m_xValues;
-    float* const yValues = intoLent ? m_lentY : m_yValues;
+    // Data reads into the caller's arrays, as it always has (SeriesStore::ReadRoom).
+    m_store.Shown(m_xValues, m_yValues, m_count);
+    const auto [xValues, yValues] = m_store.ReadRoom();
     std::vector<double> xExact(kMaxDataPoints);
     std::vector<double> yExact(kMaxDataPoints);
     const DataFileRead read =
         ReadAndCountDataFile(m_filePath, 0, xValues, yValues, xExact.data(), yExact.data(),
                              kMaxDataPoints, ExactReadOptions());
-    const int count = read.stored;
-    // Even a read that stores nothing may have written into the arrays.
-    NoteDataChanged();
-    if (count == 0) {
-        // The reader has left the arrays alone.
+    // Even a read that stores nothing may have written into the arrays: the store counts it.
+    WriteSeries([&](SeriesStore& store) {
+        store.TakeRead(xValues, yValues, read.stored, std::move(xExact), std::move(yExact),
+                       read.report.blockStarts, m_readOptions.allBlocks);
+    });
+    if (read.stored == 0) {
         MessageBox(NoDataMessage(m_filePath).c_str(), kWarningCaption, MB_ICONWARNING | MB_OK);
         return;
     }
-    m_xValues = xValues;
-    m_yValues = yValues;
-    m_count = count;
-    xExact.resize(static_cast<std::size_t>(count));
-    yExact.resize(static_cast<std::size_t>(count));
-    m_exact.Take(std::move(xExact), std::move(yExact), xValues, yValues);
-    TakeBlockStarts(read.report);
     TakeTimeAxis(read.report);
     NoteRead(read);
     ShowReadValues();
@@ -250,56 +197,19 @@ void CGraphDialog::LoadDataFile()
 
 void CGraphDialog::ShowReadValues()
 {
-    // The log check boxes stay as they are, so the new values are brought to what they say.
-    if (m_exact.For(m_xValues, m_yValues, m_count)) {
-        DrawFromExact();
-    } else {
-        m_xOffset = {};
-        m_yOffset = {};
-        if (m_logX)
-            ToLogarithms(m_xValues, m_count);
-        if (m_logY)
-            ToLogarithms(m_yValues, m_count);
-    }
-    NoteDataChanged();
+    WriteSeries([this](SeriesStore& store) { store.ShowReadValues(Logs()); });
 }
 
 void CGraphDialog::DrawFromExact()
 {
-    if (!m_exact.For(m_xValues, m_yValues, m_count)) {
-        m_exact.Clear();
-        m_xOffset = {};
-        m_yOffset = {};
-        return;
-    }
-    // A log axis draws the values' logarithms, which floats hold well; a linear one through
-    // the offset found for the values. The floats as read are the values through no offset.
-    const AxisOffset x = m_logX ? AxisOffset{} : m_exact.xOffset;
-    const AxisOffset y = m_logY ? AxisOffset{} : m_exact.yOffset;
-    // Written from the values, never from the floats, so that doing it again changes nothing.
-    if (m_logX || !x.Identity())
-        ExactValues::WriteFloats(m_exact.x, x, m_logX != 0, m_xValues, 0, m_count);
-    if (m_logY || !y.Identity())
-        ExactValues::WriteFloats(m_exact.y, y, m_logY != 0, m_yValues, 0, m_count);
-    m_xOffset = x;
-    m_yOffset = y;
+    WriteSeries([this](SeriesStore& store) { store.DrawFromExact(Logs()); });
 }
 
 void CGraphDialog::SwitchLogarithms(bool xAxis)
 {
     int& flag = xAxis ? m_logX : m_logY;
-    if (!m_exact.For(m_xValues, m_yValues, m_count)) {
-        ToggleLogarithms(flag, xAxis ? m_xValues : m_yValues, m_count);
-        return;
-    }
-    // From the values both ways: the floats' logarithms and ten to their power would not
-    // give back the floats as read.
     flag = !flag;
-    const bool log = flag != 0;
-    const AxisOffset offset = log ? AxisOffset{} : xAxis ? m_exact.xOffset : m_exact.yOffset;
-    ExactValues::WriteFloats(xAxis ? m_exact.x : m_exact.y, offset, log,
-                             xAxis ? m_xValues : m_yValues, 0, m_count);
-    (xAxis ? m_xOffset : m_yOffset) = offset;
+    WriteSeries([&](SeriesStore& store) { store.SwitchLogarithms(xAxis, Logs()); });
 }
 
 std::string CGraphDialog::ColumnsNote(int widestLine) const
@@ -356,7 +266,6 @@ void CGraphDialog::OnLogY()
         SwitchLogarithmsKeepingView(false);
     else
         SwitchLogarithms(false);
-    NoteDataChanged();
     OnReplot();
 }
 
@@ -409,7 +318,6 @@ void CGraphDialog::OnLogX()
         SwitchLogarithmsKeepingView(true);
     else
         SwitchLogarithms(true);
-    NoteDataChanged();
     OnReplot();
 }
 
@@ -439,14 +347,10 @@ void CGraphDialog::OnLockToCurve()
 // their check boxes, then its ranges exactly as they were shown.
 void CGraphDialog::ShowView(const GraphView& view)
 {
-    if (view.logX != (m_logX != 0) && m_xValues != nullptr) {
+    if (view.logX != (m_logX != 0) && m_xValues != nullptr)
         SwitchLogarithms(true);
-        NoteDataChanged();
-    }
-    if (view.logY != (m_logY != 0) && m_yValues != nullptr) {
+    if (view.logY != (m_logY != 0) && m_yValues != nullptr)
         SwitchLogarithms(false);
-        NoteDataChanged();
-    }
     m_includeOrigin = view.includeOrigin ? 1 : 0;
     CheckDlgButton(IDC_LOGX, m_logX);
     CheckDlgButton(IDC_LOGY, m_logY);

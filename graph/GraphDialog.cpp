@@ -191,23 +191,14 @@ int CGraphDialog::SetData(float* xValues, float* yValues, int count, const char*
     const std::size_t length = std::strlen(options);
     if (length > static_cast<std::size_t>(kMaxOptionsLength))
         return -1;
-    m_xValues = xValues;
-    m_yValues = yValues;
-    // The window's own arrays hold only what was read into them: shown, but never lent, so
-    // that following and Data do not take them for the caller's room of kMaxDataPoints.
-    const bool ownArrays = xValues != nullptr && xValues == m_ownedX.data();
-    m_lentX = ownArrays ? nullptr : xValues;
-    m_lentY = ownArrays ? nullptr : yValues;
-    m_count = count;
     // A caller's arrays hold the caller's floats, whatever was read into them before; only the
     // points of the window's own start read keep the values it read beside them.
-    if (!m_showsStartRead || !m_exact.For(xValues, yValues, count)) {
-        m_exact.Clear();
-        m_xTime = false;
-    }
+    WriteSeries([&](SeriesStore& store) {
+        store.Lend(xValues, yValues);
+        if (!store.ShowArrays(xValues, yValues, count, m_showsStartRead, Logs()))
+            m_xTime = false;
+    });
     m_showsStartRead = false;
-    DrawFromExact();
-    NoteDataChanged();
     std::memcpy(m_options, options, length + 1);
     PrepareNewWindow();
     return DoModal();
@@ -233,11 +224,11 @@ DataFileRead CGraphDialog::ReadStartFile(const char* path, float* xValues, float
         ReadAndCountDataFile(m_filePath, 0, xValues, yValues, xExact.data(), yExact.data(),
                              kMaxDataPoints, ExactReadOptions());
     if (read.stored > 0) {
-        TakeBlockStarts(read.report);
+        WriteSeries([&](SeriesStore& store) {
+            store.TakeRead(xValues, yValues, read.stored, std::move(xExact), std::move(yExact),
+                           read.report.blockStarts, m_readOptions.allBlocks);
+        });
         TakeTimeAxis(read.report);
-        xExact.resize(static_cast<std::size_t>(read.stored));
-        yExact.resize(static_cast<std::size_t>(read.stored));
-        m_exact.Take(std::move(xExact), std::move(yExact), xValues, yValues);
     }
     return read;
 }
@@ -270,14 +261,26 @@ int CGraphDialog::RunOnStartPoints(float* xValues, float* yValues, int count, co
 void CGraphDialog::ShowStartPoints(float* xValues, float* yValues, int count, const char* options)
 {
     const bool own = count > 0 && (ReadsIntoOwnArrays() || m_startedOwn);
-    m_xValues = own ? m_ownedX.data() : xValues;
-    m_yValues = own ? m_ownedY.data() : yValues;
-    m_count = count;
-    if (!m_exact.For(m_xValues, m_yValues, count))
-        m_exact.Clear();
-    DrawFromExact();
-    NoteDataChanged();
+    WriteSeries([&](SeriesStore& store) {
+        store.ShowArrays(own ? m_ownedX.data() : xValues, own ? m_ownedY.data() : yValues, count,
+                         true, Logs());
+    });
     std::snprintf(m_options, sizeof m_options, "%s", options);
+}
+
+void CGraphDialog::ShowFirstSeries()
+{
+    const Series& first = m_store.First();
+    m_xValues = first.x;
+    m_yValues = first.y;
+    m_count = first.count;
+    m_sweepBreaks = first.blockStarts;
+    m_xOffset = first.xDrawn;
+    m_yOffset = first.yDrawn;
+    if (m_store.Changes() != m_storeChangesShown) {
+        m_storeChangesShown = m_store.Changes();
+        NoteDataChanged();
+    }
 }
 
 // The plot area follows the client area: 80 pixels on the left, 15 on the right, m_top

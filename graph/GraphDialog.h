@@ -9,6 +9,7 @@
 // everything that ends in it, and the drag zoom, add the "&"; Full takes it out.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "graph/GraphConstants.h"
 #include "graph/GraphIds.h"
 #include "graph/NearestPoint.h"
+#include "graph/SeriesStore.h"
 #include "graph/ViewHistory.h"
 #include "platform/Dialog.h"
 #include "platform/FileWatch.h"
@@ -65,10 +67,6 @@ inline constexpr UINT IDM_PREFERENCES = 0x0050;
 // usual three and at most 17, trailing zeros kept; "x = %#8.*g, y = %#8.*g".
 std::string PreciseReadoutText(double x, double xBefore, double xAfter, double y, double yBefore,
                                double yAfter);
-
-// What a log axis stores for each value (log10, or kLogOfNonPositive), in place: what the log
-// check boxes make of the arrays, and of points that come while one is checked.
-void ToLogarithms(float* values, int count);
 
 // The locked point's tooltip: its index, and x and y as the arrays hold them, each in the
 // shortest text that reads back to the same float; a log axis's value (a log10) is followed
@@ -224,17 +222,9 @@ public:
     // Draws the plot anew after a follow read that changed the points.
     void ShowFollowedPoints();
     // The points of a follow read into the arrays: after the ones shown, or in place of them,
-    // the oldest dropped beyond m_maxPoints.
+    // the oldest dropped beyond m_maxPoints (SeriesStore::TakeFollowRead).
     void TakeFollowedPoints(CFollowReader::Points& points, bool replace,
                             const std::vector<std::size_t>& blockStarts = {});
-    // The exact values beside the floats after a follow read: the newest `kept` of the
-    // `before` shown, then the read's; none when the read brought none.
-    void FollowExactValues(CFollowReader::Points& points, int kept, int before, bool withExact);
-    void FollowSweepBreaks(bool replace, int gone, int kept,
-                           const std::vector<std::size_t>& blockStarts);
-    // After a whole read: the curve lifts its pen where each block of the file begins, when
-    // every block is read.
-    void TakeBlockStarts(const DataReadReport& report);
     // The readout's note while following: how many of the file's points are shown.
     void NoteFollowWindow();
 
@@ -382,9 +372,30 @@ public:
     // The readout with its x written as the date and time at pixel column px, as fine as a
     // pixel of the view tells; the y part as `readout` has it.
     std::string TimeReadoutText(const std::string& readout, int px) const;
+    // The points shown, their exact values and their blocks: every read, follow and log switch
+    // writes them here, and the plot's m_xValues, m_yValues and m_count are the first series'
+    // view of them. A caller may still set those three directly, as SetData's caller once
+    // did: each write starts from the points the plot shows.
+    SeriesStore m_store;
+    // The change count of the store that the plot's data generation has heard of.
+    std::uint64_t m_storeChangesShown = 0;
+    // Runs `write` on the store, its first series first brought to the points the plot shows,
+    // then shows the first series.
+    template <typename Write>
+    void WriteSeries(Write write)
+    {
+        m_store.Shown(m_xValues, m_yValues, m_count);
+        write(m_store);
+        ShowFirstSeries();
+    }
+    // The plot's view becomes the first series': its arrays, count, blocks and offsets; and a
+    // change the store took moves the data generation, so the pass summaries go.
+    void ShowFirstSeries();
+    // The log check boxes' states, for the store.
+    LogAxes Logs() const { return {m_logX != 0, m_logY != 0}; }
     // The values of the points shown as the file states them, when a read of the window's
     // brought them (graph/ExactValues.h); empty for points a caller lent with SetData.
-    ExactValues m_exact;
+    ExactValues& m_exact = m_store.First().exact;
     // Set by RunOnStartPoints for the SetData it makes: the points are the start read's, and
     // keep their exact values.
     bool m_showsStartRead = false;
@@ -407,8 +418,8 @@ public:
     void ShowReadValues();
     // The arrays of the window's own, for every m_maxPoints but kMaxDataPoints; m_xValues and
     // m_yValues point into them once a read has stored points there.
-    std::vector<float> m_ownedX;
-    std::vector<float> m_ownedY;
+    std::vector<float>& m_ownedX = m_store.First().ownedX;
+    std::vector<float>& m_ownedY = m_store.First().ownedY;
     // The most points a read into the window's own arrays may allocate; 0 for what memory
     // holds. Tests set it to meet a file that does not fit without filling the memory.
     std::size_t m_pointLimit = 0;
@@ -433,8 +444,8 @@ public:
     // The arrays the caller lent (SetData), each with room for kMaxDataPoints values. While
     // following, a limit that they cannot hold, or none, has the window keep the followed
     // points in its own arrays (m_ownedX, m_ownedY); at most m_maxPoints, the newest.
-    float* m_lentX = nullptr;
-    float* m_lentY = nullptr;
+    float*& m_lentX = m_store.First().lentX;
+    float*& m_lentY = m_store.First().lentY;
     // Following the data file (graph/Follow.cpp): whether it goes on, the reader that knows
     // where the last read stopped, and the desktop's watch on the file; or, for a stream named
     // on the command line with --follow, the stream's follower, which the watch is then on.

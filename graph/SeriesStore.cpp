@@ -1,0 +1,315 @@
+#include "graph/SeriesStore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "graph/GraphConstants.h"
+
+void ToLogarithms(float* values, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const float v = values[i];
+        // A NaN fails the test and counts as not positive.
+        values[i] =
+            v > 0.0f ? static_cast<float>(std::log10(static_cast<double>(v))) : kLogOfNonPositive;
+    }
+}
+
+namespace {
+
+void FromLogarithms(float* values, int count)
+{
+    for (int i = 0; i < count; ++i)
+        values[i] = static_cast<float>(std::pow(10.0, static_cast<double>(values[i])));
+}
+
+// The blocks' starts of a whole read: the first block begins at the first point, where there
+// is no pen to lift.
+std::vector<std::size_t> ReadBlockStarts(const std::vector<std::size_t>& blockStarts,
+                                         bool allBlocks)
+{
+    std::vector<std::size_t> starts;
+    if (!allBlocks)
+        return starts;
+    for (const std::size_t at : blockStarts) {
+        if (at > 0)
+            starts.push_back(at);
+    }
+    return starts;
+}
+
+}  // namespace
+
+SeriesStore::SeriesStore() : m_series(1) {}
+
+Series& SeriesStore::Add(std::string name)
+{
+    Series& series = m_series.emplace_back();
+    series.name = std::move(name);
+    Changed();
+    return series;
+}
+
+void SeriesStore::Shown(float* x, float* y, int count)
+{
+    Series& s = First();
+    s.x = x;
+    s.y = y;
+    s.count = count;
+}
+
+void SeriesStore::Lend(float* x, float* y)
+{
+    Series& s = First();
+    const bool ownArrays = x != nullptr && x == s.ownedX.data();
+    s.lentX = ownArrays ? nullptr : x;
+    s.lentY = ownArrays ? nullptr : y;
+    Changed();
+}
+
+bool SeriesStore::ShowArrays(float* x, float* y, int count, bool keepExact, LogAxes log)
+{
+    Series& s = First();
+    s.x = x;
+    s.y = y;
+    s.count = count;
+    const bool kept = keepExact && s.HasExact();
+    if (!kept)
+        s.exact.Clear();
+    DrawFromExact(log);
+    return kept;
+}
+
+std::pair<float*, float*> SeriesStore::ReadRoom() const
+{
+    const Series& s = First();
+    const bool intoLent = s.lentX != nullptr && s.x != s.lentX;
+    return intoLent ? std::pair{s.lentX, s.lentY} : std::pair{s.x, s.y};
+}
+
+void SeriesStore::TakeRead(float* x, float* y, int count, std::vector<double> xExact,
+                           std::vector<double> yExact, const std::vector<std::size_t>& blockStarts,
+                           bool allBlocks)
+{
+    Changed();
+    // The reader has left the points shown alone.
+    if (count <= 0)
+        return;
+    Series& s = First();
+    s.x = x;
+    s.y = y;
+    s.count = count;
+    xExact.resize(static_cast<std::size_t>(count));
+    yExact.resize(static_cast<std::size_t>(count));
+    s.exact.Take(std::move(xExact), std::move(yExact), x, y);
+    s.blockStarts = ReadBlockStarts(blockStarts, allBlocks);
+}
+
+void SeriesStore::TakeOwnRead(std::vector<float> x, std::vector<float> y,
+                              std::vector<double> xExact, std::vector<double> yExact,
+                              const std::vector<std::size_t>& blockStarts, bool allBlocks)
+{
+    Series& s = First();
+    // The new arrays are whole before the old ones go, so a failed read leaves the old data.
+    s.ownedX = std::move(x);
+    s.ownedY = std::move(y);
+    s.x = s.ownedX.data();
+    s.y = s.ownedY.data();
+    s.count = static_cast<int>(s.ownedY.size());
+    s.exact.Take(std::move(xExact), std::move(yExact), s.x, s.y);
+    s.blockStarts = ReadBlockStarts(blockStarts, allBlocks);
+    Changed();
+}
+
+void SeriesStore::ShowReadValues(LogAxes log)
+{
+    Series& s = First();
+    // The log check boxes stay as they are, so the new values are brought to what they say.
+    if (s.HasExact()) {
+        DrawFromExact(log);
+        return;
+    }
+    s.xDrawn = {};
+    s.yDrawn = {};
+    if (log.x)
+        ToLogarithms(s.x, s.count);
+    if (log.y)
+        ToLogarithms(s.y, s.count);
+    Changed();
+}
+
+void SeriesStore::DrawFromExact(LogAxes log)
+{
+    Series& s = First();
+    Changed();
+    if (!s.HasExact()) {
+        s.exact.Clear();
+        s.xDrawn = {};
+        s.yDrawn = {};
+        return;
+    }
+    // A log axis draws the values' logarithms, which floats hold well; a linear one through
+    // the offset found for the values. The floats as read are the values through no offset.
+    const AxisOffset x = log.x ? AxisOffset{} : s.exact.xOffset;
+    const AxisOffset y = log.y ? AxisOffset{} : s.exact.yOffset;
+    // Written from the values, never from the floats, so that doing it again changes nothing.
+    if (log.x || !x.Identity())
+        ExactValues::WriteFloats(s.exact.x, x, log.x, s.x, 0, s.count);
+    if (log.y || !y.Identity())
+        ExactValues::WriteFloats(s.exact.y, y, log.y, s.y, 0, s.count);
+    s.xDrawn = x;
+    s.yDrawn = y;
+}
+
+void SeriesStore::SwitchLogarithms(bool xAxis, LogAxes log)
+{
+    Series& s = First();
+    Changed();
+    const bool toLog = xAxis ? log.x : log.y;
+    float* const floats = xAxis ? s.x : s.y;
+    if (!s.HasExact()) {
+        if (toLog)
+            ToLogarithms(floats, s.count);
+        else
+            FromLogarithms(floats, s.count);
+        return;
+    }
+    // From the values both ways: the floats' logarithms and ten to their power would not
+    // give back the floats as read.
+    const AxisOffset offset = toLog ? AxisOffset{} : xAxis ? s.exact.xOffset : s.exact.yOffset;
+    ExactValues::WriteFloats(xAxis ? s.exact.x : s.exact.y, offset, toLog, floats, 0, s.count);
+    (xAxis ? s.xDrawn : s.yDrawn) = offset;
+}
+
+void SeriesStore::TakeFollowRead(CFollowReader::Points& points, bool replace,
+                                 const std::vector<std::size_t>& blockStarts,
+                                 const FollowRules& rules)
+{
+    Series& s = First();
+    const int added = static_cast<int>(points.x.size());
+    const int before = s.count;
+    const int maxPoints = rules.maxPoints;
+    // The exact values go on beside the floats when the points shown have theirs (or none are
+    // kept); the offsets chosen for the first of them stay while the file is followed, so the
+    // ranges shown keep their meaning.
+    const bool hadExact = s.HasExact();
+    const bool withExact = points.xExact.size() == points.x.size() &&
+                           points.yExact.size() == points.y.size() &&
+                           (hadExact || replace || before == 0);
+    if (withExact) {
+        if (!hadExact) {
+            s.exact.xOffset = FindAxisOffset(points.xExact.data(), points.xExact.size());
+            s.exact.yOffset = FindAxisOffset(points.yExact.data(), points.yExact.size());
+        }
+        ExactValues::WriteFloats(points.xExact, rules.log.x ? AxisOffset{} : s.exact.xOffset,
+                                 rules.log.x, points.x.data(), 0, added);
+        ExactValues::WriteFloats(points.yExact, rules.log.y ? AxisOffset{} : s.exact.yOffset,
+                                 rules.log.y, points.y.data(), 0, added);
+    } else {
+        // The new values as the arrays hold them: logarithms on a log axis.
+        if (rules.log.x)
+            ToLogarithms(points.x.data(), added);
+        if (rules.log.y)
+            ToLogarithms(points.y.data(), added);
+    }
+
+    int kept = replace ? 0 : s.count;
+    int gone = 0;  // points shown before that no longer are, from the oldest
+    const bool lentHold = s.lentX != nullptr && maxPoints > 0 && maxPoints <= kMaxDataPoints;
+    float* x = s.x;
+    float* y = s.y;
+    if (lentHold) {
+        if (x != s.lentX) {
+            // The points shown are in the series' own arrays; they move back.
+            const int moved = std::min(kept, maxPoints);
+            std::memcpy(s.lentX, x + (kept - moved), sizeof(float) * moved);
+            std::memcpy(s.lentY, y + (kept - moved), sizeof(float) * moved);
+            gone += kept - moved;
+            kept = moved;
+            x = s.lentX;
+            y = s.lentY;
+        }
+    } else {
+        // Arrays of the series' own: as long as the limit, or as the points without one.
+        if (x != s.ownedX.data()) {
+            s.ownedX.assign(x, x + kept);
+            s.ownedY.assign(y, y + kept);
+        }
+        const std::size_t room =
+            maxPoints > 0 ? static_cast<std::size_t>(maxPoints) : kept + points.x.size();
+        s.ownedX.resize(std::max(room, s.ownedX.size()));
+        s.ownedY.resize(s.ownedX.size());
+        x = s.ownedX.data();
+        y = s.ownedY.data();
+    }
+    // The sliding window: the oldest go when the limit is passed.
+    if (maxPoints > 0 && kept + added > maxPoints) {
+        const int drop = std::min(kept, kept + added - maxPoints);
+        std::memmove(x, x + drop, sizeof(float) * (kept - drop));
+        std::memmove(y, y + drop, sizeof(float) * (kept - drop));
+        kept -= drop;
+        gone += drop;
+    }
+    FollowBlockStarts(replace, gone, kept, blockStarts, rules.allBlocks);
+    std::memcpy(x + kept, points.x.data(), sizeof(float) * added);
+    std::memcpy(y + kept, points.y.data(), sizeof(float) * added);
+    s.x = x;
+    s.y = y;
+    s.count = kept + added;
+    FollowExactValues(points, withExact && hadExact && !replace ? kept : 0, before, withExact,
+                      rules.log);
+    Changed();
+}
+
+// The exact values beside the floats after a follow read: the newest `kept` of the `before`
+// shown, then the read's; none when the read brought none.
+void SeriesStore::FollowExactValues(CFollowReader::Points& points, int kept, int before,
+                                    bool withExact, LogAxes log)
+{
+    Series& s = First();
+    if (!withExact) {
+        s.exact.Clear();
+        s.xDrawn = {};
+        s.yDrawn = {};
+        return;
+    }
+    // The newest `kept` of the values shown before, then the new ones: as the floats lie.
+    const auto follow = [&](std::vector<double>& values, const std::vector<double>& added) {
+        if (kept == 0)
+            values.clear();
+        else
+            values.erase(values.begin(), values.begin() + (before - kept));
+        values.insert(values.end(), added.begin(), added.end());
+    };
+    follow(s.exact.x, points.xExact);
+    follow(s.exact.y, points.yExact);
+    s.exact.forX = s.x;
+    s.exact.forY = s.y;
+    s.exact.count = s.count;
+    s.xDrawn = log.x ? AxisOffset{} : s.exact.xOffset;
+    s.yDrawn = log.y ? AxisOffset{} : s.exact.yOffset;
+}
+
+// The blocks' starts move with the points: the old ones by the points that went, the new ones
+// to where their points now are.
+void SeriesStore::FollowBlockStarts(bool replace, int gone, int kept,
+                                    const std::vector<std::size_t>& blockStarts, bool allBlocks)
+{
+    Series& s = First();
+    std::vector<std::size_t> starts;
+    if (allBlocks) {
+        if (!replace) {
+            for (const std::size_t at : s.blockStarts) {
+                if (at > static_cast<std::size_t>(gone))
+                    starts.push_back(at - static_cast<std::size_t>(gone));
+            }
+        }
+        for (const std::size_t at : blockStarts) {
+            const std::size_t shown = at + static_cast<std::size_t>(kept);
+            if (shown > 0 && (starts.empty() || shown > starts.back()))
+                starts.push_back(shown);
+        }
+    }
+    s.blockStarts = std::move(starts);
+}
