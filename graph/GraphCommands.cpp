@@ -175,7 +175,11 @@ void CGraphDialog::LoadDataFile()
     }
     // Data reads into the caller's arrays, as it always has (SeriesStore::ReadRoom).
     m_store.Shown(m_xValues, m_yValues, m_count);
-    const auto [xValues, yValues] = m_store.ReadRoom();
+    // Named arrays, not a structured binding: the lambda below takes them, which not every
+    // compiler allows of a binding.
+    const auto room = m_store.ReadRoom();
+    float* const xValues = room.first;
+    float* const yValues = room.second;
     std::vector<double> xExact(kMaxDataPoints);
     std::vector<double> yExact(kMaxDataPoints);
     const DataFileRead read =
