@@ -74,8 +74,46 @@ Instant RoundedInstant(double seconds)
     return instant;
 }
 
-void AppendDigits(std::string& text, std::int64_t value, int width)
+// The characters of a short text put together in place and made a string once: a tick's label
+// is built for every tick of every pass, and appending to a string a piece at a time costs
+// more than the calendar arithmetic.
+class ShortText {
+public:
+    ShortText& operator+=(char c)
+    {
+        if (m_size < kRoom)
+            m_chars[m_size++] = c;
+        return *this;
+    }
+    ShortText& operator+=(const char* text)
+    {
+        for (; *text != '\0'; ++text)
+            *this += *text;
+        return *this;
+    }
+    void append(const char* from, const char* to)
+    {
+        for (; from != to; ++from)
+            *this += *from;
+    }
+    std::string Str() const { return std::string(m_chars, static_cast<std::size_t>(m_size)); }
+
+private:
+    // Longer than any label or context: a sign, a year of 18 digits, the date and a time.
+    static constexpr int kRoom = 48;
+    char m_chars[kRoom];  // the first m_size are set
+    int m_size = 0;
+};
+
+template <typename Text>
+void AppendDigits(Text& text, std::int64_t value, int width)
 {
+    // The clock's and the date's two-digit fields, the most of them, without a conversion.
+    if (width == 2 && value >= 0 && value < 100) {
+        text += static_cast<char>('0' + value / 10);
+        text += static_cast<char>('0' + value % 10);
+        return;
+    }
     char digits[24];
     const auto result = std::to_chars(digits, digits + sizeof digits, value);
     for (int pad = width - static_cast<int>(result.ptr - digits); pad > 0; --pad)
@@ -84,7 +122,8 @@ void AppendDigits(std::string& text, std::int64_t value, int width)
 }
 
 // ISO's year: four digits from 0000 to 9999, a sign outside them.
-void AppendIsoYear(std::string& text, std::int64_t year)
+template <typename Text>
+void AppendIsoYear(Text& text, std::int64_t year)
 {
     if (year < 0)
         text += '-';
@@ -93,7 +132,8 @@ void AppendIsoYear(std::string& text, std::int64_t year)
     AppendDigits(text, year < 0 ? -year : year, 4);
 }
 
-void AppendIsoDate(std::string& text, std::int64_t days)
+template <typename Text>
+void AppendIsoDate(Text& text, std::int64_t days)
 {
     const CivilDate date = CivilFromDays(days);
     AppendIsoYear(text, date.year);
@@ -103,7 +143,8 @@ void AppendIsoDate(std::string& text, std::int64_t days)
     AppendDigits(text, date.day, 2);
 }
 
-void AppendClock(std::string& text, std::int64_t secondOfDay, bool withSeconds)
+template <typename Text>
+void AppendClock(Text& text, std::int64_t secondOfDay, bool withSeconds)
 {
     AppendDigits(text, secondOfDay / 3600, 2);
     text += ':';
@@ -116,11 +157,11 @@ void AppendClock(std::string& text, std::int64_t secondOfDay, bool withSeconds)
 
 std::string YearLabel(std::int64_t year)
 {
-    std::string text;
+    ShortText text;
     if (year < 0)
         text += '-';
     AppendDigits(text, year < 0 ? -year : year, 1);
-    return text;
+    return text.Str();
 }
 
 // A day as its tick says it: "15 Mar", the month alone on its first day, the year alone on
@@ -132,11 +173,11 @@ std::string DayLabel(std::int64_t days)
         return YearLabel(date.year);
     if (date.day == 1)
         return kMonthNames[date.month - 1];
-    std::string text;
+    ShortText text;
     AppendDigits(text, date.day, 1);
     text += ' ';
     text += kMonthNames[date.month - 1];
-    return text;
+    return text.Str();
 }
 
 // The label of a tick of the step at `at`: the step's own field, or the larger unit where the
@@ -160,16 +201,16 @@ std::string TickLabel(const TimeStep& step, const Instant& at)
     }
     if (midnight)
         return DayLabel(at.Days());
-    std::string text;
+    ShortText text;
     if (step.unit != TimeUnit::SubSecond || (secondOfDay % 60 == 0 && at.micro == 0)) {
         AppendClock(text, secondOfDay, step.unit == TimeUnit::Second);
-        return text;
+        return text.Str();
     }
     AppendDigits(text, secondOfDay % 60, 2);
     text += '.';
     const bool millis = step.count % 1000 == 0;
     AppendDigits(text, millis ? at.micro / 1000 : at.micro, millis ? 3 : 6);
-    return text;
+    return text.Str();
 }
 
 std::string Context(const TimeStep& step, double low)
@@ -368,9 +409,15 @@ void CalendarTicks(TimeTicks& out, double low, double high)
         const std::int64_t year = months ? FloorDiv(unit, 12) : unit;
         const int month = months ? static_cast<int>(unit - year * 12) + 1 : 1;
         const Instant at{DaysFromCivil(year, month, 1) * kSecondsPerDay, 0};
-        if (at.Seconds() > high)
+        const double seconds = at.Seconds();
+        if (seconds > high)
             break;
-        Emit(out, out.step, at, k, low, high);
+        // The label from the month and year at hand, as TickLabel would find them again.
+        if (seconds >= low) {
+            out.ticks.push_back(
+                {seconds, k,
+                 months && month != 1 ? std::string(kMonthNames[month - 1]) : YearLabel(year)});
+        }
     }
 }
 
