@@ -10,6 +10,9 @@
 // - a label's mantissa is a plain decimal number, its exponent a multiple of 3 no lower than
 //   -45 (the smallest denormal's), and mantissa x 10^exponent is the value to within half a
 //   unit of the last digit shown (plus the float scaling's own small error).
+// - the calendar's ticks of any view lie on it, rise, carry a label and are no more than a plot
+//   has; any text read as a time is a finite one, and a time's text at a microsecond reads
+//   back to it.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -18,10 +21,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "plot/PlotView.h"
 #include "plot/TickLabelFormat.h"
+#include "plot/TimeAxis.h"
 
 namespace {
 
@@ -31,6 +36,9 @@ constexpr int kPlotWorthOfTicks = 64;
 // ComputeTicks' digit counts come from the ratio of two floats: within about +-90.
 constexpr int kDigitBound = 100;
 constexpr int kLowestLabelExponent = -45;
+// 0000-01-01 and 10000-01-01 in seconds since 1970.
+constexpr double kYearZero = -62167219200.0;
+constexpr double kYearTenThousand = 253402300800.0;
 
 [[noreturn]] void Fail(const char* what, double a, double b)
 {
@@ -133,6 +141,66 @@ void CheckLabel(float value, int digits)
     }
 }
 
+// Seconds since 1970, often near the calendar's edges and a day's: any double otherwise.
+double AnyTime(FuzzedDataProvider& in)
+{
+    static const double kSpecial[] = {
+        0.0,
+        -1.0,
+        86400.0,
+        951782400.0 /* 2000-02-29 */,
+        -2208988800.0 /* 1900 */,
+        1e17,
+        -1e17,
+        1e17 + 1e3,
+        253402300799.0 /* 9999-12-31 23:59:59 */,
+        NAN,
+        INFINITY,
+        1e-6,
+        0.5,
+    };
+    const std::uint8_t kind = in.ConsumeIntegral<std::uint8_t>();
+    if (kind < 96)
+        return kSpecial[kind % (sizeof kSpecial / sizeof kSpecial[0])] +
+               in.ConsumeFloatingPointInRange(-1e6, 1e6) * (kind & 1);
+    return in.ConsumeFloatingPoint<double>();
+}
+
+// The calendar's ticks of any view: on the view, in order, labelled, and no more than a plot
+// has; never a hang, whatever the ends and the width.
+void CheckTimeTicks(double low, double high, int width)
+{
+    const TimeTicks ticks = ComputeTimeTicks(low, high, width);
+    if (ticks.ticks.size() > static_cast<std::size_t>(kPlotWorthOfTicks))
+        Fail("more time ticks than a plot has", low, high);
+    for (std::size_t i = 0; i < ticks.ticks.size(); ++i) {
+        const TimeTick& tick = ticks.ticks[i];
+        if (!(tick.seconds >= low && tick.seconds <= high))
+            Fail("time tick off the view", tick.seconds, low);
+        if (i > 0 && !(tick.seconds > ticks.ticks[i - 1].seconds))
+            Fail("time ticks not rising", tick.seconds, ticks.ticks[i - 1].seconds);
+        if (tick.label.empty())
+            Fail("time tick without a label", tick.seconds, low);
+    }
+}
+
+// Any text read as a time, and a time's text read back: what TimeText writes at a microsecond
+// reads back to the same microsecond.
+void CheckTimeText(const std::string& text, double seconds)
+{
+    double read = 0.0;
+    if (TimeFromText(text, read) && !std::isfinite(read))
+        Fail("a time text read as no finite time", read, 0);
+    // Years 0000 to 9999, which ISO writes without a sign.
+    if (!(seconds >= kYearZero && seconds < kYearTenThousand))
+        return;
+    const std::string written = TimeText(seconds, 1e-6);
+    double back = 0.0;
+    const double slack = 1e-6 + 4 * std::fabs(seconds) * std::numeric_limits<double>::epsilon();
+    if (!TimeFromText(written, back) || std::fabs(back - seconds) > slack)
+        Fail("a time's text does not read back", seconds, back);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -146,7 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     view.m_labelDigits = 3;
 
     while (in.remaining_bytes() > 0) {
-        switch (in.ConsumeIntegralInRange(0, 3)) {
+        switch (in.ConsumeIntegralInRange(0, 5)) {
         case 0: {
             const float low = AnyFloat(in);
             const float high = AnyFloat(in);
@@ -190,6 +258,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 Fail("more ticks than a plot has", xTicks, yTicks);
             break;
         }
+        case 4:
+            CheckTimeTicks(AnyTime(in), AnyTime(in), in.ConsumeIntegralInRange(-10, 20000));
+            break;
+        case 5:
+            CheckTimeText(in.ConsumeRandomLengthString(64), AnyTime(in));
+            break;
         default:
             CheckLabel(AnyFloat(in), in.ConsumeIntegralInRange(-kDigitBound, kDigitBound));
             break;
