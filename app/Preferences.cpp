@@ -94,6 +94,7 @@ void ApplyPreferences(CGraphDialog& graph, const Preferences& preferences)
     graph.m_curveColour = light ? kLightCurve : kCurveColour;
     graph.m_dotColour = light ? kLightDot : kDotColour;
     graph.m_gridColour = light ? kLightGrid : kGridColour;
+    graph.m_invertMask = light ? kLightInvertMask : kInvertMask;
     // Before the first pass sets it, the pen takes the axis colour.
     if (graph.m_beforeFirstPaint)
         graph.m_penColour = graph.m_axisColour;

@@ -59,6 +59,9 @@ inline constexpr int kCrossOverhang = 10;
 inline constexpr int kDotSpacing = 3;
 // Inverting flips the upper four bits of red, so drawing twice restores the pixel.
 inline constexpr COLORREF kInvertMask = 0xF0;
+// On the light plot the same flip would turn white into cyan, which hardly shows: this one turns
+// white into a dark red, and drawing twice restores the pixel all the same.
+inline constexpr COLORREF kLightInvertMask = RGB(255, 255, 255) ^ RGB(200, 0, 0);
 
 // A wheel notch away from the user divides the span under the pointer by this; towards the
 // user multiplies it.

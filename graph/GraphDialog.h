@@ -436,6 +436,9 @@ public:
     CString m_readNote;  // the last note NoteRead put into the readout
     // Preferences of the user's (app/Preferences.h): Enter and Escape leave the window open;
     // the readout with the digits that tell neighbouring pixels apart.
+    // What the crosshair's, the hover outline's and the press mark's dots flip in a pixel:
+    // kInvertMask, or kLightInvertMask on the light plot.
+    COLORREF m_invertMask = kInvertMask;
     bool m_keepOpen = false;
     bool m_preciseReadout = false;
     // Set while the close box's close runs, which ends the window whatever m_keepOpen says.

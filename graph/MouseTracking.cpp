@@ -76,7 +76,7 @@ void CGraphDialog::XorDottedLine(int x1, int y1, int x2, int y2)
     for (long long i = FirstDotAtOrAfter(start, 0); i < end; i += kDotSpacing) {
         const int px = horizontal ? static_cast<int>(i) : x1;
         const int py = horizontal ? y1 : static_cast<int>(i);
-        dc.SetPixel(px, py, dc.GetPixel(px, py) ^ kInvertMask);
+        dc.SetPixel(px, py, dc.GetPixel(px, py) ^ m_invertMask);
     }
 }
 

@@ -75,6 +75,13 @@ TEST_F(PreferencesPixelTest, LightPlotIsWhiteWithADarkFrameCurveAndDots)
     EXPECT_EQ(at(frame.left, frame.top + 40), kLightAxis) << "the frame's left edge";
     EXPECT_GT(Count(screen, kLightCurve, frame, true), 100);
     EXPECT_EQ(Count(screen, kLightDot, frame, true), static_cast<int>(kSampleX.size()));
+    // The crosshair shows dark on the white plot area, and goes again without a trace.
+    const COLORREF crossOnWhite = RGB(200, 0, 0);
+    EXPECT_EQ(Count(screen, crossOnWhite, frame, true), 0);
+    m_graph.XorCross(frame.left + 31, frame.top + 23);
+    EXPECT_GT(Count(Shot(), crossOnWhite, frame, true), 100);
+    m_graph.XorCross(frame.left + 31, frame.top + 23);
+    EXPECT_TRUE(Shot() == screen);
     // Nothing of the dark plot's lines is left.
     for (const COLORREF dark : {kCurveColour, kAxisColour, kGridColour}) {
         SCOPED_TRACE(dark);
