@@ -35,7 +35,8 @@ compile() {
     mapfile -t flags <"$flags_dir/${layers[i]}.flags"
     printf '#include %s\n\nvoid TrazelFenceProbe()\n{\n    %s\n}\n' \
         "${includes[i]}" "${statements[i]}" >"$work/row$i.cpp"
-    "$cxx" "${flags[@]}" -fsyntax-only "$work/row$i.cpp" >"$work/row$i.out" 2>&1
+    # In the C locale: the reason a row stops is read from the compiler's own words.
+    LC_ALL=C "$cxx" "${flags[@]}" -fsyntax-only "$work/row$i.cpp" >"$work/row$i.out" 2>&1
     echo $? >"$work/row$i.status"
 }
 
