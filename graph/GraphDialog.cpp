@@ -151,39 +151,24 @@ void CGraphDialog::DoDataExchange(CDataExchange* exchange)
 
 void CGraphDialog::ExchangeTimeEnd(CDataExchange* exchange, int id, float& end)
 {
-    CWnd* box = exchange->PrepareCtrl(id);
-    if (!box)
-        return;
-    auto& shown = m_shownFloats;
-    if (!exchange->m_bSaveAndValidate) {
-        // The coarsest text that reads back to the same end.
-        const float view = end;
-        std::string text = TimeTextReadingBack(m_xOffset.ToData(end), [this, view](double back) {
+    // The coarsest text that reads back to the same end.
+    const auto toText = [this](float view) {
+        return TimeTextReadingBack(m_xOffset.ToData(view), [this, view](double back) {
             return m_xOffset.ToView(back) == view;
         });
-        box->SetWindowText(text.c_str());
-        shown[id] = {std::move(text), end};
-        return;
-    }
-    CString text;
-    box->GetWindowText(text);
-    if (const auto written = shown.find(id);
-        written != shown.end() && written->second.text == text.str()) {
-        end = static_cast<float>(written->second.value);
-        return;
-    }
+    };
     // A date and time, or seconds since 1970 as a number.
-    double seconds = 0.0;
-    if (TimeFromText(text.str(), seconds) || BoxTextToDouble(text.str(), seconds)) {
-        const float view = m_xOffset.ToView(seconds);
-        if (std::isfinite(view)) {
-            end = view;
-            return;
-        }
-    }
-    MessageBox(kNotATimeMessage, nullptr, MB_ICONWARNING | MB_OK);
-    box->SetFocus();
-    exchange->Fail();
+    const auto fromText = [this](const std::string& text, float& view) {
+        double seconds = 0.0;
+        if (!TimeFromText(text, seconds) && !BoxTextToDouble(text, seconds))
+            return false;
+        const float read = m_xOffset.ToView(seconds);
+        if (!std::isfinite(read))
+            return false;
+        view = read;
+        return true;
+    };
+    DDX_TextAs(exchange, id, end, toText, fromText, kNotATimeMessage);
 }
 
 int CGraphDialog::SetData(float* xValues, float* yValues, int count, const char* options)

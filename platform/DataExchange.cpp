@@ -144,50 +144,14 @@ BOOL CWnd::UpdateData(BOOL saveAndValidate)
 
 // A window without a control of that id (no window yet, say) has nothing to exchange there.
 
-namespace {
-
-// A number box's exchange, for a float or a double in its own text form (ToText, FromText).
-template <typename Number, typename ToText, typename FromText>
-void ExchangeNumber(CDataExchange* exchange, int id, Number& value, ToText toText,
-                    FromText fromText)
-{
-    CWnd* control = exchange->PrepareCtrl(id);
-    if (!control)
-        return;
-    auto& shownFloats = exchange->m_pDlgWnd->m_shownFloats;
-    if (!exchange->m_bSaveAndValidate) {
-        std::string text = toText(value);
-        control->SetWindowText(text.c_str());
-        shownFloats[id] = {std::move(text), value};
-        return;
-    }
-    CString text;
-    control->GetWindowText(text);
-    // A box that still shows what we wrote gives back the number we wrote, not the number its
-    // digits read as: Replot with untouched boxes must not move the ranges.
-    if (const auto shown = shownFloats.find(id);
-        shown != shownFloats.end() && shown->second.text == text.str()) {
-        value = static_cast<Number>(shown->second.value);
-        return;
-    }
-    if (fromText(text.str(), value))
-        return;
-    // The message first: closing it gives the focus back to the window, then to the box.
-    exchange->m_pDlgWnd->MessageBox(kNotANumberMessage, nullptr, MB_ICONWARNING | MB_OK);
-    control->SetFocus();
-    exchange->Fail();
-}
-
-}  // namespace
-
 void DDX_Text(CDataExchange* exchange, int id, float& value)
 {
-    ExchangeNumber(exchange, id, value, FloatToBoxText, BoxTextToFloat);
+    DDX_TextAs(exchange, id, value, FloatToBoxText, BoxTextToFloat, kNotANumberMessage);
 }
 
 void DDX_Text(CDataExchange* exchange, int id, double& value)
 {
-    ExchangeNumber(exchange, id, value, DoubleToBoxText, BoxTextToDouble);
+    DDX_TextAs(exchange, id, value, DoubleToBoxText, BoxTextToDouble, kNotANumberMessage);
 }
 
 void DDX_Text(CDataExchange* exchange, int id, CString& value)

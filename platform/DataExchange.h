@@ -4,6 +4,7 @@
 // boxes.
 
 #include <string>
+#include <utility>
 
 #include "platform/Window.h"
 
@@ -33,6 +34,39 @@ void DDX_Text(CDataExchange* exchange, int id, float& value);
 // values that need every digit a double holds to be told apart.
 void DDX_Text(CDataExchange* exchange, int id, double& value);
 void DDX_Text(CDataExchange* exchange, int id, CString& value);
+// A number box's exchange in a text form of the caller's: toText(value) writes the box,
+// fromText(text, value) reads it (false for text it cannot take, which gets `refusal`), and a
+// box whose text is still the one written gives back the value written, as DDX_Text does.
+template <typename Number, typename ToText, typename FromText>
+void DDX_TextAs(CDataExchange* exchange, int id, Number& value, ToText toText, FromText fromText,
+                const char* refusal)
+{
+    CWnd* control = exchange->PrepareCtrl(id);
+    if (!control)
+        return;
+    auto& shownFloats = exchange->m_pDlgWnd->m_shownFloats;
+    if (!exchange->m_bSaveAndValidate) {
+        std::string text = toText(value);
+        control->SetWindowText(text.c_str());
+        shownFloats[id] = {std::move(text), value};
+        return;
+    }
+    CString text;
+    control->GetWindowText(text);
+    // A box that still shows what we wrote gives back the number we wrote, not the number its
+    // digits read as: Replot with untouched boxes must not move the ranges.
+    if (const auto shown = shownFloats.find(id);
+        shown != shownFloats.end() && shown->second.text == text.str()) {
+        value = static_cast<Number>(shown->second.value);
+        return;
+    }
+    if (fromText(text.str(), value))
+        return;
+    // The message first: closing it gives the focus back to the window, then to the box.
+    exchange->m_pDlgWnd->MessageBox(refusal, nullptr, MB_ICONWARNING | MB_OK);
+    control->SetFocus();
+    exchange->Fail();
+}
 // Attaches the control object to the dialog's control the first time.
 void DDX_Control(CDataExchange* exchange, int id, CWnd& control);
 
