@@ -16,8 +16,9 @@ namespace {
 // meeting point.
 constexpr int kToolTipOffset = 12;
 
-// The shortest text that reads back to the same float: to_chars without a precision.
-std::string ShortestText(float value)
+// The shortest text that reads back to the same float or double: to_chars without a precision.
+template <typename Number>
+std::string ShortestText(Number value)
 {
     char text[64];
     const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
@@ -35,16 +36,6 @@ std::string AxisValueText(float value, bool log)
         text += " (" + ShortestText(power) + ")";
     }
     return text;
-}
-
-// The shortest text that reads back to the same double.
-std::string ShortestText(double value)
-{
-    char text[64];
-    const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
-    if (result.ec != std::errc())
-        return {};
-    return std::string(text, result.ptr);
 }
 
 // A value as the file states it, after the float's logarithm on a log axis.

@@ -7,18 +7,11 @@
 #include <vector>
 
 #include "platform/qt/QtCommandLine.h"
+#include "tests/platform/ParseArguments.h"
 
 namespace {
 
 using Outcome = ParsedCommandLine::Outcome;
-
-ParsedCommandLine Parse(const std::vector<std::string>& arguments)
-{
-    std::vector<const char*> argv = {"trazel"};
-    for (const std::string& argument : arguments)
-        argv.push_back(argument.c_str());
-    return ParseCommandLine(static_cast<int>(argv.size()), argv.data());
-}
 
 TEST(PreferenceOptions, EachSwitchAndTheDotSizeGoIntoTheirFields)
 {
