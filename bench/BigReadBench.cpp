@@ -13,6 +13,11 @@
 // (BM_BigTimeSeconds...), both read with the automatic time reading and every value kept
 // exactly: the ratio of the two is what the ISO scan costs.
 //
+// The column runs read a file of nine fields a line, x and eight y (BM_BigColumns...), with every
+// value kept exactly as the window reads it: once for the first y alone, once for all eight in
+// the same read (DataReadOptions::moreYColumns). Their peak_MiB is set against raw_MiB, the
+// values the eight-column read holds (nine arrays of floats and doubles) and the file's bytes.
+//
 // The files hold "%.6f %.6g" lines, 1,000,000 and 10,000,000 of them unless
 // TRAZEL_BIG_READ_LINES names other counts (a comma-separated list; the test run asks for a
 // small one). Each is written the first time a benchmark needs it, into a folder that is
@@ -46,7 +51,7 @@
 namespace {
 
 // What a file's lines hold: the plain "%.6f %.6g" pairs, or timestamps and a value.
-enum class Kind { Plain, IsoTime, SecondsTime };
+enum class Kind { Plain, IsoTime, SecondsTime, NineFields };
 
 class BigFiles {
 public:
@@ -87,6 +92,11 @@ private:
             std::perror(path.c_str());
             std::exit(1);
         }
+        if (kind == Kind::NineFields) {
+            WriteNineFields(f, lines);
+            std::fclose(f);
+            return path;
+        }
         if (kind != Kind::Plain) {
             WriteTimes(f, lines, kind);
             std::fclose(f);
@@ -121,6 +131,19 @@ private:
             std::fprintf(f, "%04d-%02d-%02dT%02d:%02d:%02d.%03ld,%.6g\n", parts.tm_year + 1900,
                          parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec,
                          milliseconds, value);
+        }
+    }
+
+    // A logger's channels: x and eight readings of a few significant digits each.
+    static void WriteNineFields(std::FILE* f, long lines)
+    {
+        std::fprintf(f, "time a b c d e f g h\n");
+        for (long i = 0; i < lines; ++i) {
+            const double t = i * 1e-4;
+            std::fprintf(f, "%.6f", t);
+            for (int channel = 1; channel <= 8; ++channel)
+                std::fprintf(f, " %.6g", std::sin(channel * 40.0 * t) * channel);
+            std::fputc('\n', f);
         }
     }
 
@@ -298,6 +321,36 @@ void TimeRead(benchmark::State& state, long lines, Kind kind, bool parallel)
     Describe(state, lines);
 }
 
+// The nine-field file read with no cap into arrays of their own, exactly, as the window reads
+// it: y from field 2 alone, or from fields 2 to 9 in one read.
+void ColumnsRead(benchmark::State& state, long lines, bool eight)
+{
+    const std::string& path = Files().Path(lines, Kind::NineFields);
+    ParallelReadOptions options;
+    options.read.exact = true;
+    if (eight)
+        options.read.moreYColumns = {3, 4, 5, 6, 7, 8, 9};
+    const std::size_t columns = options.read.moreYColumns.size();
+    auto readOnce = [&] { return ReadDataFilePoints(path.c_str(), 0, 0, options); };
+    state.counters["peak_MiB"] = PeakMebibytes([&] { readOnce(); });
+    struct stat info {};
+    stat(path.c_str(), &info);
+    const double values = static_cast<double>(lines) * 9 * (sizeof(float) + sizeof(double));
+    state.counters["raw_MiB"] = (values + static_cast<double>(info.st_size)) / (1024.0 * 1024.0);
+    for (auto _ : state) {
+        const DataFilePoints points = readOnce();
+        if (points.x.size() != static_cast<std::size_t>(lines) || points.sequential ||
+            points.moreY.size() != columns ||
+            (columns > 0 && points.moreYExact.back().size() != points.x.size()))
+            state.SkipWithError("the parallel reader did not read every line itself");
+        benchmark::DoNotOptimize(points.x.data());
+    }
+    Describe(state, lines);
+}
+
+void ColumnsOne(benchmark::State& state, long lines) { ColumnsRead(state, lines, false); }
+void ColumnsEight(benchmark::State& state, long lines) { ColumnsRead(state, lines, true); }
+
 void TimeIso(benchmark::State& state, long lines) { TimeRead(state, lines, Kind::IsoTime, true); }
 void TimeSeconds(benchmark::State& state, long lines)
 {
@@ -402,6 +455,8 @@ const bool kRegistered = [] {
         {"BM_BigTimeSeconds", TimeSeconds},
         {"BM_BigTimeIsoSequential", TimeIsoSequential},
         {"BM_BigTimeSecondsSequential", TimeSecondsSequential},
+        {"BM_BigColumnsOne", ColumnsOne},
+        {"BM_BigColumnsEight", ColumnsEight},
     };
     for (const long lines : LineCounts()) {
         for (const auto& [name, run] : runs) {

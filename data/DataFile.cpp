@@ -378,10 +378,24 @@ template <bool kFirstTwo, class Number>
                                               maxPoints);
 }
 
+// The values a read with more y columns (DataReadOptions::moreYColumns) carries from point to
+// point beside x and y, and how it finds them in a line; nothing for a read without them.
+template <class Number>
+struct MoreValues {
+    explicit MoreValues(const DataReadOptions& options)
+        : plan(options), values(options.moreYColumns.size())
+    {}
+    FieldPlan plan;
+    std::vector<Number> values;
+};
+struct NoMoreValues {
+    explicit NoMoreValues(const DataReadOptions&) {}
+};
+
 // One read of a file: the lines from the reader, judged by the rules (datafile::JudgeLine),
 // the points in the caller's arrays, and the report of how it went. Number is float, or
-// numberscan::Exact where the doubles are kept too.
-template <class Number>
+// numberscan::Exact where the doubles are kept too; kMore reads the more y columns as well.
+template <class Number, bool kMore = false>
 class SequentialRead {
 public:
     SequentialRead(CLineReader& reader, const DataReadOptions& options, const PointArrays& to,
@@ -389,8 +403,11 @@ public:
         : m_reader(reader), m_options(options), m_to(to), m_maxPoints(maxPoints),
           m_firstTwo(options.DefaultColumns()),
           m_lastField(std::max(options.xColumn, options.yColumn)),
-          // A comment character that may begin a number line would be read as one there.
-          m_bufferLoop(options.comment == '\0' || !InSet(kBlockStartSet, options.comment))
+          // A comment character that may begin a number line would be read as one there. The
+          // loop over the buffer reads x and y alone: the more columns go line by line.
+          m_bufferLoop(!kMore &&
+                       (options.comment == '\0' || !InSet(kBlockStartSet, options.comment))),
+          m_more(options)
     {
         reader.SetLongestLine(options.longestLine);
     }
@@ -400,18 +417,24 @@ public:
     bool Start(long long skipLines)
     {
         std::string_view line;
+        CHeaderLine header;
         for (long long i = 0; i < skipLines; ++i) {
             if (!NextLine(line))
                 return false;
+            header.Offer(line);
         }
-        do {
+        for (;;) {
             if (!NextLine(line))
                 return false;
-        } while (JudgeLine(line, m_phase, m_options) != LineRole::BlockStart);
+            if (JudgeLine(line, m_phase, m_options) == LineRole::BlockStart)
+                break;
+            header.Offer(line);
+        }
         // The first data line settles how x is read, for every line after it.
         m_options = SettleTime(m_options, line);
         m_firstTwo = m_options.DefaultColumns() && !ScansTime(m_options);
         m_report.xTime = m_options.xTime;
+        m_report.fieldNames = header.Names(line, m_options);
         m_form = FormOf(ChooseSeparator(line));
         m_report.firstLine = m_lines;
         m_report.blockStarts.push_back(0);
@@ -426,8 +449,12 @@ public:
     {
         std::string_view line;
         while (m_count < m_maxPoints && m_phase != Phase::Ended) {
-            if (m_phase == Phase::InBlock && m_bufferLoop)
-                ReadBuffered();
+            // The more columns are read line by line (m_bufferLoop), and their read has no
+            // loop over the buffer: one caller of it keeps it inlined in this one.
+            if constexpr (!kMore) {
+                if (m_phase == Phase::InBlock && m_bufferLoop)
+                    ReadBuffered();
+            }
             if (m_count == m_maxPoints || !NextLine(line))
                 break;
             TakeLine(line, JudgeLine(line, m_phase, m_options));
@@ -508,6 +535,10 @@ private:
     // The point of one line given by ReadLine.
     void AddPoint(std::string_view line)
     {
+        if constexpr (kMore) {
+            AddPointWithMore(line);
+            return;
+        }
         if (m_options.gaps) {
             MakeGap(m_x);
             MakeGap(m_y);
@@ -520,6 +551,28 @@ private:
         m_widest = std::max(m_widest, fields);
         m_missing += MissingValues(fields, m_options);
         StorePoint(m_to, static_cast<std::size_t>(m_count), m_x, m_y);
+        ++m_count;
+        m_report.lastLine = m_lines;
+    }
+
+    void AddPointWithMore(std::string_view line)
+    {
+        std::vector<Number>& more = m_more.values;
+        if (m_options.gaps) {
+            MakeGap(m_x);
+            MakeGap(m_y);
+            for (Number& value : more)
+                MakeGap(value);
+        }
+        const char* const end = line.data() + line.size();
+        const int fields =
+            ScanPointWithMore(line.data(), end, m_reader.ReadableEnd(), m_form, m_options,
+                              m_more.plan, m_x, m_y, more.data(), m_tally);
+        m_widest = std::max(m_widest, fields);
+        m_missing += m_more.plan.Missing(fields, m_options);
+        const auto at = static_cast<std::size_t>(m_count);
+        StorePoint(m_to, at, m_x, m_y);
+        StoreMore(m_to, at, more.data(), more.size());
         ++m_count;
         m_report.lastLine = m_lines;
     }
@@ -575,16 +628,17 @@ private:
     long long m_lines = 0;  // lines taken from the reader
     TimeTally m_tally;
     DataReadReport m_report;
+    [[no_unique_address]] std::conditional_t<kMore, MoreValues<Number>, NoMoreValues> m_more;
 };
 
 // The reader's one loop, on the reader's lines. With countRest, a read that stops at
 // maxPoints goes on through the rest of the data to count its points: the lines are cut as for
 // reading, and judged without a number being parsed; and the lines after the data are counted.
-template <class Number>
+template <class Number, bool kMore = false>
 DataFileRead ReadLines(CLineReader& reader, long long skipLines, const PointArrays& to,
                        int maxPoints, bool countRest, const DataReadOptions& options)
 {
-    SequentialRead<Number> read(reader, options, to, maxPoints);
+    SequentialRead<Number, kMore> read(reader, options, to, maxPoints);
     if (read.Start(skipLines)) {
         read.ReadOn();
         if (countRest && read.Count() == maxPoints)
@@ -600,6 +654,12 @@ DataFileRead ReadLinesInto(CLineReader& reader, int skipLines, const PointArrays
     if (maxPoints <= 0)
         return {};
     const long long skip = LinesToSkip(skipLines, options);
+    if (!options.moreYColumns.empty()) {
+        return to.KeepsExact() || to.moreYExact != nullptr
+                   ? ReadLines<numberscan::Exact, true>(reader, skip, to, maxPoints, countRest,
+                                                        options)
+                   : ReadLines<float, true>(reader, skip, to, maxPoints, countRest, options);
+    }
     return to.KeepsExact()
                ? ReadLines<numberscan::Exact>(reader, skip, to, maxPoints, countRest, options)
                : ReadLines<float>(reader, skip, to, maxPoints, countRest, options);
@@ -629,6 +689,12 @@ DataFileRead ReadPoints(const char* path, int skipLines, float* xValues, float* 
 }  // namespace
 
 namespace datafile {
+
+DataFileRead ReadFilePoints(const char* path, int skipLines, const PointArrays& to, int maxPoints,
+                            bool countRest, const DataReadOptions& options)
+{
+    return ReadPoints(path, skipLines, to, maxPoints, countRest, options);
+}
 
 // ReadPoints after the open, for a source the caller chose.
 DataFileRead ReadPointsFrom(CLineReader& reader, int skipLines, float* xValues, float* yValues,
@@ -680,9 +746,13 @@ DataFileRead ReadEachLine(const char* path, int skipLines, const PointArrays& to
         return false;
     };
     const long long skip = LinesToSkip(skipLines, options);
+    CHeaderLine header;
     bool more = true;
-    for (long long i = 0; i < skip && more; ++i)
+    for (long long i = 0; i < skip && more; ++i) {
         more = next();
+        if (more)
+            header.Offer(line);
+    }
 
     Phase phase = Phase::Seeking;
     numberscan::PairForm form = numberscan::PairForm::Blanks;
@@ -692,6 +762,9 @@ DataFileRead ReadEachLine(const char* path, int skipLines, const PointArrays& to
     // The options as the first data line settles them (SettleTime).
     DataReadOptions settled = options;
     TimeTally tally;
+    // The more y columns, carried from point to point as y is.
+    const FieldPlan plan(options);
+    std::vector<Number> moreValues(options.moreYColumns.size());
     while (more && phase != Phase::Ended && next()) {
         const bool first = result.stored == 0 && beyond == 0;
         const LineRole role = JudgeLine(line, phase, settled);
@@ -699,6 +772,8 @@ DataFileRead ReadEachLine(const char* path, int skipLines, const PointArrays& to
             report.stop = IsBlank(line) ? ReadStop::BlankLine : ReadStop::NotData;
             report.stopLine = lines;
         }
+        if (first && role != LineRole::Point && role != LineRole::BlockStart)
+            header.Offer(line);
         if (role != LineRole::Point && role != LineRole::BlockStart)
             continue;
         report.lastLine = lines;
@@ -713,19 +788,31 @@ DataFileRead ReadEachLine(const char* path, int skipLines, const PointArrays& to
             report.xTime = settled.xTime;
             form = FormOf(ChooseSeparator(line));
             report.firstLine = lines;
+            report.fieldNames = header.Names(line, settled);
         }
         if (role == LineRole::BlockStart)
             report.blockStarts.push_back(static_cast<std::size_t>(result.stored));
         if (options.gaps) {
             MakeGap(x);
             MakeGap(y);
+            for (Number& value : moreValues)
+                MakeGap(value);
         }
         const char* const end = line.data() + line.size();
-        const int fields = options.DefaultColumns() && !ScansTime(settled)
-                               ? numberscan::ScanPairReference(line.data(), end, form, x, y)
-                               : ScanPoint(line.data(), end, end, form, settled, x, y, tally);
+        int fields = 0;
+        if (!moreValues.empty()) {
+            fields = ScanPointWithMore(line.data(), end, end, form, settled, plan, x, y,
+                                       moreValues.data(), tally);
+            report.missing += plan.Missing(fields, options);
+            StoreMore(to, static_cast<std::size_t>(result.stored), moreValues.data(),
+                      moreValues.size());
+        } else {
+            fields = options.DefaultColumns() && !ScansTime(settled)
+                         ? numberscan::ScanPairReference(line.data(), end, form, x, y)
+                         : ScanPoint(line.data(), end, end, form, settled, x, y, tally);
+            report.missing += MissingValues(fields, options);
+        }
         result.widestLine = std::max(result.widestLine, fields);
-        report.missing += MissingValues(fields, options);
         StorePoint(to, static_cast<std::size_t>(result.stored), x, y);
         ++result.stored;
         if (result.stored == maxPoints && !countRest)
@@ -743,7 +830,7 @@ DataFileRead ReadEachLine(const char* path, int skipLines, const PointArrays& to
 DataFileRead ReadLineByLine(const char* path, int skipLines, const PointArrays& to, int maxPoints,
                             bool countRest, const DataReadOptions& options)
 {
-    return to.KeepsExact()
+    return to.KeepsExact() || to.moreYExact != nullptr
                ? ReadEachLine<numberscan::Exact>(path, skipLines, to, maxPoints, countRest, options)
                : ReadEachLine<float>(path, skipLines, to, maxPoints, countRest, options);
 }
@@ -806,17 +893,25 @@ DataFileRead ReadAndCountDataFile(const char* path, int skipLines, float* xValue
 
 std::string ColumnsNotReachedNote(const DataReadOptions& options, int widestLine)
 {
-    // The fields never read: past the widest line, or below the first field.
-    auto missed = [widestLine](int field) { return field < 1 || field > widestLine; };
-    const int low = std::min(options.xColumn, options.yColumn);
-    const int high = std::max(options.xColumn, options.yColumn);
-    std::string fields;
-    if (missed(low))
-        fields = std::to_string(low);
-    if (missed(high) && high != low)
-        fields += (fields.empty() ? "" : " or ") + std::to_string(high);
-    if (fields.empty())
+    // The fields never read: past the widest line, or below the first field; each named once,
+    // in order.
+    std::vector<int> asked = options.moreYColumns;
+    asked.push_back(options.xColumn);
+    asked.push_back(options.yColumn);
+    std::vector<int> missed;
+    for (int field : asked) {
+        if (field < 1 || field > widestLine)
+            missed.push_back(field);
+    }
+    if (missed.empty())
         return {};
+    std::sort(missed.begin(), missed.end());
+    missed.erase(std::unique(missed.begin(), missed.end()), missed.end());
+    std::string fields;
+    for (std::size_t i = 0; i < missed.size(); ++i) {
+        const char* const before = i == 0 ? "" : i + 1 == missed.size() ? " or " : ", ";
+        fields += before + std::to_string(missed[i]);
+    }
     const std::string most =
         widestLine > 0 ? "the most is " + std::to_string(widestLine) : "none has a number";
     return "no line has field " + fields + " (" + most + ")";

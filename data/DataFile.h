@@ -95,8 +95,14 @@ struct DataReadOptions {
     // (timescan::FormatProblem says whether it can be read with).
     TimeReading xTime = TimeReading::None;
     std::string xTimeFormat{};
+    // The y fields of the curves after the first, counted from 1, each read by yColumn's rules
+    // exactly: the previous point's value (its double too) or a gap where a line does not reach
+    // it, counted as missing. The readers that own their arrays give one array for each
+    // (DataFilePoints::moreY, CFollowReader::Points::moreY); the readers into the caller's arrays
+    // read the fields all the same, for the count of what is missing and of the widest line.
+    std::vector<int> moreYColumns{};
 
-    bool DefaultColumns() const { return xColumn == 1 && yColumn == 2; }
+    bool DefaultColumns() const { return xColumn == 1 && yColumn == 2 && moreYColumns.empty(); }
 };
 
 // Why a read stopped before the end of the file, if it did.
@@ -129,6 +135,13 @@ struct DataReadReport {
     // did not (taken as written).
     long long xZoned = 0;
     long long xUnzoned = 0;
+    // The names of the fields from the file's header line, the last line that is not blank
+    // before the first data line (a skipped line and a comment line too), for naming curves and
+    // axes: a comment character and blanks taken off its start, split by the separator the
+    // first data line chose, each name trimmed of blanks and of one pair of double quotes, and
+    // cut at kLongestFieldName bytes. Empty unless the line holds exactly as many names as the
+    // first data line has fields (a title line is no header). The bytes are the file's.
+    std::vector<std::string> fieldNames{};
 
     // Whether the times are UTC: all (seconds since 1970 are), none (as written, no zone
     // said), or some of them, which the axis cannot name one zone for.
@@ -140,6 +153,15 @@ struct DataReadReport {
         return xZoned > 0 ? Zones::Mixed : Zones::NoneStated;
     }
 };
+
+// The longest name of a field kept, in bytes, and the most of a header line looked at: a
+// longer line gives no names.
+constexpr std::size_t kLongestFieldName = 200;
+constexpr std::size_t kLongestHeaderLine = std::size_t{64} << 10;
+
+// The name of field `field` (counted from 1) from the header line, or an empty text when the
+// read found none.
+std::string FieldName(const DataReadReport& report, int field);
 
 // What to tell the user of a read that did not take the whole file, or filled values in: one
 // short line such as "read lines 3-157 of 1165; line 158 is not data; 59 missing values repeat
@@ -158,8 +180,9 @@ int ReadDataFile(const char* path, int skipLines, float* xValues, float* yValues
 // maxPoints; the rest of the block is then cut into lines as for reading and counted by the
 // block's rule, without a number being parsed, so it costs a pass of newline counting.
 // `widestLine` is the most fields that a line read into a point had, counted no further than
-// the later of the two fields read (DataReadOptions above): a read of fields 1 and 2 counts 2
-// for a line that gave both, and less than that field says that no line reached it.
+// the latest of the fields read (x, y and DataReadOptions::moreYColumns): a read of fields 1
+// and 2 counts 2 for a line that gave both, and less than that field says that no line
+// reached it.
 // `report` says where the points are in the file and why the read stopped; the lines after
 // the data are counted with a pass of newline counting (none when the data goes to the end).
 struct DataFileRead {
@@ -188,7 +211,7 @@ DataFileRead ReadAndCountDataFile(const char* path, int skipLines, float* xValue
 
 // What to tell the user when no line read reached a field asked for, given the read's
 // widestLine: one short line such as "no line has field 100 (the most is 2)", naming each field
-// that no line reached; an empty text when a line reached both.
+// that no line reached (x, y and the moreYColumns); an empty text when a line reached them all.
 std::string ColumnsNotReachedNote(const DataReadOptions& options, int widestLine);
 
 // Why ReadDataFile cannot open path, in a few words for the user ("No such file or

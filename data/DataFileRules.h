@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/DataFile.h"
 #include "data/LineReader.h"
@@ -89,12 +90,17 @@ inline void MakeGap(numberscan::Exact& number)
 }
 
 // Where a read stores its points: the floats, and beside them the doubles of each axis whose
-// array is given (null for an axis whose doubles are not kept).
+// array is given (null for an axis whose doubles are not kept). With
+// DataReadOptions::moreYColumns, `moreY` points at one array for each of those fields, and
+// `moreYExact` at one for the doubles of each; null where they are not stored (a reader into
+// the caller's arrays), when the fields are still read for what they count.
 struct PointArrays {
     float* x = nullptr;
     float* y = nullptr;
     double* xExact = nullptr;
     double* yExact = nullptr;
+    float* const* moreY = nullptr;
+    double* const* moreYExact = nullptr;
 
     bool KeepsExact() const { return xExact != nullptr || yExact != nullptr; }
 };
@@ -123,6 +129,36 @@ inline int MissingValues(int fields, const DataReadOptions& options)
     auto lacks = [fields](int field) { return field < 1 || fields < field ? 1 : 0; };
     return lacks(options.xColumn) + lacks(options.yColumn);
 }
+
+// How a read with DataReadOptions::moreYColumns takes a line's fields: which of its more
+// columns each field is, in the order of the fields, so that one scan of the line from its
+// start finds them all on its way, and the last field the scan goes to (x, y or one of them).
+class FieldPlan {
+public:
+    explicit FieldPlan(const DataReadOptions& options);
+
+    struct Column {
+        int field;
+        std::size_t index;  // in moreYColumns
+    };
+    // The columns of fields from 1 on, by field; a field below 1 is never reached.
+    const std::vector<Column>& ByField() const { return m_byField; }
+    int LastField() const { return m_lastField; }
+    std::size_t Count() const { return m_count; }
+    // How many of a point's values (x, y and the more columns) a line that gave `fields`
+    // lacked.
+    int Missing(int fields, const DataReadOptions& options) const;
+
+private:
+    std::vector<int> m_columns;
+    std::vector<Column> m_byField;
+    int m_lastField = 0;
+    std::size_t m_count = 0;
+    int m_neverReached = 0;  // columns below field 1
+};
+
+// The latest field a read takes: of x, y and the more columns.
+int LastFieldOf(const DataReadOptions& options);
 
 // What the scans of a read's x times found, for its report: the x fields that held no time,
 // which are missing values, and the times read with an offset and without one.
@@ -174,6 +210,66 @@ int ScanPoint(const char* p, const char* end, const char* readable, numberscan::
               const DataReadOptions& options, numberscan::Exact& x, numberscan::Exact& y,
               TimeTally& tally);
 
+// ScanPoint with the more columns too: one scan of the line from its start, up to the plan's
+// last field, with x's field read as a time where the options say, and each field's number
+// given to x, to y and to each of `more` (one for each column, in the order of moreYColumns)
+// whose field it is. Each value is the one ScanPoint gives as y when that field is yColumn,
+// bit for bit: the fields before a field are scanned alike whichever comes after them.
+// Returns how many fields it read, up to the plan's last.
+int ScanPointWithMore(const char* p, const char* end, const char* readable,
+                      numberscan::PairForm form, const DataReadOptions& options,
+                      const FieldPlan& plan, float& x, float& y, float* more, TimeTally& tally);
+int ScanPointWithMore(const char* p, const char* end, const char* readable,
+                      numberscan::PairForm form, const DataReadOptions& options,
+                      const FieldPlan& plan, numberscan::Exact& x, numberscan::Exact& y,
+                      numberscan::Exact* more, TimeTally& tally);
+
+// The more columns' values of a point into their arrays, where they are given.
+inline void StoreMore(const PointArrays& to, std::size_t at, const float* more, std::size_t count)
+{
+    if (to.moreY == nullptr)
+        return;
+    for (std::size_t i = 0; i < count; ++i)
+        to.moreY[i][at] = more[i];
+}
+inline void StoreMore(const PointArrays& to, std::size_t at, const numberscan::Exact* more,
+                      std::size_t count)
+{
+    if (to.moreY != nullptr) {
+        for (std::size_t i = 0; i < count; ++i)
+            to.moreY[i][at] = more[i].value;
+    }
+    if (to.moreYExact != nullptr) {
+        for (std::size_t i = 0; i < count; ++i)
+            to.moreYExact[i][at] = more[i].exact;
+    }
+}
+
+// The header line of a read: the last line that is not blank before the first data line,
+// kept while the read looks for that line, whose text a line reader hands out only until the
+// next. A line longer than a header line may be is kept as too long, for no names.
+class CHeaderLine {
+public:
+    void Offer(std::string_view line);
+    // The names of the first data line's fields from the header line kept
+    // (DataReadReport::fieldNames), the first data line read with the settled options.
+    std::vector<std::string> Names(std::string_view firstDataLine,
+                                   const DataReadOptions& settled) const;
+
+private:
+    std::string m_line;
+    bool m_tooLong = false;
+};
+
+// How many fields the line holds, as the reads count them with the separator it chooses (a
+// time x field is one), counted no further than `most`.
+int CountFields(std::string_view line, const DataReadOptions& settled, int most);
+
+// The names of firstDataLine's fields that the header line gives, by the rules of
+// DataReadReport::fieldNames; empty when it gives none.
+std::vector<std::string> FieldNamesOf(std::string_view header, std::string_view firstDataLine,
+                                      const DataReadOptions& settled);
+
 // The end of a read's report: the stop a blank line made is no stop when only blank lines
 // follow it, and the lines of the file are those read and those left. `rest` is what
 // CLineReader::ReadRest gave for the text after the last line read.
@@ -190,6 +286,11 @@ DataFileRead ReadLineByLine(const char* path, int skipLines, float* xValues, flo
 DataFileRead ReadLineByLine(const char* path, int skipLines, const PointArrays& to, int maxPoints,
                             bool countRest, const DataReadOptions& options);
 
+// ReadAndCountDataFile's read (ReadDataFile's without countRest) of the plain file at path into
+// `to`, the more columns' arrays too where it has them.
+DataFileRead ReadFilePoints(const char* path, int skipLines, const PointArrays& to, int maxPoints,
+                            bool countRest, const DataReadOptions& options);
+
 // ReadAndCountDataFile's read (ReadDataFile's without countRest) of the text a line reader
 // that the caller made gives: for the readers that choose the source themselves, a stream or
 // a compressed file read in one pass (data/OnePassRead.h).
@@ -200,10 +301,10 @@ DataFileRead ReadPointsFrom(CLineReader& reader, int skipLines, const PointArray
                             int maxPoints, bool countRest, const DataReadOptions& options);
 
 // The most points an owned read takes without a limit of the caller's: half of the computer's
-// memory in points, of two floats each, or with `exact` of two floats and two doubles. And the
-// refusal of a file with more, in the count the user knows the file by (its own, not a capped
-// one).
-std::size_t HalfOfMemoryInPoints(bool exact = false);
+// memory in points, of two floats each, or with `exact` of two floats and two doubles, and as
+// many again for each of `moreColumns` y fields. And the refusal of a file with more, in the
+// count the user knows the file by (its own, not a capped one).
+std::size_t HalfOfMemoryInPoints(bool exact = false, std::size_t moreColumns = 0);
 std::string TooManyPoints(long long inFile);
 
 }  // namespace datafile

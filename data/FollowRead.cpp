@@ -70,6 +70,10 @@ void KeepNewest(CFollowReader::Points& points, std::vector<std::size_t>& starts,
     DropFirst(points.y, drop);
     DropFirst(points.xExact, drop);
     DropFirst(points.yExact, drop);
+    for (std::vector<float>& column : points.moreY)
+        DropFirst(column, drop);
+    for (std::vector<double>& column : points.moreYExact)
+        DropFirst(column, drop);
     const auto kept = std::find_if(starts.begin(), starts.end(),
                                    [drop](std::size_t start) { return start >= drop; });
     starts.erase(starts.begin(), kept);
@@ -94,6 +98,22 @@ void CFollowReader::Points::Clear()
     y.clear();
     xExact.clear();
     yExact.clear();
+    moreY.clear();
+    moreYExact.clear();
+}
+
+void CFollowReader::TakeOptions(const DataReadOptions& options)
+{
+    m_readOptions = options;
+    m_plan = datafile::FieldPlan(options);
+    m_more.assign(options.moreYColumns.size(), {});
+}
+
+void CFollowReader::ClearPoints(Points& points) const
+{
+    points.Clear();
+    points.moreY.resize(m_more.size());
+    points.moreYExact.resize(m_readOptions.exact ? m_more.size() : 0);
 }
 
 void CFollowReader::Reset()
@@ -103,12 +123,12 @@ void CFollowReader::Reset()
     const int skipLines = m_skipLines;
     const DataReadOptions options = m_readOptions;
     *this = CFollowReader(skipLines);
-    m_readOptions = options;
+    TakeOptions(options);
 }
 
 CFollowReader::Result CFollowReader::Read(const char* path, Points& points, std::size_t keep)
 {
-    points.Clear();
+    ClearPoints(points);
     Result result;
     result.widestLine = m_widestLine;
     result.report = m_report;
@@ -214,7 +234,7 @@ CFollowReader::Result CFollowReader::NotText(Points& points, std::uint64_t size)
     Result result;
     result.notText = true;
     result.outcome = m_reported ? Outcome::Restarted : Outcome::Unchanged;
-    points.Clear();
+    ClearPoints(points);
     // Nothing more is read of it; a file that shrinks or is replaced is read anew.
     const dev_t device = m_device;
     const ino_t inode = m_inode;
@@ -255,6 +275,10 @@ void CFollowReader::WatchAfterBlank(CLineReader& reader)
 
 void CFollowReader::AddPoint(std::string_view line, Points& points)
 {
+    if (!m_more.empty()) {
+        AddPointWithMore(line, points);
+        return;
+    }
     if (m_readOptions.gaps) {
         datafile::MakeGap(m_x);
         datafile::MakeGap(m_y);
@@ -277,6 +301,41 @@ void CFollowReader::AddPoint(std::string_view line, Points& points)
     if (m_readOptions.exact) {
         points.xExact.push_back(m_x.exact);
         points.yExact.push_back(m_y.exact);
+    }
+    ++m_pointsInFile;
+}
+
+// The floats of numbers scanned as doubles are those scanned as floats, bit for bit: one scan
+// serves either way.
+void CFollowReader::AddPointWithMore(std::string_view line, Points& points)
+{
+    if (m_readOptions.gaps) {
+        datafile::MakeGap(m_x);
+        datafile::MakeGap(m_y);
+        for (numberscan::Exact& value : m_more)
+            datafile::MakeGap(value);
+    }
+    const char* const end = line.data() + line.size();
+    const numberscan::PairForm form = datafile::FormOf(m_separator);
+    const DataReadOptions& options = LineOptions();
+    datafile::TimeTally tally;
+    const int fields = datafile::ScanPointWithMore(line.data(), end, end, form, options, m_plan,
+                                                   m_x, m_y, m_more.data(), tally);
+    m_widestLine = std::max(m_widestLine, fields);
+    m_report.missing += m_plan.Missing(fields, options);
+    tally.AddTo(m_report);
+    m_report.lastLine = m_line;
+    points.x.push_back(m_x.value);
+    points.y.push_back(m_y.value);
+    points.moreY.resize(m_more.size());
+    for (std::size_t i = 0; i < m_more.size(); ++i)
+        points.moreY[i].push_back(m_more[i].value);
+    if (m_readOptions.exact) {
+        points.xExact.push_back(m_x.exact);
+        points.yExact.push_back(m_y.exact);
+        points.moreYExact.resize(m_more.size());
+        for (std::size_t i = 0; i < m_more.size(); ++i)
+            points.moreYExact[i].push_back(m_more[i].exact);
     }
     ++m_pointsInFile;
 }
@@ -304,9 +363,12 @@ void CFollowReader::TakeLines(const char* text, std::size_t size, Points& points
         ++m_line;
         if (m_skipped < skipLines) {
             ++m_skipped;
+            m_header.Offer(line);
             continue;
         }
         const LineRole role = datafile::JudgeLine(line, m_phase, LineOptions());
+        if (m_pointsInFile == 0 && role != LineRole::Point && role != LineRole::BlockStart)
+            m_header.Offer(line);
         if (role == LineRole::EndsBlock) {
             if (datafile::IsBlank(line)) {
                 m_watching = true;
@@ -324,6 +386,7 @@ void CFollowReader::TakeLines(const char* text, std::size_t size, Points& points
                 m_report.xTime = m_settled->xTime;
                 m_separator = datafile::ChooseSeparator(line);
                 m_report.firstLine = m_line;
+                m_report.fieldNames = m_header.Names(line, *m_settled);
             }
             starts.push_back(points.x.size());
         }

@@ -43,8 +43,12 @@ public:
         std::vector<float> y;
         std::vector<double> xExact;
         std::vector<double> yExact;
+        // With DataReadOptions::moreYColumns, one array for each of those fields, as many as y
+        // holds (DataFilePoints::moreY), and with exact the doubles of each.
+        std::vector<std::vector<float>> moreY;
+        std::vector<std::vector<double>> moreYExact;
 
-        // Empties all four.
+        // Empties them all.
         void Clear();
     };
 
@@ -80,7 +84,7 @@ public:
     // on (set it before the first).
     void SetReadOptions(const DataReadOptions& options)
     {
-        m_readOptions = options;
+        TakeOptions(options);
         m_settled.reset();
     }
 
@@ -111,6 +115,7 @@ private:
     void TakeLines(const char* text, std::size_t size, Points& points,
                    std::vector<std::size_t>& starts, std::size_t keep);
     void AddPoint(std::string_view line, Points& points);
+    void AddPointWithMore(std::string_view line, Points& points);
     void Stop(ReadStop stop, long long line);
     // Stops the reading when `pending` bytes without a newline are more than a line may hold.
     void StopAtLongPending(std::size_t pending);
@@ -120,6 +125,10 @@ private:
     bool Settled() const { return BlockEnded() && !m_watching; }
     // The file, of `size` bytes, has turned out to be no text: what to say of it.
     Result NotText(Points& points, std::uint64_t size);
+    // The read options, and what the more y columns of them need.
+    void TakeOptions(const DataReadOptions& options);
+    // Empty points, with an array for each more y column.
+    void ClearPoints(Points& points) const;
 
     int m_skipLines;
     DataReadOptions m_readOptions;
@@ -145,6 +154,12 @@ private:
     // The previous point's numbers; their doubles are kept up only with DataReadOptions::exact.
     numberscan::Exact m_x;
     numberscan::Exact m_y;
+    // The more y columns' numbers of the previous point (DataReadOptions::moreYColumns), and
+    // where they are in a line.
+    datafile::FieldPlan m_plan{DataReadOptions{}};
+    std::vector<numberscan::Exact> m_more;
+    // The last line before the first data line that is not blank, for the fields' names.
+    datafile::CHeaderLine m_header;
     long long m_pointsInFile = 0;
     int m_widestLine = 0;
     // Whether points have been reported since the start of the file, and how many.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -29,13 +30,13 @@ public:
     PointRoom& operator=(const PointRoom&) = delete;
     ~PointRoom() { Release(); }
 
-    // Room for `capacity` points, their doubles too with `exact`, or as many as the system
-    // reserves, no fewer than a million (or `capacity`, when that is less); false when there
-    // is none.
-    bool Reserve(std::size_t capacity, bool exact)
+    // Room for `capacity` points, their doubles too with `exact`, and `moreColumns` more y
+    // values each, or as many as the system reserves, no fewer than a million (or `capacity`,
+    // when that is less); false when there is none.
+    bool Reserve(std::size_t capacity, bool exact, std::size_t moreColumns = 0)
     {
         for (std::size_t room = capacity;; room /= 2) {
-            if (Map(room, exact))
+            if (Map(room, exact, moreColumns))
                 return true;
             if (room <= kLeastRoom)
                 return false;
@@ -53,7 +54,7 @@ private:
                                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         return memory == MAP_FAILED ? nullptr : static_cast<Value*>(memory);
     }
-    bool Map(std::size_t room, bool exact)
+    bool Map(std::size_t room, bool exact, std::size_t moreColumns)
     {
         Release();
         m_capacity = room;
@@ -63,8 +64,19 @@ private:
             m_arrays.xExact = MapArray<double>(room);
             m_arrays.yExact = MapArray<double>(room);
         }
-        if (m_arrays.x == nullptr || m_arrays.y == nullptr ||
-            (exact && (m_arrays.xExact == nullptr || m_arrays.yExact == nullptr))) {
+        bool mapped = m_arrays.x != nullptr && m_arrays.y != nullptr &&
+                      (!exact || (m_arrays.xExact != nullptr && m_arrays.yExact != nullptr));
+        m_moreY.assign(moreColumns, nullptr);
+        m_moreYExact.assign(exact ? moreColumns : 0, nullptr);
+        for (float*& column : m_moreY)
+            mapped = mapped && (column = MapArray<float>(room)) != nullptr;
+        for (double*& column : m_moreYExact)
+            mapped = mapped && (column = MapArray<double>(room)) != nullptr;
+        if (moreColumns > 0) {
+            m_arrays.moreY = m_moreY.data();
+            m_arrays.moreYExact = exact ? m_moreYExact.data() : nullptr;
+        }
+        if (!mapped) {
             Release();
             return false;
         }
@@ -83,10 +95,18 @@ private:
         Unmap(m_arrays.y);
         Unmap(m_arrays.xExact);
         Unmap(m_arrays.yExact);
+        for (float*& column : m_moreY)
+            Unmap(column);
+        for (double*& column : m_moreYExact)
+            Unmap(column);
+        m_arrays.moreY = nullptr;
+        m_arrays.moreYExact = nullptr;
         m_capacity = 0;
     }
 
     datafile::PointArrays m_arrays;
+    std::vector<float*> m_moreY;
+    std::vector<double*> m_moreYExact;
     std::size_t m_capacity = 0;
 };
 
@@ -99,6 +119,10 @@ void TakePoints(const datafile::PointArrays& room, std::size_t count, DataFilePo
         points.xExact.assign(room.xExact, room.xExact + count);
         points.yExact.assign(room.yExact, room.yExact + count);
     }
+    for (std::size_t i = 0; room.moreY != nullptr && i < points.moreY.size(); ++i)
+        points.moreY[i].assign(room.moreY[i], room.moreY[i] + count);
+    for (std::size_t i = 0; room.moreYExact != nullptr && i < points.moreYExact.size(); ++i)
+        points.moreYExact[i].assign(room.moreYExact[i], room.moreYExact[i] + count);
 }
 
 // The read itself, from a line reader on a source made for it.
@@ -107,14 +131,18 @@ DataFilePoints ReadInOnePass(CLineReader& reader, int skipLines, std::size_t max
 {
     DataFilePoints points;
     points.sequential = true;
+    const bool exact = options.read.exact;
+    const std::size_t moreColumns = options.read.moreYColumns.size();
+    points.moreY.resize(moreColumns);
+    points.moreYExact.resize(exact ? moreColumns : 0);
     const std::size_t limit =
         std::min(options.pointLimit != 0 ? options.pointLimit
-                                         : datafile::HalfOfMemoryInPoints(options.read.exact),
+                                         : datafile::HalfOfMemoryInPoints(exact, moreColumns),
                  kMostOwnedPoints);
     const std::size_t cap =
         maxPoints != 0 ? std::min(maxPoints, kMostOwnedPoints) : kMostOwnedPoints;
     PointRoom room;
-    if (!room.Reserve(std::max<std::size_t>(std::min(cap, limit), 1), options.read.exact)) {
+    if (!room.Reserve(std::max<std::size_t>(std::min(cap, limit), 1), exact, moreColumns)) {
         points.error = "there is not enough memory for the points of this file";
         return points;
     }
@@ -144,10 +172,7 @@ DataFilePoints ReadInOnePass(CLineReader& reader, int skipLines, std::size_t max
     try {
         TakePoints(room.Arrays(), static_cast<std::size_t>(read.stored), points);
     } catch (const std::bad_alloc&) {
-        points.x = {};
-        points.y = {};
-        points.xExact = {};
-        points.yExact = {};
+        points.Drop();
         points.error = datafile::TooManyPoints(read.inFile);
     }
     return points;
@@ -177,6 +202,8 @@ DataFilePoints ReadCompressedDataFilePoints(const char* path, int skipLines, std
     if (file.Get() < 0) {
         DataFilePoints nothing;
         nothing.sequential = true;
+        nothing.moreY.resize(options.read.moreYColumns.size());
+        nothing.moreYExact.resize(options.read.exact ? nothing.moreY.size() : 0);
         return nothing;
     }
     TextSourceOptions source;

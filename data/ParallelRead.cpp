@@ -374,7 +374,47 @@ struct FileStart {
     // that line's time scan found.
     DataReadOptions settled;
     datafile::TimeTally tally;
+    // The more y columns' numbers of the first data line (DataReadOptions::moreYColumns), and
+    // what the line lacked of all its values.
+    std::vector<numberscan::Exact> more;
+    int missing = 0;
 };
+
+// The first data line's point, its more y columns too where the read has them.
+void ScanFirstPoint(const Line& line, const char* readable, bool exact, FileStart& start)
+{
+    const DataReadOptions& read = start.settled;
+    const char* const text = line.text.data();
+    if (read.moreYColumns.empty()) {
+        start.fields = exact ? datafile::ScanPoint(text, line.scanEnd, readable, start.form, read,
+                                                   start.x, start.y, start.tally)
+                             : datafile::ScanPoint(text, line.scanEnd, readable, start.form, read,
+                                                   start.x.value, start.y.value, start.tally);
+        start.missing = datafile::MissingValues(start.fields, read);
+        return;
+    }
+    const datafile::FieldPlan plan(read);
+    start.more.assign(plan.Count(), {});
+    if (read.gaps) {
+        for (numberscan::Exact& value : start.more)
+            datafile::MakeGap(value);
+    }
+    if (exact) {
+        start.fields =
+            datafile::ScanPointWithMore(text, line.scanEnd, readable, start.form, read, plan,
+                                        start.x, start.y, start.more.data(), start.tally);
+    } else {
+        std::vector<float> more(plan.Count());
+        for (std::size_t i = 0; i < more.size(); ++i)
+            more[i] = start.more[i].value;
+        start.fields =
+            datafile::ScanPointWithMore(text, line.scanEnd, readable, start.form, read, plan,
+                                        start.x.value, start.y.value, more.data(), start.tally);
+        for (std::size_t i = 0; i < more.size(); ++i)
+            start.more[i].value = more[i];
+    }
+    start.missing = plan.Missing(start.fields, read);
+}
 
 FileStart WalkStart(const char* p, const char* end, const char* readable, long long skipLines,
                     const ParallelReadOptions& options, bool exact, DataReadReport& report)
@@ -408,28 +448,35 @@ FileStart WalkStart(const char* p, const char* end, const char* readable, long l
             report.linesInFile = start.lines;
         return start.outcome.has_value();
     };
+    // The header line, whose text is in memory: the last line before the data that is not blank.
+    std::string_view header;
+    auto offer = [&header, &line] {
+        if (!datafile::IsBlank(line.text))
+            header = line.text;
+    };
     for (long long i = 0; i < skipLines; ++i) {
         if (ended())
             return start;
+        offer();
     }
     Phase phase = Phase::Seeking;
-    do {
+    for (;;) {
         if (ended())
             return start;
-    } while (datafile::JudgeLine(line.text, phase, read) != LineRole::BlockStart);
+        if (datafile::JudgeLine(line.text, phase, read) == LineRole::BlockStart)
+            break;
+        offer();
+    }
 
     start.settled = datafile::SettleTime(read, line.text);
     report.xTime = start.settled.xTime;
+    report.fieldNames = datafile::FieldNamesOf(header, line.text, start.settled);
     start.form = datafile::FormOf(datafile::ChooseSeparator(line.text));
     if (read.gaps) {
         datafile::MakeGap(start.x);
         datafile::MakeGap(start.y);
     }
-    start.fields =
-        exact ? datafile::ScanPoint(line.text.data(), line.scanEnd, readable, start.form,
-                                    start.settled, start.x, start.y, start.tally)
-              : datafile::ScanPoint(line.text.data(), line.scanEnd, readable, start.form,
-                                    start.settled, start.x.value, start.y.value, start.tally);
+    ScanFirstPoint(line, readable, exact, start);
     start.blockText = p;
     return start;
 }
@@ -601,6 +648,45 @@ void ParseJudgedChunk(const ChunkParse& c, ChunkResult& result)
     }
 }
 
+// A chunk of a read with more y columns (DataReadOptions::moreYColumns): each line judged as
+// the first pass judged it, and its fields scanned once for x, y and the more columns, whose
+// numbers are marked as x's and y's are where the chunk's first lines lack them. Without
+// comments or blocks (kPlain) every line is a point, as long as the data goes on.
+template <class Number, bool kPlain>
+void ParseChunkWithMore(const ChunkParse& c, const datafile::FieldPlan& plan, ChunkResult& result)
+{
+    const char* at = c.at;
+    Phase phase = c.phase;
+    Number lastX = Unset<Number>();
+    Number lastY = Unset<Number>();
+    std::vector<Number> more(plan.Count(), Unset<Number>());
+    for (std::size_t k = c.first; k < c.last && at < c.chunkEnd;) {
+        const Line line = CutLine(at, c.chunkEnd);
+        at = line.next;
+        if constexpr (!kPlain) {
+            const LineRole role = datafile::JudgeLine(line.text, phase, c.options);
+            if (role != LineRole::Point && role != LineRole::BlockStart)
+                continue;
+            if (role == LineRole::BlockStart)
+                result.blockStarts.push_back(k);
+        }
+        if (c.options.gaps) {
+            datafile::MakeGap(lastX);
+            datafile::MakeGap(lastY);
+            for (Number& value : more)
+                datafile::MakeGap(value);
+        }
+        const int fields =
+            datafile::ScanPointWithMore(line.text.data(), line.scanEnd, c.readable, c.form,
+                                        c.options, plan, lastX, lastY, more.data(), result.tally);
+        result.widest = std::max(result.widest, fields);
+        result.missing += plan.Missing(fields, c.options);
+        datafile::StorePoint(c.to, k, lastX, lastY);
+        datafile::StoreMore(c.to, k, more.data(), more.size());
+        ++k;
+    }
+}
+
 // The marked numbers of one axis from first on, and the doubles beside them where kept.
 void FillCarried(float* values, double* exact, std::size_t first, std::size_t last)
 {
@@ -613,13 +699,16 @@ void FillCarried(float* values, double* exact, std::size_t first, std::size_t la
 
 // In file order, a marked number is the one the point before the chunk ended with.
 void FillCarriedValues(const ChunkPlan& plan, std::size_t parseChunks, std::size_t stored,
-                       const datafile::PointArrays& to)
+                       const datafile::PointArrays& to, std::size_t moreColumns)
 {
     for (std::size_t i = 0; i < parseChunks; ++i) {
         const std::size_t first = plan.firstPoint[i];
         const std::size_t last = std::min(first + plan.points[i], stored);
         FillCarried(to.x, to.xExact, first, last);
         FillCarried(to.y, to.yExact, first, last);
+        for (std::size_t column = 0; to.moreY != nullptr && column < moreColumns; ++column)
+            FillCarried(to.moreY[column],
+                        to.moreYExact != nullptr ? to.moreYExact[column] : nullptr, first, last);
     }
 }
 
@@ -739,12 +828,15 @@ LoadedRead ReadLoaded(const char* path, int skipLines, std::size_t maxPoints, Po
         datafile::StorePoint(to, 0, start.x, start.y);
     else
         datafile::StorePoint(to, 0, start.x.value, start.y.value);
+    datafile::StoreMore(to, 0, start.more.data(), start.more.size());
     std::size_t parseChunks = 0;
     while (parseChunks < plan.dataChunks && plan.firstPoint[parseChunks] < stored)
         ++parseChunks;
 
     // Second pass: each chunk's points, and what it says of them.
     const bool plain = read.comment == '\0' && !read.allBlocks;
+    const datafile::FieldPlan fieldPlan(read);
+    const bool more = fieldPlan.Count() > 0;
     std::vector<ChunkResult> parsed(parseChunks);
     const auto parse = [&](std::size_t i) {
         const std::size_t first = plan.firstPoint[i];
@@ -752,7 +844,15 @@ LoadedRead ReadLoaded(const char* path, int skipLines, std::size_t maxPoints, Po
             edges[i], edges[i + 1],  readable, start.form,
             read,     plan.enter[i], first,    first + std::min(plan.points[i], stored - first),
             to};
-        if (exact && plain)
+        if (more && exact && plain)
+            ParseChunkWithMore<numberscan::Exact, true>(chunk, fieldPlan, parsed[i]);
+        else if (more && exact)
+            ParseChunkWithMore<numberscan::Exact, false>(chunk, fieldPlan, parsed[i]);
+        else if (more && plain)
+            ParseChunkWithMore<float, true>(chunk, fieldPlan, parsed[i]);
+        else if (more)
+            ParseChunkWithMore<float, false>(chunk, fieldPlan, parsed[i]);
+        else if (exact && plain)
             ParsePlainChunk<numberscan::Exact>(chunk, parsed[i]);
         else if (exact)
             ParseJudgedChunk<numberscan::Exact>(chunk, parsed[i]);
@@ -767,12 +867,12 @@ LoadedRead ReadLoaded(const char* path, int skipLines, std::size_t maxPoints, Po
         result.outcome = Outcome::Cancelled;
         return result;
     }
-    FillCarriedValues(plan, parseChunks, stored, to);
+    FillCarriedValues(plan, parseChunks, stored, to, fieldPlan.Count());
     report25(1.0, 1.0);
 
     result.stored = stored;
     result.widestLine = start.fields;
-    report.missing = datafile::MissingValues(start.fields, read);
+    report.missing = start.missing;
     start.tally.AddTo(report);
     for (const ChunkResult& chunk : parsed) {
         result.widestLine = std::max(result.widestLine, chunk.widest);
@@ -798,20 +898,15 @@ private:
     datafile::PointArrays m_to;
 };
 
-// Forgets the points, their memory too.
-void DropPoints(DataFilePoints& points)
-{
-    points.x = {};
-    points.y = {};
-    points.xExact = {};
-    points.yExact = {};
-}
-
 class OwnedArrays : public PointSink {
 public:
-    OwnedArrays(DataFilePoints& points, std::size_t limit, bool exact)
-        : m_points(points), m_limit(std::min(limit, kMostOwnedPoints)), m_exact(exact)
-    {}
+    OwnedArrays(DataFilePoints& points, std::size_t limit, bool exact, std::size_t moreColumns)
+        : m_points(points), m_limit(std::min(limit, kMostOwnedPoints)), m_exact(exact),
+          m_moreY(moreColumns), m_moreYExact(exact ? moreColumns : 0)
+    {
+        m_points.moreY.resize(moreColumns);
+        m_points.moreYExact.resize(exact ? moreColumns : 0);
+    }
     bool KeepsExact() const override { return m_exact; }
     bool Place(std::size_t count, long long inFile, datafile::PointArrays& to,
                std::string& error) override
@@ -821,26 +916,104 @@ public:
             return false;
         }
         try {
-            m_points.x.resize(count);
-            m_points.y.resize(count);
-            if (m_exact) {
-                m_points.xExact.resize(count);
-                m_points.yExact.resize(count);
+            if (!m_moreY.empty()) {
+                SizeSideBySide(count);
+            } else {
+                m_points.x.resize(count);
+                m_points.y.resize(count);
+                if (m_exact) {
+                    m_points.xExact.resize(count);
+                    m_points.yExact.resize(count);
+                }
             }
         } catch (const std::bad_alloc&) {
-            DropPoints(m_points);
+            m_points.Drop();
             error = datafile::TooManyPoints(inFile);
             return false;
         }
         to = {m_points.x.data(), m_points.y.data(), m_exact ? m_points.xExact.data() : nullptr,
               m_exact ? m_points.yExact.data() : nullptr};
+        for (std::size_t i = 0; i < m_moreY.size(); ++i)
+            m_moreY[i] = m_points.moreY[i].data();
+        for (std::size_t i = 0; i < m_moreYExact.size(); ++i)
+            m_moreYExact[i] = m_points.moreYExact[i].data();
+        if (!m_moreY.empty()) {
+            to.moreY = m_moreY.data();
+            to.moreYExact = m_exact ? m_moreYExact.data() : nullptr;
+        }
         return true;
+    }
+    // The arrays of a read with more y columns, each sized on a thread of its own: the zeros a
+    // vector's room starts with are written to every page of it, which for nine columns is a
+    // gigabyte that one thread alone would take longer to write than the read takes to parse.
+    void SizeSideBySide(std::size_t count)
+    {
+        std::vector<std::function<void()>> sizes;
+        auto add = [&sizes, count](auto& values) {
+            sizes.push_back([&values, count] { values.resize(count); });
+        };
+        add(m_points.x);
+        add(m_points.y);
+        if (m_exact) {
+            add(m_points.xExact);
+            add(m_points.yExact);
+        }
+        for (std::vector<float>& column : m_points.moreY)
+            add(column);
+        for (std::vector<double>& column : m_points.moreYExact)
+            add(column);
+        std::atomic<bool> failed{false};
+        std::vector<std::thread> helpers;
+        std::size_t own = 0;
+        for (std::size_t i = 1; i < sizes.size(); ++i) {
+            try {
+                helpers.emplace_back([&sizes, &failed, i] {
+                    try {
+                        sizes[i]();
+                    } catch (const std::bad_alloc&) {
+                        failed.store(true);
+                    }
+                });
+            } catch (const std::system_error&) {
+                own = i;  // out of threads: this one sizes the rest
+                break;
+            }
+        }
+        try {
+            sizes[0]();
+            for (std::size_t i = own; own != 0 && i < sizes.size(); ++i)
+                sizes[i]();
+        } catch (const std::bad_alloc&) {
+            failed.store(true);
+        }
+        for (std::thread& helper : helpers)
+            helper.join();
+        if (failed.load())
+            throw std::bad_alloc();
+    }
+
+    // Cuts the arrays to the points a read stored.
+    void Fit(std::size_t count)
+    {
+        m_points.x.resize(count);
+        m_points.y.resize(count);
+        if (m_exact) {
+            m_points.xExact.resize(count);
+            m_points.yExact.resize(count);
+        }
+        for (std::vector<float>& column : m_points.moreY)
+            column.resize(count);
+        for (std::vector<double>& column : m_points.moreYExact)
+            column.resize(count);
     }
 
 private:
     DataFilePoints& m_points;
     std::size_t m_limit;
     bool m_exact;
+    // Where each more y column's values go, for the readers' arrays of arrays.
+    std::vector<float*> m_moreY;
+    std::vector<double*> m_moreYExact;
 };
 
 }  // namespace
@@ -895,7 +1068,7 @@ namespace {
 // are, a second stores them. The file may have changed between the two; what the second
 // stored is what there is.
 void ReadSequentially(const char* path, int skipLines, std::size_t maxPoints,
-                      const ParallelReadOptions& options, PointSink& sink, DataFilePoints& points)
+                      const ParallelReadOptions& options, OwnedArrays& sink, DataFilePoints& points)
 {
     points.sequential = true;
     float x = 0.0f;
@@ -909,14 +1082,9 @@ void ReadSequentially(const char* path, int skipLines, std::size_t maxPoints,
     if (stored == 0 || !sink.Place(stored, counted.inFile, to, points.error))
         return;
     // Within kMostOwnedPoints, which Place holds to, the count is an int.
-    const DataFileRead read = ReadAndCountDataFile(
-        path, skipLines, to.x, to.y, to.xExact, to.yExact, static_cast<int>(stored), options.read);
-    points.x.resize(static_cast<std::size_t>(read.stored));
-    points.y.resize(points.x.size());
-    if (sink.KeepsExact()) {
-        points.xExact.resize(points.x.size());
-        points.yExact.resize(points.x.size());
-    }
+    const DataFileRead read =
+        datafile::ReadFilePoints(path, skipLines, to, static_cast<int>(stored), true, options.read);
+    sink.Fit(static_cast<std::size_t>(read.stored));
     points.inFile = read.inFile;
     points.widestLine = read.widestLine;
     points.report = read.report;
@@ -924,14 +1092,28 @@ void ReadSequentially(const char* path, int skipLines, std::size_t maxPoints,
 
 }  // namespace
 
+void DataFilePoints::Drop()
+{
+    x = {};
+    y = {};
+    xExact = {};
+    yExact = {};
+    for (std::vector<float>& column : moreY)
+        column = {};
+    for (std::vector<double>& column : moreYExact)
+        column = {};
+}
+
 DataFilePoints ReadDataFilePoints(const char* path, int skipLines, std::size_t maxPoints,
                                   const ParallelReadOptions& options)
 {
     DataFilePoints points;
     const bool exact = options.read.exact;
-    const std::size_t limit =
-        options.pointLimit != 0 ? options.pointLimit : datafile::HalfOfMemoryInPoints(exact);
-    OwnedArrays sink(points, limit, exact);
+    const std::size_t moreColumns = options.read.moreYColumns.size();
+    const std::size_t limit = options.pointLimit != 0
+                                  ? options.pointLimit
+                                  : datafile::HalfOfMemoryInPoints(exact, moreColumns);
+    OwnedArrays sink(points, limit, exact, moreColumns);
     LoadedRead read = ReadLoaded(path, skipLines, maxPoints, sink, options);
     switch (read.outcome) {
     case Outcome::Read:
@@ -947,7 +1129,7 @@ DataFilePoints ReadDataFilePoints(const char* path, int skipLines, std::size_t m
         break;
     case Outcome::Cancelled:
         points.cancelled = true;
-        DropPoints(points);
+        points.Drop();
         break;
     case Outcome::Failed:
         points.inFile = read.inFile;
@@ -960,9 +1142,10 @@ DataFilePoints ReadDataFilePoints(const char* path, int skipLines, std::size_t m
 
 namespace datafile {
 
-std::size_t HalfOfMemoryInPoints(bool exact)
+std::size_t HalfOfMemoryInPoints(bool exact, std::size_t moreColumns)
 {
-    const std::size_t pointBytes = 2 * sizeof(float) + (exact ? 2 * sizeof(double) : 0);
+    const std::size_t valueBytes = sizeof(float) + (exact ? sizeof(double) : 0);
+    const std::size_t pointBytes = (2 + moreColumns) * valueBytes;
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long pageSize = sysconf(_SC_PAGESIZE);
     if (pages <= 0 || pageSize <= 0)

@@ -96,6 +96,11 @@ struct DataFilePoints {
     // as many as x and y hold; empty otherwise.
     std::vector<double> xExact;
     std::vector<double> yExact;
+    // One array for each of DataReadOptions::moreYColumns, in their order, each as long as y:
+    // the y of the read with that field as yColumn, bit for bit; and with exact, the doubles of
+    // each (empty otherwise). They are read in the same pass as x and y.
+    std::vector<std::vector<float>> moreY;
+    std::vector<std::vector<double>> moreYExact;
     long long inFile = 0;
     int widestLine = 0;     // as ReadAndCountDataFile's DataFileRead, for the points read
     DataReadReport report;  // as ReadAndCountDataFile's DataFileRead
@@ -105,6 +110,10 @@ struct DataFilePoints {
     // or an allocation that failed), in a sentence for the user that says how many points the
     // file holds; empty otherwise.
     std::string error;
+
+    // Forgets the points, their memory too; the more y columns keep their count of arrays,
+    // empty.
+    void Drop();
 };
 
 // The same read into arrays of its own, as long as the points need: maxPoints 0 reads every

@@ -1,7 +1,9 @@
 // The x field of a data line read as a time (DataReadOptions::xTime): the line rules and the
 // scan of data/DataFileRules.h that a time column adds to those of numbers.
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "data/DataFileRules.h"
 #include "data/NumberScan.h"
@@ -127,7 +129,135 @@ int ScanTimeFields(const char* p, const char* end, const char* readable, PairFor
     return lastField > 0 ? lastField : 0;
 }
 
+// ScanTimeFields and numberscan::ScanFields at once, for every field up to the plan's last:
+// each field is scanned as those scan it, the x field as a time where the options say, and its
+// number goes to whichever of x, y and the more columns it is.
+template <class Number>
+int ScanFieldsWithMore(const char* p, const char* end, const char* readable, PairForm form,
+                       const DataReadOptions& options, const FieldPlan& plan, Number& x, Number& y,
+                       Number* more, TimeTally& tally)
+{
+    const bool time = ScansTime(options);
+    const int xField = options.xColumn;
+    const int yField = options.yColumn;
+    const int lastField = plan.LastField();
+    const std::vector<FieldPlan::Column>& columns = plan.ByField();
+    auto column = columns.begin();
+    p = SkipSpace(p, end, form);
+    for (int field = 1; field <= lastField; ++field) {
+        if (field > 1) {
+            p = SkipSeparator(p, end, form);
+            if (p == nullptr)
+                return field - 1;
+        }
+        Number value{};
+        bool read = true;
+        if (time && field == xField) {
+            timescan::Time when;
+            const timescan::Scan scan = ScanTime(p, end, options, when);
+            p = scan.end != nullptr ? scan.end : SkipField(p, end, form);
+            read = scan.valid;
+            if (read) {
+                ++(when.zoned ? tally.zoned : tally.unzoned);
+                Assign(value, when.seconds);
+            } else {
+                ++tally.unreadable;
+            }
+        } else {
+            p = ScanNumber(p, end, readable, value);
+            if (p == nullptr)
+                return field - 1;
+        }
+        // A field that holds no time leaves every value it would give alone.
+        for (; column != columns.end() && column->field == field; ++column) {
+            if (read)
+                more[column->index] = value;
+        }
+        if (!read)
+            continue;
+        if (field == xField)
+            x = value;
+        if (field == yField)
+            y = value;
+    }
+    return lastField > 0 ? lastField : 0;
+}
+
 }  // namespace
+
+FieldPlan::FieldPlan(const DataReadOptions& options)
+    : m_columns(options.moreYColumns), m_lastField(LastFieldOf(options)),
+      m_count(options.moreYColumns.size())
+{
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i] >= 1)
+            m_byField.push_back({m_columns[i], i});
+        else
+            ++m_neverReached;
+    }
+    std::stable_sort(m_byField.begin(), m_byField.end(),
+                     [](const Column& a, const Column& b) { return a.field < b.field; });
+}
+
+int FieldPlan::Missing(int fields, const DataReadOptions& options) const
+{
+    int missing = MissingValues(fields, options) + m_neverReached;
+    // A line that reached the last field lacks only the fields no line has.
+    if (fields >= m_lastField)
+        return missing;
+    for (const Column& column : m_byField)
+        missing += column.field > fields ? 1 : 0;
+    return missing;
+}
+
+int LastFieldOf(const DataReadOptions& options)
+{
+    int last = std::max(options.xColumn, options.yColumn);
+    for (int field : options.moreYColumns)
+        last = std::max(last, field);
+    return last;
+}
+
+int ScanPointWithMore(const char* p, const char* end, const char* readable, PairForm form,
+                      const DataReadOptions& options, const FieldPlan& plan, float& x, float& y,
+                      float* more, TimeTally& tally)
+{
+    return ScanFieldsWithMore(p, end, readable, form, options, plan, x, y, more, tally);
+}
+
+int ScanPointWithMore(const char* p, const char* end, const char* readable, PairForm form,
+                      const DataReadOptions& options, const FieldPlan& plan, numberscan::Exact& x,
+                      numberscan::Exact& y, numberscan::Exact* more, TimeTally& tally)
+{
+    return ScanFieldsWithMore(p, end, readable, form, options, plan, x, y, more, tally);
+}
+
+int CountFields(std::string_view line, const DataReadOptions& settled, int most)
+{
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    const PairForm form = FormOf(ChooseSeparator(line));
+    const bool time = ScansTime(settled);
+    p = SkipSpace(p, end, form);
+    for (int field = 1; field <= most; ++field) {
+        if (field > 1) {
+            p = SkipSeparator(p, end, form);
+            if (p == nullptr)
+                return field - 1;
+        }
+        if (time && field == settled.xColumn) {
+            timescan::Time when;
+            const timescan::Scan scan = ScanTime(p, end, settled, when);
+            p = scan.end != nullptr ? scan.end : SkipField(p, end, form);
+            continue;
+        }
+        float ignored = 0.0f;
+        p = numberscan::ScanFloat(p, end, ignored);
+        if (p == nullptr)
+            return field - 1;
+    }
+    return most;
+}
 
 bool HasTimeField(std::string_view line, const DataReadOptions& options)
 {

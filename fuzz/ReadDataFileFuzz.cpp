@@ -27,6 +27,12 @@
 // option; and, where the C library's reading applies, those of sscanf with " %lf %lf" or
 // " %lf , %lf" on the same lines. Nothing past the count is written into the doubles either.
 //
+// With a few more y columns chosen by the input (DataReadOptions::moreYColumns), the reader of
+// many threads, the sequential reader, its plain form and the following reader must give the
+// same x, y, counts and report as without them (but for the values missing), and each more
+// column must be, bit for bit, the y of the read with that field as y, its doubles too; every
+// reader must name the fields alike.
+//
 // Build and run: fuzz/build-and-run.sh <seconds> <build folder>.
 
 #include <sys/mman.h>
@@ -434,6 +440,116 @@ DataReadOptions OptionsOf(std::uint8_t bits, std::uint8_t columns)
     return options;
 }
 
+// The report without the values missing, which the more columns add to, and with the names.
+bool SameReportButMissing(DataReadReport a, const DataReadReport& b, bool linesCounted)
+{
+    a.missing = b.missing;
+    return SameReport(a, b, linesCounted) && a.fieldNames == b.fieldNames;
+}
+
+void FailMore(const char* what, std::size_t column)
+{
+    std::fprintf(stderr, "with more y columns, %s (column %zu)\n", what, column);
+    std::abort();
+}
+
+// Each more column of `more` against the y of the read with its field as y.
+template <class Value>
+void CheckColumn(const char* what, std::size_t column, const std::vector<Value>& more,
+                 const std::vector<Value>& y)
+{
+    if (more.size() != y.size() ||
+        (!y.empty() && std::memcmp(more.data(), y.data(), sizeof(Value) * y.size()) != 0))
+        FailMore(what, column);
+}
+
+void CheckMoreColumns(const DataReadOptions& base, std::uint8_t choice, std::size_t chunkBytes,
+                      bool followed)
+{
+    DataReadOptions options = base;
+    options.exact = (choice & 0x80) != 0;
+    const std::size_t count = 1 + choice % 3;
+    for (std::size_t i = 0; i < count; ++i)
+        options.moreYColumns.push_back((choice >> (2 * i + 1)) % 5);
+    const char* const path = InputPath().c_str();
+    ParallelReadOptions parallel;
+    parallel.read = options;
+    parallel.chunkBytes = chunkBytes;
+    parallel.threads = 3;
+    const DataFilePoints with = ReadDataFilePoints(path, 0, 0, parallel);
+    ParallelReadOptions without = parallel;
+    without.read.moreYColumns.clear();
+    const DataFilePoints plain = ReadDataFilePoints(path, 0, 0, without);
+    if (with.x.size() != plain.x.size() || with.inFile != plain.inFile ||
+        !SamePoints(with.x.data(), with.y.data(), plain.x.data(), plain.y.data(), plain.x.size()) ||
+        with.xExact.size() != plain.xExact.size() ||
+        !SamePoints(with.xExact.data(), with.yExact.data(), plain.xExact.data(),
+                    plain.yExact.data(), plain.xExact.size()) ||
+        !SameReportButMissing(with.report, plain.report, true) || with.moreY.size() != count ||
+        with.moreYExact.size() != (options.exact ? count : 0))
+        FailMore("the reader of many threads reads other points", 0);
+
+    // The sequential reader and its plain form, into arrays of the test's own.
+    const std::size_t stored = plain.x.size();
+    std::vector<std::vector<float>> lineMore(count, std::vector<float>(stored + 1));
+    std::vector<std::vector<double>> lineMoreExact(count, std::vector<double>(stored + 1));
+    std::vector<float*> lineMoreAt;
+    std::vector<double*> lineMoreExactAt;
+    for (std::size_t i = 0; i < count; ++i) {
+        lineMoreAt.push_back(lineMore[i].data());
+        lineMoreExactAt.push_back(lineMoreExact[i].data());
+    }
+    std::vector<float> lx(stored + 1);
+    std::vector<float> ly(stored + 1);
+    std::vector<double> lxExact(stored + 1);
+    std::vector<double> lyExact(stored + 1);
+    datafile::PointArrays to{lx.data(),      ly.data(),         lxExact.data(),
+                             lyExact.data(), lineMoreAt.data(), lineMoreExactAt.data()};
+    const int room = static_cast<int>(stored) + 1;
+    const DataFileRead byLine = datafile::ReadLineByLine(path, 0, to, room, true, options);
+    const DataFileRead counted = ReadAndCountDataFile(path, 0, lx.data(), ly.data(), room, options);
+    if (static_cast<std::size_t>(byLine.stored) != stored ||
+        static_cast<std::size_t>(counted.stored) != stored ||
+        !SameReportButMissing(byLine.report, with.report, true) ||
+        byLine.report.missing != with.report.missing ||
+        counted.report.missing != with.report.missing ||
+        !SameReportButMissing(counted.report, with.report, true) ||
+        byLine.widestLine != with.widestLine || counted.widestLine != with.widestLine)
+        FailMore("the sequential readers count otherwise", 0);
+
+    CFollowReader reader;
+    reader.SetReadOptions(options);
+    CFollowReader::Points points;
+    if (followed) {
+        const CFollowReader::Result followedRead = reader.Read(path, points);
+        if (points.x.size() != with.x.size() ||
+            !SamePoints(points.x.data(), points.y.data(), with.x.data(), with.y.data(),
+                        with.x.size()) ||
+            points.moreY.size() != count ||
+            !SameReportButMissing(followedRead.report, with.report, false) ||
+            followedRead.report.missing != with.report.missing)
+            FailMore("the following reader reads otherwise", 0);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        ParallelReadOptions single = without;
+        single.read.yColumn = options.moreYColumns[i];
+        const DataFilePoints alone = ReadDataFilePoints(path, 0, 0, single);
+        CheckColumn("the reader of many threads", i, with.moreY[i], alone.y);
+        lineMore[i].resize(stored);
+        CheckColumn("the plain reading", i, lineMore[i], alone.y);
+        if (options.exact) {
+            CheckColumn("the reader of many threads, exactly", i, with.moreYExact[i], alone.yExact);
+            lineMoreExact[i].resize(stored);
+            CheckColumn("the plain reading, exactly", i, lineMoreExact[i], alone.yExact);
+        }
+        if (followed) {
+            CheckColumn("the following reader", i, points.moreY[i], alone.y);
+            if (options.exact)
+                CheckColumn("the following reader, exactly", i, points.moreYExact[i], alone.yExact);
+        }
+    }
+}
+
 void CheckAllAgainstLineByLine(const std::uint8_t* data, std::size_t size)
 {
     CheckAgainstLineByLine(0, kMaxPoints, false, {});
@@ -529,6 +645,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size >= 4 && !IsCompressed(data, size))
         CheckOtherReaders(OptionsOf(data[3], data[2]), 1 + data[1] % 16,
                           data[size - 1] == '\n' && !IsUtf16(data, size));
+    if (size >= 5 && !IsCompressed(data, size))
+        CheckMoreColumns(OptionsOf(data[3], data[2]), data[4], 1 + data[1] % 16,
+                         data[size - 1] == '\n' && !IsUtf16(data, size));
     // The padded file costs a few times the rest; one input in four is enough for the end of a
     // fill to meet every kind of line.
     if (size > 0 && data[0] % 4 == 0) {

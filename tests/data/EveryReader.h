@@ -3,7 +3,9 @@
 // them all to the same answer: the sequential reader with and without its count, its plain
 // reference, the reader of many threads into the caller's arrays and into its own, the read on
 // a thread of its own, and a follow of the file from its start. With DataReadOptions::exact,
-// each reader also keeps the doubles, which come bit for bit beside the floats.
+// each reader also keeps the doubles, which come bit for bit beside the floats. With
+// DataReadOptions::moreYColumns, the readers that own their arrays give those columns too
+// (Reading::more), and every reader its report's names of the fields.
 
 #include <algorithm>
 #include <bit>
@@ -76,6 +78,13 @@ struct Reading {
     // What the read's report says of x's times and the missing values, where the reader gives
     // its report: "missing 2, time 2, zoned 1, unzoned 3".
     std::string time = {};
+    // The more y columns' floats of each point, column by column, and their doubles, from the
+    // readers that own their arrays; an array of another length than the points' shows as one
+    // with a mark no float has.
+    std::vector<Bits> more = {};
+    std::vector<ExactBits> moreExact = {};
+    // The report's names of the fields, each followed by '|'.
+    std::string names = {};
 };
 
 inline std::string TimeOf(const DataReadReport& report)
@@ -83,6 +92,66 @@ inline std::string TimeOf(const DataReadReport& report)
     return "missing " + std::to_string(report.missing) + ", time " +
            std::to_string(static_cast<int>(report.xTime)) + ", zoned " +
            std::to_string(report.xZoned) + ", unzoned " + std::to_string(report.xUnzoned);
+}
+
+// The y floats of a reading's points (every second of Reading::points), and their doubles.
+inline Bits YOf(const Reading& reading)
+{
+    Bits y;
+    for (std::size_t i = 1; i < reading.points.size(); i += 2)
+        y.push_back(reading.points[i]);
+    return y;
+}
+inline ExactBits YExactOf(const Reading& reading)
+{
+    ExactBits y;
+    for (std::size_t i = 1; i < reading.exact.size(); i += 2)
+        y.push_back(reading.exact[i]);
+    return y;
+}
+
+inline std::string NamesOf(const DataReadReport& report)
+{
+    std::string names;
+    for (const std::string& name : report.fieldNames)
+        names += name + "|";
+    return names;
+}
+
+// The more y columns of an owned reader's points into the reading.
+inline void AddMore(Reading& reading, std::size_t points,
+                    const std::vector<std::vector<float>>& more,
+                    const std::vector<std::vector<double>>& moreExact)
+{
+    for (const std::vector<float>& column : more) {
+        Bits bits;
+        for (float value : column)
+            bits.push_back(std::bit_cast<std::uint32_t>(value));
+        if (column.size() != points)
+            bits.push_back(~std::uint32_t{0});
+        reading.more.push_back(std::move(bits));
+    }
+    for (const std::vector<double>& column : moreExact) {
+        ExactBits bits;
+        for (double value : column)
+            bits.push_back(std::bit_cast<std::uint64_t>(value));
+        if (column.size() != points)
+            bits.push_back(~std::uint64_t{0});
+        reading.moreExact.push_back(std::move(bits));
+    }
+}
+
+// A reading of an owned reader's points, with the more y columns and the names.
+template <class Points>
+Reading OwnedReading(const char* reader, const Points& points, const DataReadReport& report)
+{
+    Reading reading{reader, BitsOf(points.x.data(), points.y.data(), points.x.size()),
+                    ExactBitsOf(points.xExact.data(), points.yExact.data(),
+                                std::min(points.xExact.size(), points.yExact.size())),
+                    TimeOf(report)};
+    AddMore(reading, points.x.size(), points.moreY, points.moreYExact);
+    reading.names = NamesOf(report);
+    return reading;
 }
 
 // Reads path with every reader, up to `room` points, with these options; `follow` adds the
@@ -110,13 +179,18 @@ inline std::vector<Reading> ReadWithEveryReader(const std::string& path,
         if (options.exact)
             reading.exact = ExactBitsOf(xs, ys, n);
         reading.time = TimeOf(report);
+        reading.names = NamesOf(report);
         readings.push_back(std::move(reading));
     };
-    auto owned = [&](const char* reader, const std::vector<float>& px, const std::vector<float>& py,
-                     const std::vector<double>& ex, const std::vector<double>& ey,
-                     const DataReadReport& report) {
+    auto owned = [&](const char* reader, const auto& from, const DataReadReport& report) {
+        const std::vector<float>& px = from.x;
+        const std::vector<float>& py = from.y;
+        const std::vector<double>& ex = from.xExact;
+        const std::vector<double>& ey = from.yExact;
         Reading reading{reader, BitsOf(px.data(), py.data(), px.size())};
         reading.time = TimeOf(report);
+        reading.names = NamesOf(report);
+        AddMore(reading, px.size(), from.moreY, from.moreYExact);
         // Doubles that were not asked for show too.
         if (options.exact || !ex.empty() || !ey.empty()) {
             reading.exact = ExactBitsOf(ex.data(), ey.data(), std::min(ex.size(), ey.size()));
@@ -145,18 +219,16 @@ inline std::vector<Reading> ReadWithEveryReader(const std::string& path,
         ReadAndCountDataFileParallel(name, 0, x.data(), y.data(), xs, ys, room, chunked);
     stored("parallel, into the caller's arrays", parallel.stored, parallel.report);
     const DataFilePoints points = ReadDataFilePoints(name, 0, 0, chunked);
-    owned("parallel, into its own arrays", points.x, points.y, points.xExact, points.yExact,
-          points.report);
+    owned("parallel, into its own arrays", points, points.report);
     BackgroundRead background(path, 0, 0, options);
     const DataFilePoints taken = background.Take();
-    owned("on a thread of its own", taken.x, taken.y, taken.xExact, taken.yExact, taken.report);
+    owned("on a thread of its own", taken, taken.report);
     if (follow) {
         CFollowReader reader;
         reader.SetReadOptions(options);
         CFollowReader::Points followed;
         reader.Read(name, followed);
-        owned("followed", followed.x, followed.y, followed.xExact, followed.yExact,
-              reader.Report());
+        owned("followed", followed, reader.Report());
     }
     return readings;
 }
@@ -174,19 +246,13 @@ inline std::vector<Reading> ReadWithEveryReaderAndStream(const std::string& path
     if (!compressedPath.empty()) {
         const DataFilePoints points =
             ReadCompressedDataFilePoints(compressedPath.c_str(), 0, 0, parallel);
-        readings.push_back(
-            {"compressed", BitsOf(points.x.data(), points.y.data(), points.x.size()),
-             ExactBitsOf(points.xExact.data(), points.yExact.data(), points.xExact.size()),
-             TimeOf(points.report)});
+        readings.push_back(OwnedReading("compressed", points, points.report));
     }
     const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor >= 0) {
         const DataFilePoints points = ReadDataStreamPoints(descriptor, 0, 0, parallel);
         close(descriptor);
-        readings.push_back(
-            {"stream", BitsOf(points.x.data(), points.y.data(), points.x.size()),
-             ExactBitsOf(points.xExact.data(), points.yExact.data(), points.xExact.size()),
-             TimeOf(points.report)});
+        readings.push_back(OwnedReading("stream", points, points.report));
     }
     // A pipe holds a small file's text whole; the writer's end is closed before the read.
     std::string text;
@@ -205,18 +271,25 @@ inline std::vector<Reading> ReadWithEveryReaderAndStream(const std::string& path
         if (!written)
             return readings;
         stream.SetReadOptions(options);
-        CFollowReader::Points all;
         Reading reading{"followed stream", {}};
+        reading.more.resize(options.moreYColumns.size());
+        reading.moreExact.resize(options.exact ? options.moreYColumns.size() : 0);
         while (!stream.Ended()) {
             CFollowReader::Points points;
             stream.Read(points);
-            const Bits floats = BitsOf(points.x.data(), points.y.data(), points.x.size());
-            const ExactBits doubles =
-                ExactBitsOf(points.xExact.data(), points.yExact.data(), points.xExact.size());
-            reading.points.insert(reading.points.end(), floats.begin(), floats.end());
-            reading.exact.insert(reading.exact.end(), doubles.begin(), doubles.end());
+            const Reading step = OwnedReading("", points, stream.Report());
+            reading.points.insert(reading.points.end(), step.points.begin(), step.points.end());
+            reading.exact.insert(reading.exact.end(), step.exact.begin(), step.exact.end());
+            // A read that gains no points may give no arrays for the more columns.
+            for (std::size_t i = 0; i < step.more.size() && i < reading.more.size(); ++i)
+                reading.more[i].insert(reading.more[i].end(), step.more[i].begin(),
+                                       step.more[i].end());
+            for (std::size_t i = 0; i < step.moreExact.size() && i < reading.moreExact.size(); ++i)
+                reading.moreExact[i].insert(reading.moreExact[i].end(), step.moreExact[i].begin(),
+                                            step.moreExact[i].end());
         }
         reading.time = TimeOf(stream.Report());
+        reading.names = NamesOf(stream.Report());
         readings.push_back(std::move(reading));
     }
     return readings;

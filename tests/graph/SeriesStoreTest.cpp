@@ -50,7 +50,11 @@ protected:
                 std::vector<std::size_t> blocks = {})
     {
         return [this, xs, ys, replace, maxPoints, blocks] {
-            CFollowReader::Points points{Floats(xs), Floats(ys), xs, ys};
+            CFollowReader::Points points;
+            points.x = Floats(xs);
+            points.y = Floats(ys);
+            points.xExact = xs;
+            points.yExact = ys;
             m_store.TakeFollowRead(points, replace, blocks, {maxPoints, true, m_log});
         };
     }
