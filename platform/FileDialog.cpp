@@ -29,10 +29,15 @@ int CFileDialog::DoModal()
     request.filters = &filters;
     request.parent = m_pParentWnd;
     request.flags = m_flags;
+    std::vector<std::string> more;
+    if (request.open && (m_flags & OFN_ALLOWMULTISELECT))
+        request.morePaths = &more;
 
     std::string chosen;
+    m_morePaths.clear();
     if (RunFileDialog(request, chosen)) {
         m_chosenPath = chosen;
+        m_morePaths = std::move(more);
         return IDOK;
     }
     m_chosenPath = m_fileName;
@@ -40,6 +45,14 @@ int CFileDialog::DoModal()
 }
 
 CString CFileDialog::GetPathName() const { return CString(m_chosenPath); }
+
+std::vector<CString> CFileDialog::GetPathNames() const
+{
+    std::vector<CString> paths{CString(m_chosenPath)};
+    for (const std::string& path : m_morePaths)
+        paths.emplace_back(path);
+    return paths;
+}
 
 std::vector<FileFilter> ParseFileFilter(const std::string& filter)
 {

@@ -16,6 +16,9 @@ public:
     // IDOK when a file was chosen, IDCANCEL otherwise.
     int DoModal();
     CString GetPathName() const;
+    // With OFN_ALLOWMULTISELECT: every file chosen, the first being GetPathName's; after
+    // Cancel, the initial name alone.
+    std::vector<CString> GetPathNames() const;
 
     BOOL m_openFileDialog;
     std::string m_defaultExtension;
@@ -24,6 +27,7 @@ public:
     std::string m_filter;
     CWnd* m_pParentWnd;
     std::string m_chosenPath;
+    std::vector<std::string> m_morePaths;
 };
 
 struct FileFilter {

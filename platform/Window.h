@@ -55,6 +55,8 @@ private:
 // encoding, in the order the drag held them, never empty. Valid while the message is handled.
 struct DroppedFiles {
     std::vector<std::string> paths;
+    // Shift was held as they were dropped.
+    bool shift = false;
 };
 using HDROP = const DroppedFiles*;
 

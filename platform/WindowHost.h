@@ -89,6 +89,9 @@ struct FileDialogRequest {
     std::vector<FileFilter>* filters = nullptr;
     CWnd* parent = nullptr;
     DWORD flags = 0;  // OFN_ values of the program's request
+    // With OFN_ALLOWMULTISELECT in an open request: the files chosen after the first, whose
+    // path is the chosen path.
+    std::vector<std::string>* morePaths = nullptr;
 };
 // Runs the desktop's file dialog modally. True and the chosen path when the user accepted.
 bool RunFileDialog(const FileDialogRequest& request, std::string& chosenPath);

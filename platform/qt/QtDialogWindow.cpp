@@ -738,10 +738,11 @@ bool QtDialogWindow::TakeFileDrag(QEvent* event)
         return true;
     // The handler may run a message box, which must not run inside the desktop's drag: the
     // message is sent once this event has returned. A window gone by then gets nothing.
+    const bool shift = (drag->modifiers() & Qt::ShiftModifier) != 0;
     QMetaObject::invokeMethod(
         this,
-        [this, files = std::move(files)]() mutable {
-            const DroppedFiles dropped{std::move(files)};
+        [this, files = std::move(files), shift]() mutable {
+            const DroppedFiles dropped{std::move(files), shift};
             Send(WM_DROPFILES, reinterpret_cast<WPARAM>(&dropped), 0);
         },
         Qt::QueuedConnection);

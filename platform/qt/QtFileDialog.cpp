@@ -14,6 +14,7 @@
 // on the user-interface thread, and a read that waits (/proc/kmsg, a file on a stalled
 // network mount) would freeze the dialog for ever. Listing a folder opens only the folder.
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -129,6 +130,13 @@ bool RunQtFileDialog(const FileDialogRequest& request, std::string& chosenPath)
     dialog.setFileMode(request.open && (request.flags & OFN_FILEMUSTEXIST)
                            ? QFileDialog::ExistingFile
                            : QFileDialog::AnyFile);
+    // Several files may be picked in the list (the name box then holds each in quotes),
+    // while any name may still be typed: a name that is no file is the program's to refuse.
+    const bool several = request.open && request.morePaths != nullptr;
+    if (several) {
+        for (QAbstractItemView* view : dialog.findChildren<QAbstractItemView*>())
+            view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    }
     if (request.filters && !request.filters->empty()) {
         const QString filter = QString::fromStdString(FileFilterToQtFilter(*request.filters));
         dialog.setNameFilters(filter.split(QStringLiteral(";;")));
@@ -146,5 +154,10 @@ bool RunQtFileDialog(const FileDialogRequest& request, std::string& chosenPath)
     if (files.isEmpty())
         return false;
     chosenPath = QFile::encodeName(QFileInfo(files.first()).absoluteFilePath()).toStdString();
+    if (several) {
+        for (qsizetype i = 1; i < files.size(); ++i)
+            request.morePaths->push_back(
+                QFile::encodeName(QFileInfo(files[i]).absoluteFilePath()).toStdString());
+    }
     return true;
 }
