@@ -37,14 +37,21 @@ double RoundDown(double value, int unitExponent)
 
 AxisOffset FindAxisOffset(const double* values, std::size_t count)
 {
+    const std::span<const double> all(values, count);
+    return FindAxisOffset(std::span<const std::span<const double>>(&all, 1));
+}
+
+AxisOffset FindAxisOffset(std::span<const std::span<const double>> parts)
+{
     double low = std::numeric_limits<double>::infinity();
     double high = -std::numeric_limits<double>::infinity();
-    for (std::size_t i = 0; i < count; ++i) {
-        const double v = values[i];
-        if (!std::isfinite(v))
-            continue;
-        low = std::min(low, v);
-        high = std::max(high, v);
+    for (const std::span<const double> part : parts) {
+        for (const double v : part) {
+            if (!std::isfinite(v))
+                continue;
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
     }
     AxisOffset offset;
     if (!(low <= high))
@@ -58,12 +65,14 @@ AxisOffset FindAxisOffset(const double* values, std::size_t count)
         // The largest difference between a value and its float, in the scaled units.
         const double allowed = offset.ToViewDouble(high) - offset.ToViewDouble(low);
         double worst = 0.0;
-        for (std::size_t i = 0; i < count && worst <= allowed * kVisibleShare; ++i) {
-            if (!std::isfinite(values[i]))
-                continue;
-            const double view = offset.ToViewDouble(values[i]);
-            worst =
-                std::max(worst, std::fabs(static_cast<double>(static_cast<float>(view)) - view));
+        for (const std::span<const double> part : parts) {
+            for (std::size_t i = 0; i < part.size() && worst <= allowed * kVisibleShare; ++i) {
+                if (!std::isfinite(part[i]))
+                    continue;
+                const double view = offset.ToViewDouble(part[i]);
+                worst = std::max(worst,
+                                 std::fabs(static_cast<double>(static_cast<float>(view)) - view));
+            }
         }
         const double largest =
             std::max(std::fabs(offset.ToViewDouble(low)), std::fabs(offset.ToViewDouble(high)));

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <span>
 #include <string>
 
 #include "plot/TickLabelFormat.h"
@@ -46,6 +47,8 @@ struct AxisOffset {
 // together for their floats or their labels: the span's own power of ten, rounded down from
 // the lowest value, so that what is left is at most twice the span.
 AxisOffset FindAxisOffset(const double* values, std::size_t count);
+// The same for the values of several curves drawn over the same axis, taken together.
+AxisOffset FindAxisOffset(std::span<const std::span<const double>> parts);
 
 // The base as the axis states it once, in the labels' own style: every digit of the base in a
 // mantissa of 1 to 3 digits before the point, its sign always written, and an exponent that is

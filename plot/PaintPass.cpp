@@ -92,20 +92,36 @@ void CPlotView::DrawPlot()
     // pass draws from it too: the summary sets the same pixels, so a vector picture of millions
     // of points holds what they show rather than every point.
     const bool summarised = count > 0 && count >= m_summaryFrom;
+    // The curves after the first in the palette of the plot's background as it is now.
+    for (std::size_t k = 0; k < m_moreCurves.size(); ++k)
+        m_moreCurves[k].colour =
+            CurveColourFor(static_cast<int>(k) + 1, m_curveColour, m_backgroundColour);
+    // The axes take in every curve shown; with none shown, all of them, so that hiding the
+    // curves does not move the view.
+    bool anyShown = CurveShown(0);
+    for (const MoreCurve& c : m_moreCurves)
+        anyShown = anyShown || c.shown;
     float xLo = 0.0f;
     float xHi = 0.0f;
     float yLo = 0.0f;
     float yHi = 0.0f;
-    if (summarised && m_pass.extent.found && m_pass.extent.data == CurrentData()) {
-        xLo = m_pass.extent.ranges.xMin;
-        xHi = m_pass.extent.ranges.xMax;
-        yLo = m_pass.extent.ranges.yMin;
-        yHi = m_pass.extent.ranges.yMax;
-    } else {
-        FindDataRange(m_xValues, m_count, &xLo, &xHi);
-        FindDataRange(m_yValues, m_count, &yLo, &yHi);
-        if (summarised)
-            m_pass.extent = {true, CurrentData(), {xLo, xHi, yLo, yHi}};
+    bool found = false;
+    const auto takeIn = [&](const ViewRanges& e) {
+        xLo = found ? std::min(xLo, e.xMin) : e.xMin;
+        xHi = found ? std::max(xHi, e.xMax) : e.xMax;
+        yLo = found ? std::min(yLo, e.yMin) : e.yMin;
+        yHi = found ? std::max(yHi, e.yMax) : e.yMax;
+        found = true;
+    };
+    const ViewRanges first = CurveExtent(summarised);
+    if (!anyShown || CurveShown(0))
+        takeIn(first);
+    for (std::size_t k = 0; k < m_moreCurves.size(); ++k) {
+        SwapCurve(k);
+        const ViewRanges e = CurveExtent(m_yValues && m_count > 0 && m_count >= m_summaryFrom);
+        SwapCurve(k);
+        if (!anyShown || m_moreCurves[k].shown)
+            takeIn(e);
     }
     if (origin) {
         const float zeroX = ZeroX();
@@ -144,15 +160,78 @@ void CPlotView::DrawPlot()
                   std::min(strip.right, frame.right), std::min(strip.bottom, frame.bottom));
     }
     const bool drawsCurve = curve && !m_linesOff;
+    // Every curve lifts its pen at half the x extent the axes were ranged on.
+    const double extent = static_cast<double>(xLo) - xHi;
+    if (CurveShown(0))
+        DrawShownCurve(extent, summarised, drawsCurve, markers, dots, markerSize);
+    for (std::size_t k = 0; k < m_moreCurves.size(); ++k) {
+        if (!m_moreCurves[k].shown)
+            continue;
+        SwapCurve(k);
+        DrawShownCurve(extent, m_yValues && m_count > 0 && m_count >= m_summaryFrom, drawsCurve,
+                       markers, dots, markerSize);
+        SwapCurve(k);
+    }
+    m_legendEntries.clear();
+    m_legendRect = CRect(0, 0, 0, 0);
+    if (!m_moreCurves.empty() && m_showLegend)
+        DrawLegend();
+}
+
+void CPlotView::SwapCurve(std::size_t index)
+{
+    MoreCurve& c = m_moreCurves[index];
+    std::swap(m_xValues, c.x);
+    std::swap(m_yValues, c.y);
+    std::swap(m_count, c.count);
+    std::swap(m_dataGeneration, c.generation);
+    std::swap(m_sweepBreaks, c.sweepBreaks);
+    std::swap(m_curveColour, c.colour);
+    std::swap(m_pass.summary, c.summary);
+    std::swap(m_pass.extent, c.extent);
+    std::swap(m_pass.gapsFoundFor, c.gapsFoundFor);
+    std::swap(m_pass.gapsFound, c.gapsFound);
+    std::swap(m_pass.hasGaps, c.hasGaps);
+}
+
+ViewRanges CPlotView::CurveExtent(bool summarised)
+{
+    if (summarised && m_pass.extent.found && m_pass.extent.data == CurrentData())
+        return m_pass.extent.ranges;
+    ViewRanges e{0.0f, 0.0f, 0.0f, 0.0f};
+    FindDataRange(m_xValues, m_count, &e.xMin, &e.xMax);
+    FindDataRange(m_yValues, m_count, &e.yMin, &e.yMax);
+    if (summarised)
+        m_pass.extent = {true, CurrentData(), e};
+    return e;
+}
+
+void CPlotView::DrawShownCurve(double extent, bool summarised, bool drawsCurve, BOOL markers,
+                               BOOL dots, int markerSize)
+{
+    const int count = m_yValues ? m_count : 0;
+    // Among several curves the dots and markers take the curve's colour, which tells them
+    // apart; a curve alone keeps the plot's own dot colour.
+    const bool several = !m_moreCurves.empty();
+    const COLORREF dotColour = m_dotColour;
+    if (several) {
+        m_dotColour = m_curveColour;
+        m_penColour = m_curveColour;
+    }
+    struct RestoreDots {
+        ~RestoreDots() { view.m_dotColour = colour; }
+        CPlotView& view;
+        COLORREF colour;
+    } restore{*this, dotColour};
     if (summarised && (drawsCurve || dots || markers)) {
-        const PassSummary& summary = Summary(static_cast<double>(xLo) - xHi);
+        const PassSummary& summary = Summary(extent);
         if (drawsCurve) {
             m_penColour = m_curveColour;
             if (summary.curveReduced) {
                 DrawSummaryCurve(summary);
             } else {
                 MapPoints(count);
-                DrawCurve(static_cast<double>(xLo) - xHi);
+                DrawCurve(extent);
             }
         }
         if (markers)
@@ -166,7 +245,7 @@ void CPlotView::DrawPlot()
     if (drawsCurve) {
         m_penColour = m_curveColour;
         if (count > 0)
-            DrawCurve(static_cast<double>(xLo) - xHi);
+            DrawCurve(extent);
     }
     if (markers) {
         for (int i = 0; i < count; ++i)

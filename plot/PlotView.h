@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/Dialog.h"
@@ -57,6 +58,14 @@ inline constexpr int kMaxTicks = 10000;
 // From this many points on, a pass that is not being recorded draws from its summary (see
 // PassSummary): below it the summary would cost more than it saves.
 inline constexpr int kSummaryFromPoints = 1 << 16;
+
+// The most curves one plot draws: the first and the ones after it.
+inline constexpr int kMostCurves = 64;
+
+// The colour of curve `index` (0 the first) when a plot draws several: the first keeps
+// `firstColour` (the curve colour of the plot's scheme), the others go round a palette chosen
+// to read on the plot's background, the dark one or the light one.
+COLORREF CurveColourFor(int index, COLORREF firstColour, COLORREF background);
 
 class CPlotView : public CDialog {
 public:
@@ -244,6 +253,58 @@ public:
     // file read block by block), in rising order: the curve lifts its pen before each. Those
     // who change it note the data changed.
     std::vector<std::size_t> m_sweepBreaks;
+    // The curves after the first, over the same axes, each in its own colour: the window's
+    // other series as the plot draws them. The first curve is m_xValues, m_yValues and
+    // m_count; while a pass draws one of these, it is swapped in for them (SwapCurve), with
+    // what the pass keeps for it, so that every curve is drawn by the same code.
+    struct MoreCurve {
+        float* x = nullptr;  // nullptr: x is the point's index
+        float* y = nullptr;
+        int count = 0;
+        // Moved by whoever writes the arrays, as m_dataGeneration is for the first curve.
+        std::uint64_t generation = 0;
+        std::vector<std::size_t> sweepBreaks;
+        COLORREF colour = kCurveColour;
+        bool shown = true;
+        std::string name;
+        PassSummary summary;
+        DataExtent extent;
+        DataKey gapsFoundFor;
+        bool gapsFound = false;
+        bool hasGaps = false;
+    };
+    std::vector<MoreCurve> m_moreCurves;
+    // The first curve's name in the legend, and whether it is drawn; with no curve after it
+    // the plot has no legend and draws the first curve always.
+    std::string m_firstName;
+    bool m_firstShown = true;
+    // The legend, in a corner of the plot area, while there are several curves: L shows and
+    // hides it. Where the last pass put each entry, for a click to find the curve it names
+    // (0 the first); empty while no legend is drawn.
+    bool m_showLegend = true;
+    struct LegendEntry {
+        CRect rect;
+        int curve = 0;
+    };
+    std::vector<LegendEntry> m_legendEntries;
+    CRect m_legendRect{0, 0, 0, 0};
+    int CurveCount() const { return 1 + static_cast<int>(m_moreCurves.size()); }
+    bool CurveShown(int curve) const
+    {
+        return curve == 0 ? m_firstShown || m_moreCurves.empty()
+                          : m_moreCurves[static_cast<std::size_t>(curve - 1)].shown;
+    }
+    // Exchanges curve `index` (1 and on) with the first for the drawing code: its arrays,
+    // count, generation, breaks, colour and what the pass keeps. A second call undoes it.
+    void SwapCurve(std::size_t index);
+    // The data extents of the curve swapped in, as the pass finds them (kept for many points).
+    ViewRanges CurveExtent(bool summarised);
+    // The curve swapped in, its markers and its dots, as the options ask.
+    void DrawShownCurve(double extent, bool summarised, bool drawsCurve, BOOL markers, BOOL dots,
+                        int markerSize);
+    // The legend (plot/Legend.cpp): the corner of the frame where the curves set the fewest
+    // pixels, each curve's colour and name, a hidden one's name dimmed.
+    void DrawLegend();
     void DrawSummaryMarkers(const PassSummary& summary, int h);
     void DrawSummaryDots(const PassSummary& summary);
     // The dots of `points`, each m_dotSize pixels across, through one context.

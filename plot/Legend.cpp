@@ -1,0 +1,164 @@
+// The legend of a plot of several curves, and the colours that tell the curves apart.
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "platform/TextRaster.h"
+#include "plot/PlotView.h"
+
+namespace {
+
+// Bright on the black plot and clear of the axes' and labels' greens; the first is the
+// curve colour itself.
+constexpr std::array<COLORREF, 10> kDarkPalette = {
+    RGB(255, 255, 0),   RGB(0, 220, 255),   RGB(255, 90, 255),  RGB(255, 150, 0),
+    RGB(255, 100, 100), RGB(130, 160, 255), RGB(255, 190, 210), RGB(200, 150, 255),
+    RGB(210, 190, 120), RGB(0, 170, 170),
+};
+// Dark on the light plot, clear of its black axes.
+constexpr std::array<COLORREF, 10> kLightPalette = {
+    RGB(0, 0, 160),   RGB(200, 0, 0),   RGB(0, 130, 0),   RGB(220, 110, 0), RGB(130, 0, 170),
+    RGB(0, 130, 140), RGB(140, 80, 20), RGB(200, 0, 130), RGB(110, 110, 0), RGB(70, 90, 130),
+};
+
+bool IsLight(COLORREF colour)
+{
+    return GetRValue(colour) * 299 + GetGValue(colour) * 587 + GetBValue(colour) * 114 > 127500;
+}
+
+constexpr int kPad = 4;           // inside the legend's border
+constexpr int kSample = 20;       // the length of a curve's line in its entry
+constexpr int kSampleGap = 6;     // between the line and the name
+constexpr int kColumnGap = 10;    // between columns of entries
+constexpr int kFrameMargin = 10;  // from the frame, clear of its ticks
+
+}  // namespace
+
+COLORREF CurveColourFor(int index, COLORREF firstColour, COLORREF background)
+{
+    if (index <= 0)
+        return firstColour;
+    const auto& palette = IsLight(background) ? kLightPalette : kDarkPalette;
+    // The palette's first colour is the first curve's, so the round goes over the others.
+    const std::size_t others = palette.size() - 1;
+    return palette[1 + static_cast<std::size_t>(index - 1) % others];
+}
+
+namespace {
+
+FontSpec LegendFont(int height)
+{
+    FontSpec font;
+    font.height = height;
+    return font;
+}
+
+int TextWidth(const std::string& text, int height)
+{
+    if (TextRasterizer* rasterizer = GetTextRasterizer())
+        return rasterizer->Render(LegendFont(height), text).width;
+    return static_cast<int>(2 * text.size() * static_cast<std::size_t>(height) / 5);
+}
+
+}  // namespace
+
+void CPlotView::DrawLegend()
+{
+    const int curves = CurveCount();
+    const auto nameOf = [this](int curve) -> const std::string& {
+        return curve == 0 ? m_firstName : m_moreCurves[static_cast<std::size_t>(curve - 1)].name;
+    };
+    const auto colourOf = [this](int curve) {
+        return curve == 0 ? m_curveColour
+                          : m_moreCurves[static_cast<std::size_t>(curve - 1)].colour;
+    };
+    const int row = m_fontHeight + 2;
+    int nameWidth = 0;
+    for (int k = 0; k < curves; ++k)
+        nameWidth = std::max(nameWidth, TextWidth(nameOf(k), m_fontHeight));
+    const int entryWidth = kSample + kSampleGap + nameWidth;
+
+    const CRect frame = FrameRect();
+    const CRect inner(frame.left + kFrameMargin, frame.top + kFrameMargin,
+                      frame.right - kFrameMargin, frame.bottom - kFrameMargin);
+    // As many rows as the plot area holds, then another column.
+    const int rows = std::clamp((inner.Height() - 2 * kPad) / row, 1, curves);
+    const int columns = (curves + rows - 1) / rows;
+    const int width = 2 * kPad + columns * entryWidth + (columns - 1) * kColumnGap;
+    const int height = 2 * kPad + rows * row;
+
+    // The corner where the curves set the fewest pixels; on a tie the first of top right, top
+    // left, bottom right and bottom left.
+    const std::array<CPoint, 4> corners = {CPoint(inner.right - width, inner.top),
+                                           CPoint(inner.left, inner.top),
+                                           CPoint(inner.right - width, inner.bottom - height),
+                                           CPoint(inner.left, inner.bottom - height)};
+    std::vector<COLORREF> inks;
+    for (int k = 0; k < curves; ++k) {
+        if (CurveShown(k))
+            inks.push_back(colourOf(k));
+    }
+    const Framebuffer& surface = ClientFramebuffer();
+    CPoint place = corners[1];
+    if (width <= inner.Width() && height <= inner.Height()) {
+        long long fewest = -1;
+        for (const CPoint& corner : corners) {
+            const CRect box =
+                surface.ClipRect(CRect(corner.x, corner.y, corner.x + width, corner.y + height));
+            long long covered = 0;
+            for (int py = box.top; py < box.bottom; ++py) {
+                for (int px = box.left; px < box.right; ++px) {
+                    const COLORREF c = surface.GetPixel(px, py);
+                    covered += std::find(inks.begin(), inks.end(), c) != inks.end() ? 1 : 0;
+                }
+            }
+            if (fewest < 0 || covered < fewest) {
+                fewest = covered;
+                place = corner;
+            }
+        }
+    }
+
+    m_legendRect = CRect(place.x, place.y, place.x + width, place.y + height);
+    CClientDC dc(this);
+    ApplyPassClip(dc);
+    dc.FillSolidRect(m_legendRect, m_backgroundColour);
+    {
+        CPen border(PS_SOLID, 1, m_axisColour);
+        CPen* previous = dc.SelectObject(&border);
+        dc.MoveTo(m_legendRect.left, m_legendRect.top);
+        dc.LineTo(m_legendRect.right - 1, m_legendRect.top);
+        dc.LineTo(m_legendRect.right - 1, m_legendRect.bottom - 1);
+        dc.LineTo(m_legendRect.left, m_legendRect.bottom - 1);
+        dc.LineTo(m_legendRect.left, m_legendRect.top);
+        dc.SelectObject(previous);
+        border.DeleteObject();
+    }
+    dc.SetBkMode(TRANSPARENT);
+    CFont font;
+    font.Attach(CreateFontA(m_fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                            DEFAULT_PITCH | FF_SWISS, "Arial"));
+    CFont* previousFont = dc.SelectObject(&font);
+    dc.SetTextAlign(TA_LEFT | TA_TOP);
+    for (int k = 0; k < curves; ++k) {
+        const int left = m_legendRect.left + kPad + (k / rows) * (entryWidth + kColumnGap);
+        const int top = m_legendRect.top + kPad + (k % rows) * row;
+        const bool shown = CurveShown(k);
+        if (shown) {
+            CPen pen(PS_SOLID, 1, colourOf(k));
+            CPen* previous = dc.SelectObject(&pen);
+            dc.MoveTo(left, top + row / 2);
+            dc.LineTo(left + kSample, top + row / 2);
+            dc.SelectObject(previous);
+            pen.DeleteObject();
+        }
+        // A hidden curve keeps its entry, dimmed, for a click to bring it back.
+        dc.SetTextColor(shown ? m_labelColour : m_gridColour);
+        dc.TextOut(left + kSample + kSampleGap, top + 1, nameOf(k));
+        m_legendEntries.push_back({CRect(left, top, left + entryWidth, top + row), k});
+    }
+    dc.SelectObject(previousFont);
+    font.DeleteObject();
+}
