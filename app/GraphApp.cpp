@@ -1,8 +1,11 @@
 #include "app/GraphApp.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/Export.h"
 #include "app/MainDialog.h"
@@ -52,18 +55,35 @@ int CGraphApp::CheckCommandLine()
                      m_commandLine.exportPath->c_str(), kUnknownPictureFormat);
         return 1;
     }
+    // More curves than a plot draws are refused as a wrong option is, never cut.
+    const std::size_t files = 1 + m_commandLine.moreFiles.size();
+    const std::size_t curves = files * (1 + m_commandLine.moreYColumns.size());
+    const std::string tooMany = CGraphDialog::TooManyCurvesMessage(
+        static_cast<int>(std::min<std::size_t>(curves, INT_MAX)));
+    if (!tooMany.empty()) {
+        std::fprintf(stderr, "%s%s\n", kMessagePrefix, tooMany.c_str());
+        return kWrongOptionStatus;
+    }
     if (!m_commandLine.dataFile)
         return 0;
-    const std::string& path = *m_commandLine.dataFile;
-    // A stream the user named is read as one; anything else must be a file the reader opens.
-    const std::string problem = !FitsFilePath(path.size()) ? std::string(kNameTooLong)
-                                : NamesDataStream(path.c_str())
-                                    ? DataStreamOpenProblem(path.c_str())
-                                    : DataFileOpenProblem(path.c_str());
-    if (problem.empty())
-        return 0;
-    std::fprintf(stderr, "%scannot read %s: %s\n", kMessagePrefix, path.c_str(), problem.c_str());
-    return 1;
+    // Every file named must be there to read.
+    std::vector<std::string> paths{*m_commandLine.dataFile};
+    paths.insert(paths.end(), m_commandLine.moreFiles.begin(), m_commandLine.moreFiles.end());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::string& path = paths[i];
+        // A stream the user named first is read as one; anything else must be a file the
+        // reader opens.
+        const std::string problem = !FitsFilePath(path.size()) ? std::string(kNameTooLong)
+                                    : i == 0 && NamesDataStream(path.c_str())
+                                        ? DataStreamOpenProblem(path.c_str())
+                                        : DataFileOpenProblem(path.c_str());
+        if (!problem.empty()) {
+            std::fprintf(stderr, "%scannot read %s: %s\n", kMessagePrefix, path.c_str(),
+                         problem.c_str());
+            return 1;
+        }
+    }
+    return 0;
 }
 
 BOOL CGraphApp::InitInstance()

@@ -91,6 +91,7 @@ void CMainDialog::UseReadOptions(const CommandLineOptions& options)
     DataReadOptions read;
     read.xColumn = options.xColumn;
     read.yColumn = options.yColumn;
+    read.moreYColumns = options.moreYColumns;
     read.skipLines = options.skipLines;
     read.comment = options.comment;
     read.gaps = options.gaps;
@@ -102,6 +103,7 @@ void CMainDialog::UseReadOptions(const CommandLineOptions& options)
         read.xTimeFormat = *options.timeFormat;
     }
     m_graph.UseReadOptions(options.maxPoints, read);
+    m_graph.m_moreFiles = options.moreFiles;
 }
 
 DataFileRead CMainDialog::ReadStartupFile(const char* path, float* xValues, float* yValues,

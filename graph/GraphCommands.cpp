@@ -40,10 +40,20 @@ void CGraphDialog::OnData()
     // Without arrays of its own the window has nowhere to read a file into.
     if (m_xValues == nullptr || m_yValues == nullptr)
         return;
-    CFileDialog dialog(TRUE, "dat", m_filePath, OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT,
+    CFileDialog dialog(TRUE, "dat", m_filePath,
+                       OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT | OFN_ALLOWMULTISELECT,
                        kDataFileFilter, &m_dataButton);
     // Cancel gives back the initial name, so the current file is read again.
     dialog.DoModal();
+    const std::vector<CString> chosen = dialog.GetPathNames();
+    // One file replaces the data; several are added to the curves shown.
+    if (chosen.size() > 1) {
+        std::vector<std::string> paths;
+        for (const CString& path : chosen)
+            paths.emplace_back(path.GetString());
+        AddDataFiles(paths);
+        return;
+    }
     OpenDataFile(dialog.GetPathName());
 }
 
@@ -51,7 +61,12 @@ void CGraphDialog::OnDropFiles(HDROP drop)
 {
     if (m_xValues == nullptr || m_yValues == nullptr || drop == nullptr || drop->paths.empty())
         return;
-    // The window shows one data set: of several files, the first is read.
+    // With Shift the files are added to the curves shown; otherwise the window shows one data
+    // set, and of several files the first is read.
+    if (drop->shift) {
+        AddDataFiles(drop->paths);
+        return;
+    }
     OpenDataFile(drop->paths.front().c_str());
 }
 
@@ -66,7 +81,11 @@ void CGraphDialog::OpenDataFile(const CString& path)
         // A stream followed from the command line gives way to the file: its watch first.
         m_follow.watch.reset();
         m_follow.stream.reset();
-        LoadDataFile();
+        // The file replaces every file shown, unless it gives nothing: the data then stays.
+        std::vector<std::string> moreFiles = std::move(m_moreFiles);
+        m_moreFiles.clear();
+        if (!LoadDataFile())
+            m_moreFiles = std::move(moreFiles);
         // Following goes on with the file now shown.
         if (m_follow.on)
             StartFollowing();
@@ -81,7 +100,10 @@ DataFileRead CGraphDialog::ReadIntoOwnArrays(std::string& error, bool* cancelled
     // On a thread of its own, so that the window paints and answers while a big file comes
     // in, and the user may cancel it.
     BackgroundRead background(m_filePath, 0, most, ExactReadOptions(), m_pointLimit);
-    return TakeBackgroundRead(background, error, cancelled);
+    const DataFileRead read = TakeBackgroundRead(background, error, cancelled);
+    if (read.stored > 0 && SeveralCurves())
+        ReadMoreFiles();
+    return read;
 }
 
 DataFileRead CGraphDialog::ReadStreamIntoOwnArrays(int descriptor, std::string& error)
@@ -93,25 +115,18 @@ DataFileRead CGraphDialog::ReadStreamIntoOwnArrays(int descriptor, std::string& 
                               m_pointLimit);
     const DataFileRead read = TakeBackgroundRead(background, error, nullptr);
     m_startedOwn = read.stored > 0;
+    if (read.stored > 0 && SeveralCurves())
+        ReadMoreFiles();
     return read;
 }
 
 DataFileRead CGraphDialog::TakeBackgroundRead(BackgroundRead& background, std::string& error,
                                               bool* cancelled)
 {
-    ProgressWait wait;
-    wait.text = kReadingText;
-    wait.showAfterMs = m_progressAfterMs;
-    wait.done = [&background] { return background.Done(); };
-    wait.progress = [&background] { return background.Progress(); };
-    wait.cancel = [&background] { background.Cancel(); };
-    WaitWithProgress(*this, wait);
-    DataFilePoints points = background.Take();
+    DataFilePoints points = WaitForRead(background, cancelled);
     error = points.error;
     DataFileRead read;
     // A cancelled read keeps the data shown, as a read without points does.
-    if (cancelled)
-        *cancelled = points.cancelled;
     if (!error.empty() || points.cancelled || points.x.empty())
         return read;
     read.stored = static_cast<int>(points.x.size());
@@ -122,6 +137,9 @@ DataFileRead CGraphDialog::TakeBackgroundRead(BackgroundRead& background, std::s
         store.TakeOwnRead(std::move(points.x), std::move(points.y), std::move(points.xExact),
                           std::move(points.yExact), read.report.blockStarts,
                           m_readOptions.allBlocks);
+        // The file's other fields; other files come after them (ReadMoreFiles).
+        store.DropMore();
+        TakeMoreFields(0, m_filePath, points);
     });
     TakeTimeAxis(read.report);
     return read;
@@ -151,7 +169,7 @@ std::string NoDataMessage(const char* path)
                            : std::string(kNoDataMessage) + "\n" + problem;
 }
 
-void CGraphDialog::LoadDataFile()
+bool CGraphDialog::LoadDataFile()
 {
     if (ReadsIntoOwnArrays()) {
         std::string error;
@@ -159,19 +177,19 @@ void CGraphDialog::LoadDataFile()
         const DataFileRead read = ReadIntoOwnArrays(error, &cancelled);
         // The user stopped it: the data shown stays, and nothing more needs saying.
         if (cancelled)
-            return;
+            return false;
         if (!error.empty()) {
             const std::string message = error + " Old data kept";
             MessageBox(message.c_str(), kWarningCaption, MB_ICONWARNING | MB_OK);
-            return;
+            return false;
         }
         if (read.stored == 0) {
             MessageBox(NoDataMessage(m_filePath).c_str(), kWarningCaption, MB_ICONWARNING | MB_OK);
-            return;
+            return false;
         }
         NoteRead(read);
         ShowReadValues();
-        return;
+        return true;
     }
     // Data reads into the caller's arrays, as it always has (SeriesStore::ReadRoom).
     m_store.Shown(m_xValues, m_yValues, m_count);
@@ -189,14 +207,20 @@ void CGraphDialog::LoadDataFile()
     WriteSeries([&](SeriesStore& store) {
         store.TakeRead(xValues, yValues, read.stored, std::move(xExact), std::move(yExact),
                        read.report.blockStarts, m_readOptions.allBlocks);
+        // The file is the one curve now.
+        if (read.stored > 0) {
+            store.DropMore();
+            NameCurve(0, m_filePath, read.report, m_readOptions.yColumn);
+        }
     });
     if (read.stored == 0) {
         MessageBox(NoDataMessage(m_filePath).c_str(), kWarningCaption, MB_ICONWARNING | MB_OK);
-        return;
+        return false;
     }
     TakeTimeAxis(read.report);
     NoteRead(read);
     ShowReadValues();
+    return true;
 }
 
 void CGraphDialog::ShowReadValues()

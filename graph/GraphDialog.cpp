@@ -43,6 +43,16 @@ BEGIN_MESSAGE_MAP(CGraphDialog, CPlotView)
     ON_COMMAND(ID_PAN_DOWN, &CGraphDialog::OnPanDown)
     ON_COMMAND(ID_VIEW_BACK, &CGraphDialog::OnViewBack)
     ON_COMMAND(ID_VIEW_FORWARD, &CGraphDialog::OnViewForward)
+    ON_COMMAND(ID_TOGGLE_LEGEND, &CGraphDialog::OnToggleLegend)
+    ON_COMMAND(ID_TOGGLE_CURVE_1, &CGraphDialog::OnToggleCurve1)
+    ON_COMMAND(ID_TOGGLE_CURVE_1 + 1, &CGraphDialog::OnToggleCurve2)
+    ON_COMMAND(ID_TOGGLE_CURVE_1 + 2, &CGraphDialog::OnToggleCurve3)
+    ON_COMMAND(ID_TOGGLE_CURVE_1 + 3, &CGraphDialog::OnToggleCurve4)
+    ON_COMMAND(ID_TOGGLE_CURVE_1 + 4, &CGraphDialog::OnToggleCurve5)
+    ON_COMMAND(ID_TOGGLE_CURVE_1 + 5, &CGraphDialog::OnToggleCurve6)
+    ON_COMMAND(ID_TOGGLE_CURVE_1 + 6, &CGraphDialog::OnToggleCurve7)
+    ON_COMMAND(ID_TOGGLE_CURVE_1 + 7, &CGraphDialog::OnToggleCurve8)
+    ON_COMMAND(ID_TOGGLE_CURVE_1 + 8, &CGraphDialog::OnToggleCurve9)
 END_MESSAGE_MAP()
 
 CGraphDialog::CGraphDialog(CWnd* parent) : CPlotView(IDD_GRAPH, parent)
@@ -64,6 +74,18 @@ CGraphDialog::CGraphDialog(CWnd* parent) : CPlotView(IDD_GRAPH, parent)
         {FALT, VK_LEFT, ID_VIEW_BACK},
         {0, VK_BACK, ID_VIEW_BACK},
         {FALT, VK_RIGHT, ID_VIEW_FORWARD},
+        // The curves of a plot of several, and their legend; like the arrows, never while a
+        // range box takes the keys.
+        {0, 'L', ID_TOGGLE_LEGEND},
+        {0, '1', ID_TOGGLE_CURVE_1},
+        {0, '2', ID_TOGGLE_CURVE_1 + 1},
+        {0, '3', ID_TOGGLE_CURVE_1 + 2},
+        {0, '4', ID_TOGGLE_CURVE_1 + 3},
+        {0, '5', ID_TOGGLE_CURVE_1 + 4},
+        {0, '6', ID_TOGGLE_CURVE_1 + 5},
+        {0, '7', ID_TOGGLE_CURVE_1 + 6},
+        {0, '8', ID_TOGGLE_CURVE_1 + 7},
+        {0, '9', ID_TOGGLE_CURVE_1 + 8},
     });
 }
 
@@ -179,6 +201,9 @@ int CGraphDialog::SetData(float* xValues, float* yValues, int count, const char*
     // A caller's arrays hold the caller's floats, whatever was read into them before; only the
     // points of the window's own start read keep the values it read beside them.
     WriteSeries([&](SeriesStore& store) {
+        // A caller's arrays are the one curve; the curves of a start read stay with it.
+        if (!m_showsStartRead)
+            store.DropMore();
         store.Lend(xValues, yValues);
         if (!store.ShowArrays(xValues, yValues, count, m_showsStartRead, Logs()))
             m_xTime = false;
@@ -212,6 +237,7 @@ DataFileRead CGraphDialog::ReadStartFile(const char* path, float* xValues, float
         WriteSeries([&](SeriesStore& store) {
             store.TakeRead(xValues, yValues, read.stored, std::move(xExact), std::move(yExact),
                            read.report.blockStarts, m_readOptions.allBlocks);
+            NameCurve(0, m_filePath, read.report, m_readOptions.yColumn);
         });
         TakeTimeAxis(read.report);
     }
@@ -266,6 +292,7 @@ void CGraphDialog::ShowFirstSeries()
         m_storeChangesShown = m_store.Changes();
         NoteDataChanged();
     }
+    ShowMoreSeries();
 }
 
 // The plot area follows the client area: 80 pixels on the left, 15 on the right, m_top

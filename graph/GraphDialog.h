@@ -8,6 +8,8 @@
 // zoomed or dragged); without it every paint ranges the axes from the data. Replot and
 // everything that ends in it, and the drag zoom, add the "&"; Full takes it out.
 
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -259,10 +261,11 @@ public:
     // warning and changes nothing but the view.
     void OpenDataFile(const CString& path);
     // Reads m_filePath into the arrays; a file without data warns and keeps the data, and so
-    // does one whose points do not fit in memory.
-    void LoadDataFile();
+    // does one whose points do not fit in memory. Whether the points read are shown.
+    bool LoadDataFile();
     // Whether reads go into the window's own arrays (m_maxPoints is not kMaxDataPoints).
-    bool ReadsIntoOwnArrays() const { return m_maxPoints != kMaxDataPoints; }
+    // Several curves are always the window's own.
+    bool ReadsIntoOwnArrays() const { return m_maxPoints != kMaxDataPoints || SeveralCurves(); }
     // Reads m_filePath into new arrays of the window's own, up to m_maxPoints points (0: all),
     // on every core. When it stores points they become the data shown (m_xValues, m_yValues,
     // m_count), as they are in the file; otherwise the data stays, and `error` says why when
@@ -460,6 +463,71 @@ public:
         std::unique_ptr<FileWatch> watch;
     };
     Following m_follow;
+
+    // Several curves (graph/Curves.cpp): the fields after the first y of every file
+    // (DataReadOptions::moreYColumns), and files after m_filePath, each read with the same
+    // fields. The first curve is the window's one curve as it always was.
+    // The files shown after m_filePath, in the order they were named; empty for one file.
+    std::vector<std::string> m_moreFiles;
+    // Whether reads give more than one curve.
+    bool SeveralCurves() const
+    {
+        return !m_readOptions.moreYColumns.empty() || !m_moreFiles.empty();
+    }
+    // How many curves `files` files make with the fields read.
+    int CurvesOf(std::size_t files) const
+    {
+        const std::size_t each = 1 + m_readOptions.moreYColumns.size();
+        return static_cast<int>(std::min<std::size_t>(files * each, INT_MAX / 2));
+    }
+    // What is said of a wish for more curves than a plot draws; empty when they fit.
+    static std::string TooManyCurvesMessage(int curves);
+    // A read's points of one file as the wait for them leaves them (BackgroundRead), with its
+    // progress and Cancel; `error` when they do not fit in memory.
+    DataFilePoints WaitForRead(BackgroundRead& background, bool* cancelled);
+    // The curves of the other fields of a read whose first curve is series `owner`, named from
+    // the file's header or its name.
+    void TakeMoreFields(std::size_t owner, const char* path, DataFilePoints& points);
+    // Reads `path` and adds its curves; false, and nothing added, when it gives no point or
+    // its x is another kind than the first file's (times against numbers), with `problem`
+    // saying so in a line for the user ("" for a cancel).
+    bool AddFileCurves(const char* path, std::string& problem);
+    // After a read of m_filePath: every file of m_moreFiles read and added, then the offsets
+    // chosen for all. A file that gives nothing is said (stderr, and a box while the window is
+    // open) and left out; the others are still shown.
+    void ReadMoreFiles();
+    // Data with several files picked, a drop with Shift: the files' curves added to those
+    // shown, as many as the plot takes; then the view in full.
+    void AddDataFiles(const std::vector<std::string>& paths);
+    // The legend's name of a curve: its field's name in the header, with the file's name
+    // before it while several files are shown; the file's name and the field's number where
+    // the header names none ("run2.dat: 3").
+    std::string CurveName(const Series& series) const;
+    // Series `series` is field `field` of `path`, whose header the read's report gives.
+    void NameCurve(std::size_t series, const char* path, const DataReadReport& report, int field);
+    // The plot's m_moreCurves become the store's series after the first.
+    void ShowMoreSeries();
+    // L: the legend shown or hidden; 1 to 9 and a click on an entry: that curve.
+    void OnToggleLegend();
+    void ToggleCurve(int curve);
+    void OnToggleCurve1() { ToggleCurve(0); }
+    void OnToggleCurve2() { ToggleCurve(1); }
+    void OnToggleCurve3() { ToggleCurve(2); }
+    void OnToggleCurve4() { ToggleCurve(3); }
+    void OnToggleCurve5() { ToggleCurve(4); }
+    void OnToggleCurve6() { ToggleCurve(5); }
+    void OnToggleCurve7() { ToggleCurve(6); }
+    void OnToggleCurve8() { ToggleCurve(7); }
+    void OnToggleCurve9() { ToggleCurve(8); }
+    // Whether a press at `point` fell on a legend entry, whose curve it then shows or hides.
+    bool ClickLegend(CPoint point);
+    // Lock to curve among several: on each shown curve the point nearest in x, and of those
+    // the one nearest the pointer in pixels; the curve and the index, or -1 for none.
+    std::pair<int, int> NearestShownPoint(CPoint pointer);
+    // The curve of the point Lock to curve holds (0 the first).
+    int m_lockedCurve = 0;
+    // One kept search for each curve after the first, as m_nearest is for the first.
+    std::vector<NearestPointSearch> m_moreNearest;
 
     // Navigation state.
     ViewHistory m_history;

@@ -45,3 +45,6 @@ inline constexpr UINT ID_PAN_DOWN = 0x8006;
 // Commands of keys alone, in no menu: the grid (Ctrl+G). Above the system-menu range's low
 // ids, so that they never meet an entry of the right-button menu.
 inline constexpr UINT IDM_TOGGLE_GRID = 0x8100;
+// The legend (L), and each of the first nine curves (1 to 9), shown or hidden.
+inline constexpr UINT ID_TOGGLE_LEGEND = 0x8101;
+inline constexpr UINT ID_TOGGLE_CURVE_1 = 0x8110;

@@ -116,7 +116,19 @@ void CGraphDialog::OnMouseMove(UINT flags, CPoint point)
     m_cursorX = point.x;
     m_cursorY = point.y;
     int locked = -1;
-    if (m_lockToCurve && m_xValues != nullptr && m_yValues != nullptr && m_count >= 1) {
+    if (m_lockToCurve && !m_moreCurves.empty()) {
+        // Among several curves: the nearest in x on each shown one, then the nearest of those
+        // to the pointer.
+        const auto [curve, k] = NearestShownPoint(point);
+        if (curve >= 0) {
+            const float* xs = curve == 0 ? m_xValues : m_moreCurves[curve - 1].x;
+            const float* ys = curve == 0 ? m_yValues : m_moreCurves[curve - 1].y;
+            m_lockedCurve = curve;
+            locked = k;
+            m_cursorX = DataToPixelX(xs[k]);
+            m_cursorY = DataToPixelY(ys[k]);
+        }
+    } else if (m_lockToCurve && m_xValues != nullptr && m_yValues != nullptr && m_count >= 1) {
         const float t = static_cast<float>(PixelToDataX(point.x));
         // Among many points the walk would take a while on every move; the kept index finds
         // the same point.
@@ -166,6 +178,13 @@ void CGraphDialog::OnMouseMove(UINT flags, CPoint point)
 // with the next repaint.
 void CGraphDialog::OnLButtonDown(UINT, CPoint point)
 {
+    // A click on the legend shows or hides a curve, and starts no drag.
+    if (ClickLegend(point)) {
+        m_downX = 0;
+        m_downY = 0;
+        Default();
+        return;
+    }
     if (InPlotStrip(point.y)) {
         // The keys go to the plot from here on, not to a range box.
         SetFocus();

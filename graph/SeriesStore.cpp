@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 #include "graph/GraphConstants.h"
 
@@ -49,6 +50,136 @@ Series& SeriesStore::Add(std::string name)
     series.name = std::move(name);
     Changed();
     return series;
+}
+
+void SeriesStore::DropMore()
+{
+    if (m_series.size() > 1)
+        m_series.erase(m_series.begin() + 1, m_series.end());
+    Changed();
+}
+
+Series& SeriesStore::AddField(std::size_t owner, std::string name, std::vector<float> y,
+                              std::vector<double> yExact)
+{
+    const Series& from = m_series[owner];
+    Series& series = Add(std::move(name));
+    series.xOwner = from.xOwner;
+    series.ownedY = std::move(y);
+    series.x = from.x;
+    series.y = series.ownedY.data();
+    series.count = static_cast<int>(series.ownedY.size());
+    series.exact.y = std::move(yExact);
+    series.blockStarts = from.blockStarts;
+    return series;
+}
+
+Series& SeriesStore::AddFile(std::string name, std::vector<float> x, std::vector<float> y,
+                             std::vector<double> xExact, std::vector<double> yExact,
+                             const std::vector<std::size_t>& blockStarts, bool allBlocks)
+{
+    Series& series = Add(std::move(name));
+    series.xOwner = m_series.size() - 1;
+    series.ownedX = std::move(x);
+    series.ownedY = std::move(y);
+    series.x = series.ownedX.data();
+    series.y = series.ownedY.data();
+    series.count = static_cast<int>(series.ownedY.size());
+    series.exact.Take(std::move(xExact), std::move(yExact), series.x, series.y);
+    series.blockStarts = ReadBlockStarts(blockStarts, allBlocks);
+    return series;
+}
+
+bool SeriesStore::HasExactAt(std::size_t index) const
+{
+    if (index == 0)
+        return First().HasExact();
+    const Series& s = m_series[index];
+    const auto count = static_cast<std::size_t>(s.count);
+    return s.count > 0 && s.exact.y.size() == count && ExactX(index).size() == count;
+}
+
+void SeriesStore::ChooseCommonOffsets()
+{
+    if (m_series.size() < 2)
+        return;
+    bool all = true;
+    for (std::size_t i = 0; i < m_series.size(); ++i)
+        all = all && HasExactAt(i);
+    AxisOffset x;
+    AxisOffset y;
+    if (all) {
+        std::vector<std::span<const double>> xs;
+        std::vector<std::span<const double>> ys;
+        for (std::size_t i = 0; i < m_series.size(); ++i) {
+            if (m_series[i].xOwner == i)
+                xs.emplace_back(m_series[i].exact.x);
+            ys.emplace_back(m_series[i].exact.y);
+        }
+        x = FindAxisOffset(xs);
+        y = FindAxisOffset(ys);
+    }
+    for (Series& s : m_series) {
+        s.exact.xOffset = x;
+        s.exact.yOffset = y;
+    }
+    Changed();
+}
+
+void SeriesStore::DrawMoreFromExact(LogAxes log)
+{
+    for (std::size_t i = 1; i < m_series.size(); ++i) {
+        Series& s = m_series[i];
+        if (!HasExactAt(i)) {
+            s.xDrawn = {};
+            s.yDrawn = {};
+            continue;
+        }
+        const AxisOffset x = log.x ? AxisOffset{} : s.exact.xOffset;
+        const AxisOffset y = log.y ? AxisOffset{} : s.exact.yOffset;
+        // A shared x is written by the series that owns it.
+        if (s.xOwner == i && (log.x || !x.Identity() || !(s.xDrawn == x)))
+            ExactValues::WriteFloats(s.exact.x, x, log.x, s.x, 0, s.count);
+        if (log.y || !y.Identity() || !(s.yDrawn == y))
+            ExactValues::WriteFloats(s.exact.y, y, log.y, s.y, 0, s.count);
+        s.xDrawn = x;
+        s.yDrawn = y;
+    }
+    ShareX();
+}
+
+void SeriesStore::SwitchMoreLogarithms(bool xAxis, LogAxes log)
+{
+    const bool toLog = xAxis ? log.x : log.y;
+    for (std::size_t i = 1; i < m_series.size(); ++i) {
+        Series& s = m_series[i];
+        if (xAxis && s.xOwner != i)
+            continue;
+        float* const floats = xAxis ? s.x : s.y;
+        if (!HasExactAt(i)) {
+            if (toLog)
+                ToLogarithms(floats, s.count);
+            else
+                FromLogarithms(floats, s.count);
+            continue;
+        }
+        const AxisOffset offset = toLog ? AxisOffset{} : xAxis ? s.exact.xOffset : s.exact.yOffset;
+        ExactValues::WriteFloats(xAxis ? s.exact.x : s.exact.y, offset, toLog, floats, 0, s.count);
+        (xAxis ? s.xDrawn : s.yDrawn) = offset;
+    }
+    ShareX();
+}
+
+void SeriesStore::ShareX()
+{
+    // The x a series shares is its owner's, offset and all.
+    for (std::size_t i = 1; i < m_series.size(); ++i) {
+        Series& s = m_series[i];
+        if (s.xOwner != i) {
+            s.x = m_series[s.xOwner].x;
+            s.xDrawn = m_series[s.xOwner].xDrawn;
+        }
+    }
 }
 
 void SeriesStore::Shown(float* x, float* y, int count)
@@ -104,6 +235,9 @@ void SeriesStore::TakeRead(float* x, float* y, int count, std::vector<double> xE
     yExact.resize(static_cast<std::size_t>(count));
     s.exact.Take(std::move(xExact), std::move(yExact), x, y);
     s.blockStarts = ReadBlockStarts(blockStarts, allBlocks);
+    // The floats as read stand for the values through no offset.
+    s.xDrawn = {};
+    s.yDrawn = {};
 }
 
 void SeriesStore::TakeOwnRead(std::vector<float> x, std::vector<float> y,
@@ -119,6 +253,8 @@ void SeriesStore::TakeOwnRead(std::vector<float> x, std::vector<float> y,
     s.count = static_cast<int>(s.ownedY.size());
     s.exact.Take(std::move(xExact), std::move(yExact), s.x, s.y);
     s.blockStarts = ReadBlockStarts(blockStarts, allBlocks);
+    s.xDrawn = {};
+    s.yDrawn = {};
     Changed();
 }
 
@@ -136,10 +272,26 @@ void SeriesStore::ShowReadValues(LogAxes log)
         ToLogarithms(s.x, s.count);
     if (log.y)
         ToLogarithms(s.y, s.count);
+    for (std::size_t i = 1; i < m_series.size(); ++i) {
+        Series& more = m_series[i];
+        if (HasExactAt(i))
+            continue;
+        if (log.x && more.xOwner == i)
+            ToLogarithms(more.x, more.count);
+        if (log.y)
+            ToLogarithms(more.y, more.count);
+    }
+    DrawMoreFromExact(log);
     Changed();
 }
 
 void SeriesStore::DrawFromExact(LogAxes log)
+{
+    DrawFirstFromExact(log);
+    DrawMoreFromExact(log);
+}
+
+void SeriesStore::DrawFirstFromExact(LogAxes log)
 {
     Series& s = First();
     Changed();
@@ -153,16 +305,24 @@ void SeriesStore::DrawFromExact(LogAxes log)
     // the offset found for the values. The floats as read are the values through no offset.
     const AxisOffset x = log.x ? AxisOffset{} : s.exact.xOffset;
     const AxisOffset y = log.y ? AxisOffset{} : s.exact.yOffset;
-    // Written from the values, never from the floats, so that doing it again changes nothing.
-    if (log.x || !x.Identity())
+    // Written from the values, never from the floats, so that doing it again changes nothing;
+    // floats drawn through another offset before (one chosen for fewer curves) are written
+    // anew too.
+    if (log.x || !x.Identity() || !(s.xDrawn == x))
         ExactValues::WriteFloats(s.exact.x, x, log.x, s.x, 0, s.count);
-    if (log.y || !y.Identity())
+    if (log.y || !y.Identity() || !(s.yDrawn == y))
         ExactValues::WriteFloats(s.exact.y, y, log.y, s.y, 0, s.count);
     s.xDrawn = x;
     s.yDrawn = y;
 }
 
 void SeriesStore::SwitchLogarithms(bool xAxis, LogAxes log)
+{
+    SwitchFirstLogarithms(xAxis, log);
+    SwitchMoreLogarithms(xAxis, log);
+}
+
+void SeriesStore::SwitchFirstLogarithms(bool xAxis, LogAxes log)
 {
     Series& s = First();
     Changed();

@@ -4,9 +4,11 @@
 // begin. Every read, follow and log switch goes through here, and every write moves the
 // store's change count, so the plot's caches hear of each change without anyone noting it.
 //
-// The window shows one series, the first; the store keeps room for more. The plot's own
-// members (m_xValues, m_yValues, m_count, m_sweepBreaks, the offsets) are the first series'
-// view, written from here after each change.
+// The first series is the window's curve; the others are drawn over it, each in its own
+// colour (several fields of a file, several files). The plot's own members (m_xValues,
+// m_yValues, m_count, m_sweepBreaks, the offsets) are the first series' view, written from
+// here after each change, and its m_moreCurves the others'. All series draw through the same
+// offsets, chosen for the values of all of them.
 
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +33,17 @@ struct LogAxes {
 
 // One curve's points.
 struct Series {
-    std::string name;  // none yet: the window shows one curve
+    // The field's name in its file's header (empty where it has none), the file and the
+    // field, which the legend names the curve by.
+    std::string name;
+    std::string file;
+    int field = 0;
+    // Whether the curve is drawn; a hidden one still has its place in the legend.
+    bool shown = true;
+    // The series whose x this one draws with: its own index, or that of the first series read
+    // from the same file, whose x arrays it shares (its own x arrays are then empty, and the
+    // x values are that series').
+    std::size_t xOwner = 0;
     // The floats the plot draws, and how many: in the arrays a caller lent, in the series' own,
     // or in arrays a caller shows without lending them.
     float* x = nullptr;
@@ -78,6 +90,30 @@ public:
     const Series& First() const { return m_series.front(); }
     std::size_t Size() const { return m_series.size(); }
     Series& Add(std::string name);
+    Series& At(std::size_t index) { return m_series[index]; }
+    const Series& At(std::size_t index) const { return m_series[index]; }
+    // Every series but the first goes.
+    void DropMore();
+    // A curve of another field of series `owner`'s file: its y (and their values), drawn with
+    // the owner's x.
+    Series& AddField(std::size_t owner, std::string name, std::vector<float> y,
+                     std::vector<double> yExact);
+    // A curve of another file, with x and y of its own.
+    Series& AddFile(std::string name, std::vector<float> x, std::vector<float> y,
+                    std::vector<double> xExact, std::vector<double> yExact,
+                    const std::vector<std::size_t>& blockStarts, bool allBlocks);
+    // Whether series `index` has the values of its points as the file states them, x (its
+    // owner's) and y both.
+    bool HasExactAt(std::size_t index) const;
+    // The x values of series `index` as the file states them: its owner's.
+    const std::vector<double>& ExactX(std::size_t index) const
+    {
+        return m_series[m_series[index].xOwner].exact.x;
+    }
+    // After the series have come in: one offset for each axis, chosen for the values of all
+    // of them, since the plot draws them all through the same. Without the values of every
+    // series, the floats are drawn as they are. One series keeps the offsets it took.
+    void ChooseCommonOffsets();
     // How many writes the store has taken; every operation below but Shown moves it.
     std::uint64_t Changes() const { return m_changes; }
 
@@ -127,6 +163,13 @@ private:
                            LogAxes log);
     void FollowBlockStarts(bool replace, int gone, int kept,
                            const std::vector<std::size_t>& blockStarts, bool allBlocks);
+    // DrawFromExact and SwitchLogarithms for the first series, and for those after it.
+    void DrawFirstFromExact(LogAxes log);
+    void DrawMoreFromExact(LogAxes log);
+    void SwitchFirstLogarithms(bool xAxis, LogAxes log);
+    void SwitchMoreLogarithms(bool xAxis, LogAxes log);
+    // The series that share another's x point at its arrays and draw through its offset.
+    void ShareX();
 
     std::deque<Series> m_series;
     std::uint64_t m_changes = 0;

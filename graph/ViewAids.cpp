@@ -89,6 +89,9 @@ const std::vector<KeyListRow> kGraphKeyList = {
     {"Alt+Right", "forward again"},
     {"Right button", "window menu"},
     {"Drop a file", "load it as Data does"},
+    {"Shift+drop files", "add their curves to the plot"},
+    {"L", "legend on or off, with several curves"},
+    {"1 to 9, a click on the legend", "hide or show that curve"},
     {"Ctrl+G", "grid on or off"},
     {"Ctrl+C", "Copy Picture"},
     {"Ctrl+S", "Save Picture As..."},
@@ -170,14 +173,22 @@ void CGraphDialog::ShowLockedPoint(CPoint pointer, int index)
         HideToolTip();
         return;
     }
-    const std::string text =
-        m_exact.For(m_xValues, m_yValues, m_count)
-            ? LockedPointText(index, m_xValues[index], m_yValues[index],
-                              m_exact.x[static_cast<std::size_t>(index)],
-                              m_exact.y[static_cast<std::size_t>(index)], m_logX != 0, m_logY != 0)
-            : LockedPointText(index, m_xValues[index], m_yValues[index], m_logX != 0, m_logY != 0);
-    ShowToolTip(TimeOnX() && m_exact.For(m_xValues, m_yValues, m_count)
-                    ? WithTimeX(text, m_exact.x[static_cast<std::size_t>(index)])
-                    : text,
-                CPoint(m_cursorX + kToolTipOffset, m_cursorY + kToolTipOffset));
+    // The point of the curve Lock to curve found it on; among several, the tooltip names it.
+    const auto curve = static_cast<std::size_t>(m_moreCurves.empty() ? 0 : m_lockedCurve);
+    const float* xs = curve == 0 ? m_xValues : m_moreCurves[curve - 1].x;
+    const float* ys = curve == 0 ? m_yValues : m_moreCurves[curve - 1].y;
+    const bool exact =
+        curve == 0 ? m_exact.For(m_xValues, m_yValues, m_count) : m_store.HasExactAt(curve);
+    const auto at = static_cast<std::size_t>(index);
+    const double xValue = exact ? m_store.ExactX(curve)[at] : 0.0;
+    const double yValue = exact ? m_store.At(curve).exact.y[at] : 0.0;
+    std::string text =
+        exact
+            ? LockedPointText(index, xs[index], ys[index], xValue, yValue, m_logX != 0, m_logY != 0)
+            : LockedPointText(index, xs[index], ys[index], m_logX != 0, m_logY != 0);
+    if (TimeOnX() && exact)
+        text = WithTimeX(text, xValue);
+    if (!m_moreCurves.empty())
+        text = (curve == 0 ? m_firstName : m_moreCurves[curve - 1].name) + ": " + text;
+    ShowToolTip(text, CPoint(m_cursorX + kToolTipOffset, m_cursorY + kToolTipOffset));
 }

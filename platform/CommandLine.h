@@ -5,10 +5,13 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 struct CommandLineOptions {
     // The data file to show instead of the default one: the bytes given, UTF-8 or not.
     std::optional<std::string> dataFile;
+    // The files after it, whose curves the plot draws over the first file's.
+    std::vector<std::string> moreFiles;
 
     // The graph window's state at start, set as a user sets it: the check boxes clicked
     // first, then the ranges typed into their boxes and confirmed with Replot.
@@ -32,6 +35,8 @@ struct CommandLineOptions {
     // Which fields of a data line are x and y, counted from 1.
     int xColumn = 1;
     int yColumn = 2;
+    // The y fields of the curves after the first (--columns X,Y,Y2,...).
+    std::vector<int> moreYColumns;
     // Lines passed over at a file's start, and the character that begins a comment line,
     // passed over anywhere ('\0' for none).
     int skipLines = 0;

@@ -41,7 +41,9 @@ const OptionRow kOptions[] = {
     {{"yrange"}, "MIN:MAX", "Start with y from MIN to MAX, as if typed into the boxes."},
     // What is read of a data file, at the start, with Data, from a drop and for export.
     {{"max-points"}, "N", "Read at most N points of a file (default 10000; 0 for all)."},
-    {{"columns"}, "X,Y", "Take fields X and Y of a data line as x and y (1-100; default 1,2)."},
+    {{"columns"},
+     "X,Y[,Y...]",
+     "Take field X of a data line as x and each Y as a curve's y (1-100; default 1,2)."},
     {{"skip"}, "N", "Pass over the first N lines of a file before its header and data."},
     {{"comment"}, "CHAR", "Pass over lines that begin with CHAR (after blanks), anywhere."},
     {{"gaps"}, nullptr, "Leave a gap at a missing value instead of repeating the one before."},
@@ -210,15 +212,22 @@ bool StoreReadOptions(const QCommandLineParser& parser, CommandLineOptions& opti
     if (parser.isSet(QStringLiteral("columns"))) {
         const QString value = parser.value(QStringLiteral("columns"));
         const QStringList parts = value.split(QLatin1Char(','));
-        long long x = 0;
-        long long y = 0;
-        if (parts.size() != 2 || !ParseCount(parts[0], kMostColumn, x) ||
-            !ParseCount(parts[1], kMostColumn, y) || x < 1 || y < 1) {
-            error = "bad --columns '" + Bytes(value) + "': X,Y, each from 1 to 100";
+        std::vector<int> fields;
+        for (const QString& part : parts) {
+            long long field = 0;
+            if (!ParseCount(part, kMostColumn, field) || field < 1)
+                break;
+            fields.push_back(static_cast<int>(field));
+        }
+        if (parts.size() < 2 || fields.size() != static_cast<std::size_t>(parts.size())) {
+            error = "bad --columns '" + Bytes(value) + "': X,Y[,Y...], each from 1 to 100";
             return false;
         }
-        options.xColumn = static_cast<int>(x);
-        options.yColumn = static_cast<int>(y);
+        // The plot's limit on curves is the program's to tell; a list of more than it takes
+        // is never cut here.
+        options.xColumn = fields[0];
+        options.yColumn = fields[1];
+        options.moreYColumns.assign(fields.begin() + 2, fields.end());
     }
     if (parser.isSet(QStringLiteral("skip"))) {
         const QString value = parser.value(QStringLiteral("skip"));
@@ -317,12 +326,10 @@ bool StorePreferenceOptions(const QCommandLineParser& parser, CommandLineOptions
 bool StoreOptions(const QCommandLineParser& parser, CommandLineOptions& options, std::string& error)
 {
     const QStringList files = parser.positionalArguments();
-    if (files.size() > 1) {
-        error = "unexpected argument '" + Bytes(files[1]) + "': one FILE at most";
-        return false;
-    }
     if (!files.isEmpty())
         options.dataFile = Bytes(files.front());
+    for (qsizetype i = 1; i < files.size(); ++i)
+        options.moreFiles.push_back(Bytes(files[i]));
 
     // The graph window's start state.
     options.logX = parser.isSet(QStringLiteral("logx"));

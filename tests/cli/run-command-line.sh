@@ -93,8 +93,8 @@ run_headless -x good.dat
 check "unknown one-letter option" 2 "" "trazel: Unknown option '-x'." usage
 run_headless good.dat -style
 check "Qt option without its value" 2 "" "trazel: Missing value after '-style'." usage
-run_headless good.dat words.dat
-check "two files" 2 "" "trazel: unexpected argument 'words.dat': one FILE at most" usage
+run_headless good.dat missing.dat
+check "a second file missing" 1 "" "trazel: cannot read missing.dat: No such file or directory"
 # A start range the range boxes would not take is refused before any window, as a wrong
 # option is.
 run_headless --xrange 12 good.dat
@@ -183,7 +183,7 @@ sed -n "/^Qt's own options/,\$p" out | grep -o -- '-[a-z]\+ [A-Z]\+' | sed 's/ .
 manual_option_headings "$source_root/docs/trazel.1.in" | one_spelling_a_name | sort -u \
   > manual.options
 sed -n '/^## Command line/,/^## /p' "$source_root/README.md" | grep -o '`[^`]*`' | tr -d '`' \
-  | grep -E '^-{1,2}[A-Za-z][A-Za-z0-9-]*( [A-Z][A-Za-z:,]*)?$' | sort -u > readme.options
+  | grep -E '^-{1,2}[A-Za-z][A-Za-z0-9-]*( [A-Z][][A-Za-z:,.]*)?$' | sort -u > readme.options
 [ -s help.options ] || fail "the usage lists no options"
 [ -s manual.options ] || fail "no options found in $source_root/docs/trazel.1.in"
 [ -s readme.options ] || fail "no options found in $source_root/README.md"
@@ -264,11 +264,12 @@ export_rows=(
   "negative point count;2;trazel: bad --max-points '-1': a whole number from 0 (all) to 2147483647;u;pictures;-o pictures/a.png --max-points=-1 good.dat"
   "point count in words;2;trazel: bad --max-points 'ten': a whole number from 0 (all) to 2147483647;u;pictures;-o pictures/a.png --max-points ten good.dat"
   "point count beyond an int;2;trazel: bad --max-points '2147483648': a whole number from 0 (all) to 2147483647;u;pictures;-o pictures/a.png --max-points 2147483648 good.dat"
-  "one column;2;trazel: bad --columns '3': X,Y, each from 1 to 100;u;pictures;-o pictures/a.png --columns 3 good.dat"
-  "column 0;2;trazel: bad --columns '0,2': X,Y, each from 1 to 100;u;pictures;-o pictures/a.png --columns 0,2 good.dat"
-  "column beyond 100;2;trazel: bad --columns '1,101': X,Y, each from 1 to 100;u;pictures;-o pictures/a.png --columns 1,101 good.dat"
-  "three columns;2;trazel: bad --columns '1,2,3': X,Y, each from 1 to 100;u;pictures;-o pictures/a.png --columns 1,2,3 good.dat"
-  "column missing;2;trazel: bad --columns '1,': X,Y, each from 1 to 100;u;pictures;-o pictures/a.png --columns 1, good.dat"
+  "one column;2;trazel: bad --columns '3': X,Y[,Y...], each from 1 to 100;u;pictures;-o pictures/a.png --columns 3 good.dat"
+  "column 0;2;trazel: bad --columns '0,2': X,Y[,Y...], each from 1 to 100;u;pictures;-o pictures/a.png --columns 0,2 good.dat"
+  "column beyond 100;2;trazel: bad --columns '1,101': X,Y[,Y...], each from 1 to 100;u;pictures;-o pictures/a.png --columns 1,101 good.dat"
+  "column missing;2;trazel: bad --columns '1,': X,Y[,Y...], each from 1 to 100;u;pictures;-o pictures/a.png --columns 1, good.dat"
+  "65 curves;2;trazel: Too many curves: 65 asked for, and a plot draws at most 64.;;pictures;-o pictures/a.png --columns 1,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2 good.dat"
+  "33 curves of two files;2;trazel: Too many curves: 66 asked for, and a plot draws at most 64.;;pictures;-o pictures/a.png --columns 1,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2,2 good.dat good.dat"
   "follow with export;2;trazel: --follow is for the window, not for --export;u;pictures;-o pictures/a.png --follow good.dat"
   "follow with a value;2;trazel: Unexpected value after '--follow'.;u;pictures;--follow=yes good.dat"
 )

@@ -73,11 +73,11 @@ TEST(CommandLineTest, ParsesOurOptionsAndPassesQtsOver)
          Outcome::Refuse,
          std::nullopt,
          "Unknown options '--nope', '-bogus'."},
-        {"two files",
+        {"two files: the first is the first curve's",
          {"a.dat", "b.dat"},
-         Outcome::Refuse,
-         std::nullopt,
-         "unexpected argument 'b.dat': one FILE at most"},
+         Outcome::Run,
+         "a.dat",
+         ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -129,11 +129,7 @@ TEST(CommandLineTest, KeepsTheBytesOfEveryPath)
          "\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80\xe2\x82.png",
          "\xed\xbf\xbf\xf8.dat",
          ""},
-        {"a second file named as given",
-         {"a.dat", "b\xff.dat"},
-         std::nullopt,
-         std::nullopt,
-         "unexpected argument 'b\xff.dat': one FILE at most"},
+        {"a second file kept as given", {"a.dat", "b\xff.dat"}, std::nullopt, "a.dat", ""},
         {"a bad value quoted as given",
          {"-o", "a.png", "--size", "3\xb2x2"},
          std::nullopt,
@@ -171,6 +167,7 @@ TEST(CommandLineTest, TakesThePointCountAndTheColumnsUpToTheirEnds)
         bool taken;
         std::optional<int> maxPoints = std::nullopt;
         int xColumn = 1, yColumn = 2;
+        std::vector<int> moreYColumns = {};
     };
     const Row rows[] = {
         {{"--max-points", "2147483647"}, true, 2147483647},
@@ -180,6 +177,10 @@ TEST(CommandLineTest, TakesThePointCountAndTheColumnsUpToTheirEnds)
         {{"--columns", "1,100"}, true, std::nullopt, 1, 100},
         {{"--columns", "101,1"}, false},
         {{"--columns", "0,1"}, false},
+        {{"--columns", "1,3,2,3"}, true, std::nullopt, 1, 3, {2, 3}},
+        {{"--columns", "1,2,101"}, false},
+        {{"--columns", "1,2,"}, false},
+        {{"--columns", "4"}, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.arguments[0] + " " + row.arguments[1]);
@@ -190,7 +191,17 @@ TEST(CommandLineTest, TakesThePointCountAndTheColumnsUpToTheirEnds)
         EXPECT_EQ(parsed.options.maxPoints, row.maxPoints);
         EXPECT_EQ(parsed.options.xColumn, row.xColumn);
         EXPECT_EQ(parsed.options.yColumn, row.yColumn);
+        EXPECT_EQ(parsed.options.moreYColumns, row.moreYColumns);
     }
+}
+
+// Every FILE named is a file of the plot, the first the first curve's, in the order given.
+TEST(CommandLineTest, TakesEveryFileInOrder)
+{
+    const ParsedCommandLine parsed = Parse({"a.dat", "--dots", "b\xff.dat", "c.dat"});
+    ASSERT_EQ(parsed.outcome, Outcome::Run) << parsed.error;
+    EXPECT_EQ(parsed.options.dataFile, "a.dat");
+    EXPECT_EQ(parsed.options.moreFiles, (std::vector<std::string>{"b\xff.dat", "c.dat"}));
 }
 
 // The ways to read a file: lines skipped at its start, a comment character, gaps.
