@@ -199,6 +199,9 @@ void CGraphDialog::AddDataFiles(const std::vector<std::string>& paths)
     }
     WriteSeries([](SeriesStore& store) { store.ChooseCommonOffsets(); });
     DrawFromExact();
+    // Following goes on with every file shown.
+    if (m_follow.on)
+        StartFollowing();
     OnFull();
 }
 

@@ -38,12 +38,45 @@ void CGraphDialog::StartFollowing()
             ReadFollowedFile();
     });
     ReadFollowedFile();
+    // Every other file shown, each with its own reader and watch.
+    m_follow.more.clear();
+    for (std::size_t k = 0; k < m_moreFiles.size(); ++k) {
+        auto file = std::make_unique<Following::File>();
+        file->reader.SetReadOptions(ExactReadOptions());
+        file->watch = WatchFile(m_moreFiles[k].c_str(), [this, k] {
+            if (IsWindow() && m_follow.on)
+                ReadFollowedMoreFile(k);
+        });
+        m_follow.more.push_back(std::move(file));
+        ReadFollowedMoreFile(k);
+    }
+}
+
+void CGraphDialog::ReadFollowedMoreFile(std::size_t k)
+{
+    const std::size_t owner = m_store.OwnerOfFile(k + 1);
+    if (k >= m_follow.more.size() || k >= m_moreFiles.size() || owner >= m_store.Size())
+        return;
+    CFollowReader::Points points;
+    const std::size_t keep = m_maxPoints > 0 ? static_cast<std::size_t>(m_maxPoints) : 0;
+    const CFollowReader::Result result =
+        m_follow.more[k]->reader.Read(m_moreFiles[k].c_str(), points, keep);
+    if (result.outcome != CFollowReader::Outcome::Appended &&
+        result.outcome != CFollowReader::Outcome::Restarted)
+        return;
+    const FollowRules rules{m_maxPoints, m_readOptions.allBlocks, Logs()};
+    WriteSeries([&](SeriesStore& store) {
+        store.TakeFollowRead(owner, points, result.outcome == CFollowReader::Outcome::Restarted,
+                             result.report.blockStarts, rules);
+    });
+    ShowFollowedPoints();
 }
 
 void CGraphDialog::StopFollowing()
 {
     m_follow.on = false;
     m_follow.watch.reset();
+    m_follow.more.clear();
     if (CMenu* menu = GetSystemMenu(FALSE))
         menu->CheckMenuItem(IDM_FOLLOW_FILE, MF_UNCHECKED);
 }

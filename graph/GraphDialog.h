@@ -461,7 +461,15 @@ public:
         CFollowReader reader;
         std::unique_ptr<CFollowStream> stream;
         std::unique_ptr<FileWatch> watch;
+        // Each file of m_moreFiles, followed as the first is.
+        struct File {
+            CFollowReader reader;
+            std::unique_ptr<FileWatch> watch;
+        };
+        std::vector<std::unique_ptr<File>> more;
     };
+    // Reads what file `k` of m_moreFiles has gained, and draws it.
+    void ReadFollowedMoreFile(std::size_t k);
     Following m_follow;
 
     // Several curves (graph/Curves.cpp): the fields after the first y of every file

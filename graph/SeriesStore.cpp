@@ -90,6 +90,16 @@ Series& SeriesStore::AddFile(std::string name, std::vector<float> x, std::vector
     return series;
 }
 
+std::size_t SeriesStore::OwnerOfFile(std::size_t file) const
+{
+    std::size_t owners = 0;
+    for (std::size_t i = 0; i < m_series.size(); ++i) {
+        if (m_series[i].xOwner == i && owners++ == file)
+            return i;
+    }
+    return m_series.size();
+}
+
 bool SeriesStore::HasExactAt(std::size_t index) const
 {
     if (index == 0)
@@ -346,7 +356,14 @@ void SeriesStore::TakeFollowRead(CFollowReader::Points& points, bool replace,
                                  const std::vector<std::size_t>& blockStarts,
                                  const FollowRules& rules)
 {
-    Series& s = First();
+    TakeFollowRead(0, points, replace, blockStarts, rules);
+}
+
+void SeriesStore::TakeFollowRead(std::size_t owner, CFollowReader::Points& points, bool replace,
+                                 const std::vector<std::size_t>& blockStarts,
+                                 const FollowRules& rules)
+{
+    Series& s = m_series[owner];
     const int added = static_cast<int>(points.x.size());
     const int before = s.count;
     const int maxPoints = rules.maxPoints;
@@ -411,23 +428,70 @@ void SeriesStore::TakeFollowRead(CFollowReader::Points& points, bool replace,
         kept -= drop;
         gone += drop;
     }
-    FollowBlockStarts(replace, gone, kept, blockStarts, rules.allBlocks);
+    FollowBlockStarts(s, replace, gone, kept, blockStarts, rules.allBlocks);
     std::memcpy(x + kept, points.x.data(), sizeof(float) * added);
     std::memcpy(y + kept, points.y.data(), sizeof(float) * added);
     s.x = x;
     s.y = y;
     s.count = kept + added;
-    FollowExactValues(points, withExact && hadExact && !replace ? kept : 0, before, withExact,
+    FollowExactValues(s, points, withExact && hadExact && !replace ? kept : 0, before, withExact,
                       rules.log);
+    FollowFields(owner, points, replace, rules.log);
     Changed();
+}
+
+void SeriesStore::FollowFields(std::size_t owner, CFollowReader::Points& points, bool replace,
+                               LogAxes log)
+{
+    const Series& from = m_series[owner];
+    const auto added = static_cast<int>(points.x.size());
+    std::size_t field = 0;
+    for (std::size_t i = owner + 1; i < m_series.size(); ++i) {
+        Series& s = m_series[i];
+        if (s.xOwner != owner)
+            continue;
+        // The fields of the read come in the order the series were made in.
+        std::vector<float> floats;
+        std::vector<double> values;
+        if (field < points.moreY.size())
+            floats = std::move(points.moreY[field]);
+        if (field < points.moreYExact.size())
+            values = std::move(points.moreYExact[field]);
+        ++field;
+        floats.resize(static_cast<std::size_t>(added));
+        // The newest of the points shown before that the owner keeps, then the new ones.
+        const int kept = replace ? 0 : std::clamp(from.count - added, 0, s.count);
+        // Its own values as they were, the owner's x already followed.
+        const bool hadExact = s.count > 0 && s.exact.y.size() == static_cast<std::size_t>(s.count);
+        const bool withExact = values.size() == floats.size() && (hadExact || kept == 0);
+        if (withExact) {
+            ExactValues::WriteFloats(values, log.y ? AxisOffset{} : s.exact.yOffset, log.y,
+                                     floats.data(), 0, added);
+            std::vector<double> exact(s.exact.y.end() - kept, s.exact.y.end());
+            exact.insert(exact.end(), values.begin(), values.end());
+            s.exact.y = std::move(exact);
+        } else {
+            if (log.y)
+                ToLogarithms(floats.data(), added);
+            s.exact.y.clear();
+        }
+        std::vector<float> y(s.y + (s.count - kept), s.y + s.count);
+        y.insert(y.end(), floats.begin(), floats.end());
+        s.ownedY = std::move(y);
+        s.y = s.ownedY.data();
+        s.count = from.count;
+        s.x = from.x;
+        s.xDrawn = from.xDrawn;
+        s.yDrawn = withExact && !log.y ? s.exact.yOffset : AxisOffset{};
+        s.blockStarts = from.blockStarts;
+    }
 }
 
 // The exact values beside the floats after a follow read: the newest `kept` of the `before`
 // shown, then the read's; none when the read brought none.
-void SeriesStore::FollowExactValues(CFollowReader::Points& points, int kept, int before,
+void SeriesStore::FollowExactValues(Series& s, CFollowReader::Points& points, int kept, int before,
                                     bool withExact, LogAxes log)
 {
-    Series& s = First();
     if (!withExact) {
         s.exact.Clear();
         s.xDrawn = {};
@@ -453,10 +517,9 @@ void SeriesStore::FollowExactValues(CFollowReader::Points& points, int kept, int
 
 // The blocks' starts move with the points: the old ones by the points that went, the new ones
 // to where their points now are.
-void SeriesStore::FollowBlockStarts(bool replace, int gone, int kept,
+void SeriesStore::FollowBlockStarts(Series& s, bool replace, int gone, int kept,
                                     const std::vector<std::size_t>& blockStarts, bool allBlocks)
 {
-    Series& s = First();
     std::vector<std::size_t> starts;
     if (allBlocks) {
         if (!replace) {

@@ -102,6 +102,9 @@ public:
     Series& AddFile(std::string name, std::vector<float> x, std::vector<float> y,
                     std::vector<double> xExact, std::vector<double> yExact,
                     const std::vector<std::size_t>& blockStarts, bool allBlocks);
+    // The first series of file `file` (0 the first file), in the order the files came: the
+    // series whose x the file's others share; Size() when there is no such file.
+    std::size_t OwnerOfFile(std::size_t file) const;
     // Whether series `index` has the values of its points as the file states them, x (its
     // owner's) and y both.
     bool HasExactAt(std::size_t index) const;
@@ -156,13 +159,20 @@ public:
     // oldest dropped beyond the limit; the blocks' starts move with them.
     void TakeFollowRead(CFollowReader::Points& points, bool replace,
                         const std::vector<std::size_t>& blockStarts, const FollowRules& rules);
+    // The same for the file whose first series is `owner` (the first of its file, whose x
+    // the others of the file share): its points, and those of its other fields in step.
+    void TakeFollowRead(std::size_t owner, CFollowReader::Points& points, bool replace,
+                        const std::vector<std::size_t>& blockStarts, const FollowRules& rules);
 
 private:
     void Changed() { ++m_changes; }
-    void FollowExactValues(CFollowReader::Points& points, int kept, int before, bool withExact,
-                           LogAxes log);
-    void FollowBlockStarts(bool replace, int gone, int kept,
+    void FollowExactValues(Series& s, CFollowReader::Points& points, int kept, int before,
+                           bool withExact, LogAxes log);
+    void FollowBlockStarts(Series& s, bool replace, int gone, int kept,
                            const std::vector<std::size_t>& blockStarts, bool allBlocks);
+    // The series that share `owner`'s x after a follow read of its file: the newest of their
+    // values that the owner kept, then the read's values of their fields.
+    void FollowFields(std::size_t owner, CFollowReader::Points& points, bool replace, LogAxes log);
     // DrawFromExact and SwitchLogarithms for the first series, and for those after it.
     void DrawFirstFromExact(LogAxes log);
     void DrawMoreFromExact(LogAxes log);

@@ -69,6 +69,40 @@ protected:
     std::string m_path;
 };
 
+// Every curve follows: the file's other fields in step with its first, and every other file
+// shown with a reader of its own; the newest-N window holds for each.
+TEST_F(FollowTest, EveryFieldAndEveryFileIsFollowed)
+{
+    const std::string other = m_folder.Write("other.dat", "t c d\n1 100 1000\n");
+    Write("t a b\n1 1 10\n2 2 20\n");
+    DataReadOptions read;
+    read.moreYColumns = {3};
+    m_graph.UseReadOptions(3, read);
+    m_graph.OpenDataFile(m_path.c_str());
+    m_graph.AddDataFiles({other});
+    ASSERT_EQ(m_graph.CurveCount(), 4);
+    ChooseFollow();
+    const auto curve = [this](std::size_t k) {
+        const CPlotView::MoreCurve& c = m_graph.m_moreCurves[k];
+        std::vector<std::pair<float, float>> points;
+        for (int i = 0; i < c.count; ++i)
+            points.emplace_back(c.x[i], c.y[i]);
+        return points;
+    };
+    using Points = std::vector<std::pair<float, float>>;
+
+    Append("3 3 30\n4 4 40\n");
+    ASSERT_TRUE(WaitForX({2, 3, 4}));
+    EXPECT_EQ(Ys(), (std::vector<float>{2, 3, 4}));
+    EXPECT_EQ(curve(0), (Points{{2, 20}, {3, 30}, {4, 40}}));
+
+    std::ofstream(other, std::ios::binary | std::ios::app) << "2 200 2000\n";
+    ASSERT_TRUE(WaitUntil([&] { return curve(2) == Points{{1, 1000}, {2, 2000}}; }));
+    EXPECT_EQ(curve(1), (Points{{1, 100}, {2, 200}}));
+    // The first file's curves are as they were.
+    EXPECT_EQ(curve(0), (Points{{2, 20}, {3, 30}, {4, 40}}));
+}
+
 TEST_F(FollowTest, TakesWhatAWriterAddsCutsShortAndReplaces)
 {
     Write("time value\n1 1\n2 4\n");
