@@ -98,6 +98,39 @@ void BM_BigPaintPass(benchmark::State& state)
 }
 BENCHMARK(BM_BigPaintPass)->ArgName("big")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// Several curves of the big size over the same x, each drawn from its own summary once the
+// first pass made them, with the legend: arg the number of curves (1 is BM_BigPaintPass's big
+// case). Each curve is the big one moved up by ten for every curve before it.
+void BM_BigPaintCurves(benchmark::State& state)
+{
+    const int points = BigPoints();
+    const auto curves = static_cast<std::size_t>(state.range(0));
+    BenchView bench(points);
+    CPlotView& view = bench.View();
+    const CurveData& data = Curve(points);
+    std::vector<std::vector<float>> ys(curves - 1, data.y);
+    for (std::size_t k = 0; k + 1 < curves; ++k) {
+        for (float& y : ys[k])
+            y += 10.0f * static_cast<float>(k + 1);
+        CPlotView::MoreCurve curve;
+        curve.x = const_cast<float*>(data.x.data());
+        curve.y = ys[k].data();
+        curve.count = points;
+        curve.name = "curve " + std::to_string(k + 2);
+        view.m_moreCurves.push_back(std::move(curve));
+    }
+    view.m_firstName = "curve 1";
+    view.m_needsPaint = 1;
+    view.OnPaint();
+    for (auto _ : state) {
+        view.m_needsPaint = 1;
+        view.OnPaint();
+    }
+    benchmark::DoNotOptimize(view.ClientFramebuffer().Pixels()[0]);
+    state.counters["points"] = static_cast<double>(points) * static_cast<double>(curves);
+}
+BENCHMARK(BM_BigPaintCurves)->ArgName("curves")->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond);
+
 // The summary made anew each time, as after a change of ranges: mapping every point,
 // reducing the sweeps and collecting the distinct pixels.
 void BM_BigSummaryBuild(benchmark::State& state)
