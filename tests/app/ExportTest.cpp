@@ -66,14 +66,15 @@ struct StartupGraph {
     float* x() { return values.data() + kMaxDataPoints; }
     CGraphDialog& graph() { return main.m_graph; }
 
-    explicit StartupGraph(const std::optional<std::string>& file)
+    explicit StartupGraph(const std::optional<std::string>& file,
+                          const CommandLineOptions* read = nullptr)
     {
         if (file)
             main.m_startupFile = *file;
-        graph().m_count = main.ReadStartupData(x(), y());
-        graph().m_xValues = x();
-        graph().m_yValues = y();
-        std::snprintf(graph().m_options, sizeof graph().m_options, "%s", kStartupOptions);
+        if (read)
+            main.UseReadOptions(*read);
+        // As the export shows them: from the window's own arrays where the read went there.
+        graph().ShowStartPoints(x(), y(), main.ReadStartupData(x(), y()), kStartupOptions);
     }
     ~StartupGraph() { graph().DestroyWindow(); }
 
@@ -179,6 +180,41 @@ TEST_F(ExportTest, PngIsTheWindowsFramebuffer)
         EXPECT_EQ(files, 1u);
         fs::remove(*options.exportPath);
     }
+}
+
+// Several fields of several files: the picture holds every curve in its colour and the
+// legend, as the window shows them.
+TEST_F(ExportTest, SeveralCurvesArePicturedAsTheWindowShowsThem)
+{
+    CommandLineOptions options;
+    options.dataFile = Write("run1.dat", "t a b\n0 1 5\n1 3 4\n2 2 6\n3 5 1\n");
+    options.moreFiles = {Write("run2.dat", "t a b\n0 2 2\n1 2 3\n2 4 3\n3 4 2\n")};
+    options.moreYColumns = {3};
+    options.exportPath = (m_folder / "out.png").string();
+    ASSERT_EQ(ExportPicture(options), 0);
+    int width = 0;
+    int height = 0;
+    std::vector<COLORREF> png;
+    ASSERT_TRUE(testinput::ReadPng(*options.exportPath, width, height, png));
+    for (int curve = 0; curve < 4; ++curve) {
+        SCOPED_TRACE(curve);
+        EXPECT_NE(
+            std::find(png.begin(), png.end(), CurveColourFor(curve, kCurveColour, kPlotBackground)),
+            png.end());
+    }
+
+    StartupGraph window(options.dataFile, &options);
+    ASSERT_TRUE(window.OpenShown(0, 0));
+    ASSERT_EQ(window.graph().CurveCount(), 4);
+    EXPECT_EQ(window.graph().m_moreCurves[2].name, "run2.dat: b");
+    EXPECT_FALSE(window.graph().m_legendRect.IsRectEmpty());
+    const Framebuffer& shown = window.graph().ClientFramebuffer();
+    ASSERT_EQ(static_cast<std::size_t>(shown.Width()) * shown.Height(), png.size());
+    const auto differ = std::mismatch(png.begin(), png.end(), shown.Pixels());
+    EXPECT_EQ(differ.first, png.end())
+        << "first at " << (differ.first - png.begin()) % width << ", "
+        << (differ.first - png.begin()) / width << ": png " << std::hex << *differ.first
+        << ", window " << *differ.second;
 }
 
 // The PNG writer takes a palette for pictures of up to 256 colours and full colour above:
