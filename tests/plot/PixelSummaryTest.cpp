@@ -228,6 +228,45 @@ TEST_F(SummaryPaintTest, PassSetsTheSamePixelsAsDrawingEveryPoint)
     }
 }
 
+// Several curves over the same axes, each summarised as one curve alone is, under the legend.
+TEST_F(SummaryPaintTest, SeveralCurvesSetTheSamePixelsAsDrawingEveryPoint)
+{
+    const std::vector<Curve> curves = Curves();
+    std::vector<std::vector<float>> xs(4);
+    std::vector<std::vector<float>> ys(4);
+    for (std::size_t k = 0; k < 4; ++k) {
+        const Curve& curve = curves[k];
+        std::mt19937 random(7);
+        xs[k].resize(static_cast<std::size_t>(curve.count));
+        ys[k].resize(xs[k].size());
+        for (int i = 0; i < curve.count; ++i) {
+            xs[k][i] = i > 0 ? xs[k][i - 1] : 0.0f;
+            ys[k][i] = i > 0 ? ys[k][i - 1] : 0.0f;
+            curve.point(i, curve.count, random, xs[k][i], ys[k][i]);
+        }
+        if (k > 0) {
+            CPlotView::MoreCurve more;
+            more.x = xs[k].data();
+            more.y = ys[k].data();
+            more.count = curve.count;
+            more.name = curve.what;
+            m_view.m_moreCurves.push_back(std::move(more));
+        }
+    }
+    SetPoints(xs[0], ys[0]);
+    for (const char* option : {"ajd", "ajp", "jb"}) {
+        SCOPED_TRACE(std::string("options ") + option);
+        SetOptions(option);
+        ExpectSamePass();
+        ASSERT_FALSE(m_view.m_legendRect.IsRectEmpty());
+    }
+    // A hidden curve is left out both ways.
+    m_view.m_moreCurves[1].shown = false;
+    SetOptions("ajd");
+    ExpectSamePass();
+    m_view.m_moreCurves.clear();
+}
+
 // Views that put points outside the plot strip (kept ranges zoomed into the middle, a window
 // taller than the row limit) and log values, with the curve, markers and dots.
 TEST_F(SummaryPaintTest, ZoomedTallAndLogViewsSetTheSamePixels)
