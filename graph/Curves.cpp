@@ -97,6 +97,8 @@ void CGraphDialog::NameCurve(std::size_t series, const char* path, const DataRea
 {
     Series& s = m_store.At(series);
     s.name = HeaderName(report, field);
+    if (series == 0)
+        m_xName = HeaderName(report, m_readOptions.xColumn);
     s.file = path;
     s.field = field;
 }

@@ -54,6 +54,33 @@ FontSpec LegendFont(int height)
     return font;
 }
 
+// The labels' font selected into a context for as long as it lives, text drawn from its top
+// left corner over what is there.
+class LabelFont {
+public:
+    LabelFont(CDC& dc, int height) : m_dc(dc)
+    {
+        m_font.Attach(CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                  DEFAULT_PITCH | FF_SWISS, "Arial"));
+        m_previous = dc.SelectObject(&m_font);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextAlign(TA_LEFT | TA_TOP);
+    }
+    ~LabelFont()
+    {
+        m_dc.SelectObject(m_previous);
+        m_font.DeleteObject();
+    }
+    LabelFont(const LabelFont&) = delete;
+    LabelFont& operator=(const LabelFont&) = delete;
+
+private:
+    CDC& m_dc;
+    CFont m_font;
+    CFont* m_previous = nullptr;
+};
+
 int TextWidth(const std::string& text, int height)
 {
     if (TextRasterizer* rasterizer = GetTextRasterizer())
@@ -135,13 +162,7 @@ void CPlotView::DrawLegend()
         dc.SelectObject(previous);
         border.DeleteObject();
     }
-    dc.SetBkMode(TRANSPARENT);
-    CFont font;
-    font.Attach(CreateFontA(m_fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                            DEFAULT_PITCH | FF_SWISS, "Arial"));
-    CFont* previousFont = dc.SelectObject(&font);
-    dc.SetTextAlign(TA_LEFT | TA_TOP);
+    const LabelFont font(dc, m_fontHeight);
     for (int k = 0; k < curves; ++k) {
         const int left = m_legendRect.left + kPad + (k / rows) * (entryWidth + kColumnGap);
         const int top = m_legendRect.top + kPad + (k % rows) * row;
@@ -159,6 +180,41 @@ void CPlotView::DrawLegend()
         dc.TextOut(left + kSample + kSampleGap, top + 1, nameOf(k));
         m_legendEntries.push_back({CRect(left, top, left + entryWidth, top + row), k});
     }
-    dc.SelectObject(previousFont);
-    font.DeleteObject();
+}
+
+void CPlotView::DrawXName()
+{
+    const CRect frame = FrameRect();
+    const Framebuffer& surface = ClientFramebuffer();
+    const int width = TextWidth(m_xName, m_fontHeight);
+    // The row the x labels are in, a little clear of them either side.
+    const int top = frame.bottom + 3;
+    const int bottom = top + m_fontHeight;
+    if (width <= 0 || bottom > surface.Height() || !m_pass.clip)
+        return;
+    const CRect clip = *m_pass.clip;
+    const auto clear = [&](const CRect& box) {
+        if (box.left < clip.left || box.right > clip.right || box.bottom > clip.bottom)
+            return false;
+        for (int py = box.top; py < box.bottom; ++py) {
+            for (int px = box.left; px < box.right; ++px) {
+                if (surface.GetPixel(px, py) != m_backgroundColour)
+                    return false;
+            }
+        }
+        return true;
+    };
+    constexpr int kStep = 4;
+    constexpr int kMargin = 6;
+    for (int right = frame.right; right - width - 2 * kMargin >= frame.left; right -= kStep) {
+        const CRect box(right - width - 2 * kMargin, top, right, bottom);
+        if (!clear(box))
+            continue;
+        CClientDC dc(this);
+        ApplyPassClip(dc);
+        const LabelFont font(dc, m_fontHeight);
+        dc.SetTextColor(m_labelColour);
+        dc.TextOut(box.left + kMargin, top, m_xName);
+        return;
+    }
 }

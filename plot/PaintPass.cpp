@@ -174,6 +174,8 @@ void CPlotView::DrawPlot()
     }
     m_legendEntries.clear();
     m_legendRect = CRect(0, 0, 0, 0);
+    if (!m_moreCurves.empty() && HasOption('a') && !m_xName.empty())
+        DrawXName();
     if (!m_moreCurves.empty() && m_showLegend)
         DrawLegend();
 }

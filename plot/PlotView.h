@@ -278,6 +278,12 @@ public:
     // the plot has no legend and draws the first curve always.
     std::string m_firstName;
     bool m_firstShown = true;
+    // The x field's name from the header, written below the x axis beside its labels where
+    // they leave room, while there are several curves (whose own names are in the legend).
+    std::string m_xName;
+    // The x axis's name, right-aligned at the frame's right end in the row of the x labels or
+    // as near it as pixels of the plot's background alone leave room; nowhere without room.
+    void DrawXName();
     // The legend, in a corner of the plot area, while there are several curves: L shows and
     // hides it. Where the last pass put each entry, for a click to find the curve it names
     // (0 the first); empty while no legend is drawn.

@@ -29,7 +29,8 @@ protected:
     }
     void Repaint()
     {
-        testinput::RepaintWindow(m_graph);
+        m_graph.m_needsPaint = 1;
+        m_graph.OnPaint();
         testinput::ProcessEvents();
     }
     long Count(COLORREF colour) const
@@ -72,6 +73,13 @@ TEST_F(CurvesTest, EachFieldIsACurveInItsColourNamedInTheLegendWhereTheDataIsNot
     EXPECT_EQ(m_graph.m_legendRect.left, frame.left + 10);
     EXPECT_EQ(m_graph.m_legendRect.top, frame.top + 10);
     ASSERT_EQ(m_graph.m_legendEntries.size(), 2u);
+
+    // The x field's name is written below the axis, where the labels leave room.
+    EXPECT_EQ(m_graph.m_xName, "t");
+    const long labelled = Count(kLabelColour);
+    m_graph.m_xName.clear();
+    Repaint();
+    EXPECT_LT(Count(kLabelColour), labelled);
 
     // Falling curves leave the top right clear, which is the first choice.
     Open(m_files.Write("fall.dat", "t a b\n0 20 21\n10 10 11\n20 0 1\n"), {3});
@@ -124,6 +132,11 @@ TEST_F(CurvesTest, OneCurveHasNoLegendAndItsKeysDoNothing)
     Repaint();
     EXPECT_EQ(m_graph.CurveCount(), 1);
     EXPECT_TRUE(m_graph.m_legendRect.IsRectEmpty());
+    EXPECT_EQ(Shot(), shown);
+    // Nor is the x field's name written: the one curve is the plot as it always was.
+    EXPECT_EQ(m_graph.m_xName, "t");
+    m_graph.m_xName.clear();
+    Repaint();
     EXPECT_EQ(Shot(), shown);
     // The specified dots: white, not the curve's colour.
     EXPECT_GT(Count(kDotColour), 0);
