@@ -173,8 +173,8 @@ TEST_F(CurvesTest, OtherFilesAddTheirCurvesNamedByFileAndAPlainDropReplacesThem)
     const std::string one = Rising("run1.dat", "t volts", 2, 5, 0.0);
     const std::string two = m_files.Write("run2.dat", "0 3\n1 4\n2 9\n");
     Open(one, {});
-    const DroppedFiles added{{two}, true};
-    m_graph.OnDropFiles(&added);
+    // Dropped on the window by the desktop's drag, Shift held.
+    ASSERT_TRUE(testinput::DropAt(m_graph, 300, 200, {{testinput::FileUrl(two)}, "", true}));
     Repaint();
 
     ASSERT_EQ(m_graph.CurveCount(), 2);
@@ -185,10 +185,31 @@ TEST_F(CurvesTest, OtherFilesAddTheirCurvesNamedByFileAndAPlainDropReplacesThem)
     EXPECT_GE(m_graph.m_yMax, 9.0f);
     EXPECT_GT(Count(kSecondColour), 0);
 
-    const DroppedFiles replacing{{two}, false};
-    m_graph.OnDropFiles(&replacing);
+    ASSERT_TRUE(testinput::DropAt(m_graph, 300, 200, {{testinput::FileUrl(two)}, ""}));
     EXPECT_EQ(m_graph.CurveCount(), 1);
     EXPECT_TRUE(m_graph.m_moreFiles.empty());
+    EXPECT_EQ(std::string(m_graph.m_filePath), two);
+}
+
+// Several files picked together in the Data dialog (the name box then quotes each) are added;
+// one file replaces the data.
+TEST_F(CurvesTest, SeveralFilesPickedInTheDataDialogAreAdded)
+{
+    const std::string one = Rising("run1.dat", "t volts", 2, 5, 0.0);
+    const std::string two = m_files.Write("run2.dat", "0 3\n1 4\n2 9\n");
+    const std::string three = m_files.Write("run3.dat", "0 -3\n1 -4\n");
+    Open(one, {});
+    AnswerNextModal("\"" + two + "\" \"" + three + "\"");
+    Click(IDC_DATA);
+    testinput::ClearAnswers();
+    ASSERT_EQ(m_graph.CurveCount(), 3);
+    EXPECT_EQ(std::string(m_graph.m_filePath), one);
+    EXPECT_EQ(m_graph.m_moreFiles, (std::vector<std::string>{two, three}));
+
+    AnswerNextModal(two);
+    Click(IDC_DATA);
+    testinput::ClearAnswers();
+    EXPECT_EQ(m_graph.CurveCount(), 1);
     EXPECT_EQ(std::string(m_graph.m_filePath), two);
 }
 

@@ -468,14 +468,15 @@ bool DropAt(CWnd& dialog, int px, int py, const DragData& data)
     // the point that takes drops, as Qt does with a real drag.
     const QPoint at(px, py);
     const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
-    QDragEnterEvent enter(at, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+    const Qt::KeyboardModifiers held = data.shift ? Qt::ShiftModifier : Qt::NoModifier;
+    QDragEnterEvent enter(at, actions, &mime, Qt::LeftButton, held);
     QCoreApplication::sendEvent(handle, &enter);
-    QDragMoveEvent move(at, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+    QDragMoveEvent move(at, actions, &mime, Qt::LeftButton, held);
     if (enter.isAccepted())
         QCoreApplication::sendEvent(handle, &move);
     const bool taken = enter.isAccepted() && move.isAccepted();
     if (taken) {
-        QDropEvent drop(QPointF(at), actions, &mime, Qt::NoButton, Qt::NoModifier);
+        QDropEvent drop(QPointF(at), actions, &mime, Qt::NoButton, held);
         QCoreApplication::sendEvent(handle, &drop);
     } else {
         QDragLeaveEvent leave;

@@ -61,6 +61,8 @@ std::vector<std::string> RightClickMenu(CWnd& dialog, int px, int py);
 struct DragData {
     std::vector<std::string> urls;
     std::string text;
+    // Shift held from the drag's start to its drop.
+    bool shift = false;
 };
 // The url of a local file.
 std::string FileUrl(const std::string& path);
