@@ -16,6 +16,7 @@ constexpr char kPreciseReadoutKey[] = "Preferences/preciseReadout";
 constexpr char kLightKey[] = "Preferences/light";
 constexpr char kDotSizeKey[] = "Preferences/dotSize";
 constexpr char kLogValuesKey[] = "Preferences/logValues";
+constexpr char kAxisNamesKey[] = "Preferences/axisNames";
 constexpr char kRememberKey[] = "Preferences/remember";
 
 void ReadSwitch(const SettingsStore& store, const char* key, bool& value)
@@ -41,6 +42,7 @@ Preferences ReadPreferences(const SettingsStore* store)
     ReadSwitch(*store, kPreciseReadoutKey, preferences.preciseReadout);
     ReadSwitch(*store, kLightKey, preferences.light);
     ReadSwitch(*store, kLogValuesKey, preferences.logValues);
+    ReadSwitch(*store, kAxisNamesKey, preferences.axisNames);
     ReadSwitch(*store, kRememberKey, preferences.remember);
     const std::optional<std::string> size = store->Value(kDotSizeKey);
     if (size && size->size() == 1 && (*size)[0] >= '0' + kMinDotSize &&
@@ -60,6 +62,7 @@ bool WritePreferences(SettingsStore* store, const Preferences& preferences)
     written = store->SetValue(kLightKey, SwitchText(preferences.light)) && written;
     written = store->SetValue(kDotSizeKey, std::to_string(preferences.dotSize)) && written;
     written = store->SetValue(kLogValuesKey, SwitchText(preferences.logValues)) && written;
+    written = store->SetValue(kAxisNamesKey, SwitchText(preferences.axisNames)) && written;
     written = store->SetValue(kRememberKey, SwitchText(preferences.remember)) && written;
     return written;
 }
@@ -72,6 +75,7 @@ Preferences RunPreferences(const Preferences& kept, const CommandLineOptions& op
     run.preciseReadout = run.preciseReadout || options.preciseReadout;
     run.light = run.light || options.light;
     run.logValues = run.logValues || options.logValues;
+    run.axisNames = run.axisNames || options.axisNames;
     run.remember = run.remember || options.remember;
     if (options.dotSize >= kMinDotSize && options.dotSize <= kMaxDotSize)
         run.dotSize = options.dotSize;
@@ -87,6 +91,7 @@ void ApplyPreferences(CGraphDialog& graph, const Preferences& preferences)
     // One choice: a view kept across the switch reads best with ticks that name the values.
     graph.m_logKeepsView = preferences.logValues;
     graph.m_logValueLabels = preferences.logValues;
+    graph.m_axisNames = preferences.axisNames;
     const bool light = preferences.light;
     graph.m_backgroundColour = light ? kLightBackground : kPlotBackground;
     graph.m_axisColour = light ? kLightAxis : kAxisColour;

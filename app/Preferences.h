@@ -28,6 +28,9 @@ struct Preferences {
     bool logValues = false;
     // The window keeps its data file, size and view when it ends, for a start without a file.
     bool remember = false;
+    // The axes named from the file's header line with one curve too (x below its axis, y
+    // above the plot where room is left); with several, x is always named.
+    bool axisNames = false;
     bool operator==(const Preferences&) const = default;
 };
 

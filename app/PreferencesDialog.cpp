@@ -34,6 +34,7 @@ BOOL CPreferencesDialog::OnInitDialog()
     CheckDlgButton(IDC_PREF_PRECISE, m_preferences.preciseReadout ? 1 : 0);
     CheckDlgButton(IDC_PREF_LIGHT, m_preferences.light ? 1 : 0);
     CheckDlgButton(IDC_PREF_LOG_VALUES, m_preferences.logValues ? 1 : 0);
+    CheckDlgButton(IDC_PREF_AXIS_NAMES, m_preferences.axisNames ? 1 : 0);
     CheckDlgButton(IDC_PREF_REMEMBER, m_preferences.remember ? 1 : 0);
     if (CWnd* box = GetDlgItem(IDC_PREF_DOT_SIZE))
         box->SetWindowText(std::to_string(m_preferences.dotSize).c_str());
@@ -58,6 +59,7 @@ void CPreferencesDialog::OnOK()
     m_preferences.preciseReadout = IsDlgButtonChecked(IDC_PREF_PRECISE) != 0;
     m_preferences.light = IsDlgButtonChecked(IDC_PREF_LIGHT) != 0;
     m_preferences.logValues = IsDlgButtonChecked(IDC_PREF_LOG_VALUES) != 0;
+    m_preferences.axisNames = IsDlgButtonChecked(IDC_PREF_AXIS_NAMES) != 0;
     m_preferences.remember = IsDlgButtonChecked(IDC_PREF_REMEMBER) != 0;
     m_preferences.dotSize = size;
     EndDialog(IDOK);

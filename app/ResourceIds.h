@@ -21,6 +21,7 @@ inline constexpr int IDC_PREF_LIGHT = 1103;
 inline constexpr int IDC_PREF_DOT_SIZE = 1104;
 inline constexpr int IDC_PREF_LOG_VALUES = 1105;
 inline constexpr int IDC_PREF_REMEMBER = 1106;
+inline constexpr int IDC_PREF_AXIS_NAMES = 1107;
 
 // System-menu command of the About entry. The Preferences entry's, IDM_PREFERENCES, is the
 // graph window's (graph/GraphDialog.h), which sends it here from its key too.

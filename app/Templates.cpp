@@ -28,12 +28,14 @@ constexpr ControlTemplate kPreferencesControls[] = {
      200, 10, kPreferenceBox},
     {IDC_PREF_REMEMBER, ControlKind::CheckBox,
      "Re&member the last file, the window's size and view", 7, 72, 200, 10, kPreferenceBox},
-    {IDC_STATIC, ControlKind::Static, "&Dot and marker size (1-3 pixels):", 7, 88, 150, 10,
+    {IDC_PREF_AXIS_NAMES, ControlKind::CheckBox, "Name the &axes from the file's header", 7, 85,
+     200, 10, kPreferenceBox},
+    {IDC_STATIC, ControlKind::Static, "&Dot and marker size (1-3 pixels):", 7, 101, 150, 10,
      WS_GROUP},
-    {IDC_PREF_DOT_SIZE, ControlKind::Edit, "", 160, 87, 20, 12,
+    {IDC_PREF_DOT_SIZE, ControlKind::Edit, "", 160, 100, 20, 12,
      WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
-    {IDOK, ControlKind::DefPushButton, "OK", 103, 108, 50, 14, WS_GROUP | WS_TABSTOP},
-    {IDCANCEL, ControlKind::PushButton, "Cancel", 157, 108, 50, 14, WS_TABSTOP},
+    {IDOK, ControlKind::DefPushButton, "OK", 103, 121, 50, 14, WS_GROUP | WS_TABSTOP},
+    {IDCANCEL, ControlKind::PushButton, "Cancel", 157, 121, 50, 14, WS_TABSTOP},
 };
 
 constexpr ControlTemplate kMainControls[] = {
@@ -58,7 +60,7 @@ constinit const DialogTemplate kPreferencesTemplate = {
     IDD_PREFERENCES,
     "Preferences",
     214,
-    129,
+    142,
     8,
     "MS Sans Serif",
     DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU,

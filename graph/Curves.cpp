@@ -97,8 +97,10 @@ void CGraphDialog::NameCurve(std::size_t series, const char* path, const DataRea
 {
     Series& s = m_store.At(series);
     s.name = HeaderName(report, field);
-    if (series == 0)
+    if (series == 0) {
         m_xName = HeaderName(report, m_readOptions.xColumn);
+        m_yName = s.name;
+    }
     s.file = path;
     s.field = field;
 }

@@ -67,6 +67,7 @@ struct CommandLineOptions {
     bool preciseReadout = false;
     bool light = false;
     bool logValues = false;
+    bool axisNames = false;
     bool remember = false;
     int dotSize = 0;
     // Run without the kept preferences: the defaults, with the options above on them.

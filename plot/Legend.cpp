@@ -182,19 +182,17 @@ void CPlotView::DrawLegend()
     }
 }
 
-void CPlotView::DrawXName()
+bool CPlotView::WriteNameWhereClear(const std::string& text, int top, int from, int to, int step)
 {
-    const CRect frame = FrameRect();
     const Framebuffer& surface = ClientFramebuffer();
-    const int width = TextWidth(m_xName, m_fontHeight);
-    // The row the x labels are in, a little clear of them either side.
-    const int top = frame.bottom + 3;
+    const int width = TextWidth(text, m_fontHeight);
     const int bottom = top + m_fontHeight;
-    if (width <= 0 || bottom > surface.Height() || !m_pass.clip)
-        return;
+    if (width <= 0 || top < 0 || bottom > surface.Height() || !m_pass.clip || step == 0)
+        return false;
     const CRect clip = *m_pass.clip;
     const auto clear = [&](const CRect& box) {
-        if (box.left < clip.left || box.right > clip.right || box.bottom > clip.bottom)
+        if (box.left < clip.left || box.right > clip.right || box.top < clip.top ||
+            box.bottom > clip.bottom)
             return false;
         for (int py = box.top; py < box.bottom; ++py) {
             for (int px = box.left; px < box.right; ++px) {
@@ -204,17 +202,34 @@ void CPlotView::DrawXName()
         }
         return true;
     };
-    constexpr int kStep = 4;
+    // A box a little wider than the text, so that it stands clear of what is beside it.
     constexpr int kMargin = 6;
-    for (int right = frame.right; right - width - 2 * kMargin >= frame.left; right -= kStep) {
-        const CRect box(right - width - 2 * kMargin, top, right, bottom);
+    const int boxWidth = width + 2 * kMargin;
+    for (int at = from; step < 0 ? at - boxWidth >= to : at + boxWidth <= to; at += step) {
+        const int left = step < 0 ? at - boxWidth : at;
+        const CRect box(left, top, left + boxWidth, bottom);
         if (!clear(box))
             continue;
         CClientDC dc(this);
         ApplyPassClip(dc);
         const LabelFont font(dc, m_fontHeight);
         dc.SetTextColor(m_labelColour);
-        dc.TextOut(box.left + kMargin, top, m_xName);
-        return;
+        dc.TextOut(left + kMargin, top, text);
+        return true;
     }
+    return false;
+}
+
+void CPlotView::DrawXName()
+{
+    // In the x labels' row, from the frame's right end leftward.
+    const CRect frame = FrameRect();
+    WriteNameWhereClear(m_xName, frame.bottom + 3, frame.right, frame.left, -4);
+}
+
+void CPlotView::DrawYName()
+{
+    // Above the plot area, from its left end rightward.
+    const CRect frame = FrameRect();
+    WriteNameWhereClear(m_yName, frame.top - m_fontHeight - 4, frame.left - 40, frame.right, 4);
 }

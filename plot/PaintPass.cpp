@@ -174,8 +174,11 @@ void CPlotView::DrawPlot()
     }
     m_legendEntries.clear();
     m_legendRect = CRect(0, 0, 0, 0);
-    if (!m_moreCurves.empty() && HasOption('a') && !m_xName.empty())
+    const bool named = !m_moreCurves.empty() || m_axisNames;
+    if (named && HasOption('a') && !m_xName.empty())
         DrawXName();
+    if (m_moreCurves.empty() && m_axisNames && HasOption('a') && !m_yName.empty())
+        DrawYName();
     if (!m_moreCurves.empty() && m_showLegend)
         DrawLegend();
 }

@@ -281,6 +281,14 @@ public:
     // The x field's name from the header, written below the x axis beside its labels where
     // they leave room, while there are several curves (whose own names are in the legend).
     std::string m_xName;
+    // The y field's name, and whether the axes are named with one curve too (a user's
+    // preference): then x as above, and y above the plot area at its left where room is left.
+    std::string m_yName;
+    bool m_axisNames = false;
+    void DrawYName();
+    // Writes `text` in the label colour at row `top`, in the first box from `from` toward
+    // `to` (by `step` pixels) that holds nothing but the plot's background; whether it could.
+    bool WriteNameWhereClear(const std::string& text, int top, int from, int to, int step);
     // The x axis's name, right-aligned at the frame's right end in the row of the x labels or
     // as near it as pixels of the plot's background alone leave room; nowhere without room.
     void DrawXName();

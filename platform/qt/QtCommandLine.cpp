@@ -61,6 +61,7 @@ const OptionRow kOptions[] = {
     {{"light"}, nullptr, "Draw the plot light for print: white, with dark lines and text."},
     {{"dot-size"}, "N", "Draw dots and markers N pixels across (1-3; default 1)."},
     {{"log-values"}, nullptr, "Label log axes with values; a log click keeps the data in view."},
+    {{"axis-names"}, nullptr, "Name the axes from the data file's header line."},
     {{"remember"}, nullptr, "Remember the file, window size and view for a start without FILE."},
     {{"no-preferences"}, nullptr, "Ignore the kept preferences (the options given still apply)."},
 };
@@ -308,6 +309,7 @@ bool StorePreferenceOptions(const QCommandLineParser& parser, CommandLineOptions
     options.preciseReadout = parser.isSet(QStringLiteral("precise-readout"));
     options.light = parser.isSet(QStringLiteral("light"));
     options.logValues = parser.isSet(QStringLiteral("log-values"));
+    options.axisNames = parser.isSet(QStringLiteral("axis-names"));
     options.remember = parser.isSet(QStringLiteral("remember"));
     options.noPreferences = parser.isSet(QStringLiteral("no-preferences"));
     if (!parser.isSet(QStringLiteral("dot-size")))

@@ -90,7 +90,7 @@ TEST_F(PreferencesTest, KeptPreferencesReadBackAndNonsenseReadsAsTheDefaults)
     EXPECT_EQ(store.FilePath(), ConfigFile().string()) << "the desktop's usual place";
     EXPECT_EQ(ReadPreferences(&store), Preferences{}) << "nothing kept";
 
-    const Preferences chosen{true, true, true, true, 3, true, true};
+    const Preferences chosen{true, true, true, true, 3, true, true, true};
     ASSERT_TRUE(WritePreferences(&store, chosen));
     EXPECT_EQ(ReadPreferences(&store), chosen);
 
@@ -146,6 +146,8 @@ TEST_F(PreferencesTest, OptionsGoOverTheKeptChoicesAndNoPreferencesOverlooksThem
     CommandLineOptions noneButNewOnes = none;
     noneButNewOnes.logValues = true;
     noneButNewOnes.remember = true;
+    CommandLineOptions axisNames;
+    axisNames.axisNames = true;
     const Case cases[] = {
         {"nothing given", {}, kept},
         {"--clip", clip, {true, false, false, true, 2}},
@@ -155,6 +157,7 @@ TEST_F(PreferencesTest, OptionsGoOverTheKeptChoicesAndNoPreferencesOverlooksThem
         {"--no-preferences --log-values --remember",
          noneButNewOnes,
          {false, false, false, false, 1, true, true}},
+        {"--axis-names", axisNames, {false, false, false, true, 2, false, false, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,6 +222,29 @@ bool LogsInValues(const CGraphDialog& graph)
 {
     EXPECT_EQ(graph.m_logKeepsView, graph.m_logValueLabels);
     return graph.m_logKeepsView && graph.m_logValueLabels;
+}
+
+TEST_F(PreferencesTest, AxisNamesTurnOnInTheDialogAndAreKept)
+{
+    bool named = true;
+    RunProgram({}, [&](CWnd& graph) {
+        testinput::WhenModalShown([](ModalWindow& window) {
+            if (window.Dialog() == nullptr) {
+                window.Cancel();
+                return;
+            }
+            testinput::ClickControl(*window.Dialog(), IDC_PREF_AXIS_NAMES);
+            testinput::ClickControl(*window.Dialog(), IDOK);
+        });
+        named = dynamic_cast<CGraphDialog&>(graph).m_axisNames;
+        testinput::PressCtrlKey(graph, 'P');
+        EXPECT_TRUE(dynamic_cast<CGraphDialog&>(graph).m_axisNames);
+        testinput::CloseWindow(graph);
+    });
+    EXPECT_FALSE(named) << "off until chosen";
+    QtSettingsStore store;
+    EXPECT_TRUE(ReadPreferences(&store).axisNames);
+    EXPECT_TRUE(Started({}, [](const CGraphDialog& graph) { return graph.m_axisNames; }));
 }
 
 TEST_F(PreferencesTest, LogAxesInValuesTurnsOnAndOffInTheDialogAndIsKept)

@@ -133,8 +133,14 @@ TEST_F(CurvesTest, OneCurveHasNoLegendAndItsKeysDoNothing)
     EXPECT_EQ(m_graph.CurveCount(), 1);
     EXPECT_TRUE(m_graph.m_legendRect.IsRectEmpty());
     EXPECT_EQ(Shot(), shown);
-    // Nor is the x field's name written: the one curve is the plot as it always was.
+    // Nor are the axes named, unless the user asks for it.
     EXPECT_EQ(m_graph.m_xName, "t");
+    EXPECT_EQ(m_graph.m_yName, "volts");
+    const long labelled = Count(kLabelColour);
+    m_graph.m_axisNames = true;
+    Repaint();
+    EXPECT_GT(Count(kLabelColour), labelled);
+    m_graph.m_axisNames = false;
     m_graph.m_xName.clear();
     Repaint();
     EXPECT_EQ(Shot(), shown);
