@@ -18,6 +18,7 @@
 #include "platform/App.h"
 #include "platform/Resources.h"
 #include "platform/Settings.h"
+#include "platform/WindowHost.h"
 
 namespace {
 
@@ -142,19 +143,23 @@ int CMainDialog::ReadStartupData(float* xValues, float* yValues)
             return 0;
         }
         read = ReadStartupFile(m_startupFile, xValues, yValues, true);
-        if (!m_readError.empty())
+        if (!m_readError.empty() || m_graph.StartReadPending())
             return 0;
         if (read.stored < 1) {
             std::fprintf(stderr, "%s%s: %s\n", kMessagePrefix, m_startupFile.GetString(),
                          WhyNoPoints(m_startupFile).c_str());
         }
     } else {
+        // A read still going on once the window opens is that file's: no other is tried.
+        const auto tryNext = [&] {
+            return read.stored < 1 && m_readError.empty() && !m_graph.StartReadPending();
+        };
         read = ReadRememberedFile(xValues, yValues);
-        if (read.stored < 1 && m_readError.empty())
+        if (tryNext())
             read = ReadStartupFile(kDefaultDataFile, xValues, yValues);
-        if (read.stored < 1 && m_readError.empty())
+        if (tryNext())
             read = ReadStartupFile(kFallbackDataFile, xValues, yValues);
-        if (!m_readError.empty())
+        if (!m_readError.empty() || m_graph.StartReadPending())
             return 0;
         if (read.stored < 1) {
             std::fprintf(stderr, "%sno data read: %s: %s; %s: %s\n", kMessagePrefix,
@@ -179,7 +184,7 @@ DataFileRead CMainDialog::ReadRememberedFile(float* xValues, float* yValues)
         !FitsFilePath(remembered->file.size()))
         return {};
     const DataFileRead read = ReadStartupFile(remembered->file.c_str(), xValues, yValues);
-    if (read.stored > 0 && m_readError.empty())
+    if ((read.stored > 0 || m_graph.StartReadPending()) && m_readError.empty())
         m_remembered = std::move(remembered);
     return read;
 }
@@ -205,23 +210,32 @@ void CMainDialog::OnGraph()
     float* const xValues = values + kMaxDataPoints;
 
     m_remember = RunPreferences(ReadPreferences(UserSettings()), m_startOptions).remember;
+    // A slow read opens the window first, with its progress over it.
+    m_graph.m_deferSlowStartRead = true;
     const int count = ReadStartupData(xValues, yValues);
+    m_graph.m_deferSlowStartRead = false;
     if (!m_readError.empty()) {
         // The message is on stderr already; an empty window would only hide it.
         OnOK();
         return;
     }
     m_graph.m_onInitDialog = [this](CGraphDialog& graph) {
-        if (!m_remembered) {
-            ApplyStartState(graph, m_startOptions);
-        } else {
-            // The size first, so that the view is fitted to the plot area it is shown in.
-            if (m_remembered->width > 0)
-                graph.SetClientSize(m_remembered->width, m_remembered->height);
-            ApplyStartState(graph, WithRememberedView(m_startOptions, *m_remembered));
+        // The size first, so that the view is fitted to the plot area it is shown in.
+        if (m_remembered && m_remembered->width > 0)
+            graph.SetClientSize(m_remembered->width, m_remembered->height);
+        const auto start = [this](CGraphDialog& shown) {
+            ApplyStartState(shown, m_remembered ? WithRememberedView(m_startOptions, *m_remembered)
+                                                : m_startOptions);
+            if (m_startOptions.follow)
+                shown.StartFollowing();
+        };
+        if (!graph.StartReadPending()) {
+            start(graph);
+            return;
         }
-        if (m_startOptions.follow)
-            graph.StartFollowing();
+        // The start state wants the points; they come once the window is shown.
+        graph.m_afterStartRead = start;
+        RunSoon([&graph] { graph.FinishStartRead(); });
     };
     m_graph.RunOnStartPoints(xValues, yValues, count, kStartupOptions);
     RememberGraphWindow();

@@ -3,6 +3,7 @@
 // through Replot or Full.
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "data/BackgroundRead.h"
@@ -99,11 +101,59 @@ DataFileRead CGraphDialog::ReadIntoOwnArrays(std::string& error, bool* cancelled
     const std::size_t most = m_maxPoints > 0 ? static_cast<std::size_t>(m_maxPoints) : 0;
     // On a thread of its own, so that the window paints and answers while a big file comes
     // in, and the user may cancel it.
-    BackgroundRead background(m_filePath, 0, most, ExactReadOptions(), m_pointLimit);
-    const DataFileRead read = TakeBackgroundRead(background, error, cancelled);
+    auto background =
+        std::make_unique<BackgroundRead>(m_filePath, 0, most, ExactReadOptions(), m_pointLimit);
+    // A start read that outlasts the progress panel's wait goes on once the window is open,
+    // which shows the panel over it and the curve when it comes.
+    if (m_deferSlowStartRead && !IsWindow() && !WaitBriefly(*background)) {
+        m_startRead = std::move(background);
+        return {};
+    }
+    const DataFileRead read = TakeBackgroundRead(*background, error, cancelled);
     if (read.stored > 0 && SeveralCurves())
         ReadMoreFiles();
     return read;
+}
+
+bool CGraphDialog::WaitBriefly(const BackgroundRead& background) const
+{
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(m_progressAfterMs);
+    while (!background.Done() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return background.Done();
+}
+
+void CGraphDialog::FinishStartRead()
+{
+    if (!m_startRead || !IsWindow())
+        return;
+    std::string error;
+    bool cancelled = false;
+    const DataFileRead read = TakeBackgroundRead(*m_startRead, error, &cancelled);
+    m_startRead.reset();
+    if (cancelled) {
+        ShowReadNote(kStartReadCancelled);
+        UpdateData(FALSE);
+    } else if (!error.empty()) {
+        std::fprintf(stderr, "%s%s: %s\n", kMessagePrefix, m_filePath, error.c_str());
+        MessageBox(error.c_str(), kWarningCaption, MB_ICONWARNING | MB_OK);
+    } else if (read.stored == 0) {
+        std::fprintf(stderr, "%s%s: %s\n", kMessagePrefix, m_filePath, kNoDataMessage);
+        MessageBox(NoDataMessage(m_filePath).c_str(), kWarningCaption, MB_ICONWARNING | MB_OK);
+    } else {
+        if (SeveralCurves())
+            ReadMoreFiles();
+        NoteRead(read);
+        ShowReadValues();
+        OnFull();
+    }
+    // The start state and following, as they come once the points are there.
+    if (m_afterStartRead) {
+        const std::function<void(CGraphDialog&)> after = std::move(m_afterStartRead);
+        m_afterStartRead = nullptr;
+        after(*this);
+    }
 }
 
 DataFileRead CGraphDialog::ReadStreamIntoOwnArrays(int descriptor, std::string& error)
@@ -111,9 +161,15 @@ DataFileRead CGraphDialog::ReadStreamIntoOwnArrays(int descriptor, std::string& 
     // A stream has no cap of the window's arrays: it is read into the window's own, up to the
     // point count, to its end (or until the user cancels).
     const std::size_t most = m_maxPoints > 0 ? static_cast<std::size_t>(m_maxPoints) : 0;
-    BackgroundRead background(DataStreamToRead{descriptor}, 0, most, ExactReadOptions(),
-                              m_pointLimit);
-    const DataFileRead read = TakeBackgroundRead(background, error, nullptr);
+    auto background = std::make_unique<BackgroundRead>(DataStreamToRead{descriptor}, 0, most,
+                                                       ExactReadOptions(), m_pointLimit);
+    // A writer that takes its time has the window open meanwhile, as a slow file does.
+    if (m_deferSlowStartRead && !IsWindow() && !WaitBriefly(*background)) {
+        m_startRead = std::move(background);
+        m_startedOwn = true;
+        return {};
+    }
+    const DataFileRead read = TakeBackgroundRead(*background, error, nullptr);
     m_startedOwn = read.stored > 0;
     if (read.stored > 0 && SeveralCurves())
         ReadMoreFiles();

@@ -15,6 +15,8 @@ inline constexpr int kMaxOptionsLength = kOptionsSize - 2;
 inline constexpr int kMaxDataPoints = 10000;
 // Over the window while a big file is read.
 inline constexpr char kReadingText[] = "Reading the data file...";
+// The readout's note when the user cancelled the start's read.
+inline constexpr char kStartReadCancelled[] = "reading cancelled: no data shown";
 
 inline constexpr double kZoomOutFactor = 1.41421356237;
 inline constexpr double kZoomInFactor = 0.5;

@@ -274,6 +274,18 @@ public:
     // m_progressAfterMs it shows its progress with a Cancel button (Escape cancels too), and a
     // cancelled read sets *cancelled and changes nothing.
     DataFileRead ReadIntoOwnArrays(std::string& error, bool* cancelled = nullptr);
+    // At start-up (m_deferSlowStartRead, before the window exists), a read into the window's
+    // own arrays that takes longer than m_progressAfterMs is not waited for: it is kept here
+    // (StartReadPending), the start read gives no points, and FinishStartRead takes it once
+    // the window is shown, with the progress panel and its Cancel over the window; then it
+    // runs m_afterStartRead (the start state). A quicker read starts as any other.
+    bool m_deferSlowStartRead = false;
+    std::unique_ptr<BackgroundRead> m_startRead;
+    std::function<void(CGraphDialog&)> m_afterStartRead;
+    bool StartReadPending() const { return m_startRead != nullptr; }
+    void FinishStartRead();
+    // Waits for the read up to m_progressAfterMs; whether it is done.
+    bool WaitBriefly(const BackgroundRead& background) const;
     // The same for a stream the user named (standard input, a pipe), read to its end from
     // `descriptor`, which the read closes.
     DataFileRead ReadStreamIntoOwnArrays(int descriptor, std::string& error);

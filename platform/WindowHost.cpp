@@ -74,6 +74,14 @@ void WaitWithProgress(CWnd& owner, const ProgressWait& wait)
         WaitForWork(wait);
 }
 
+void RunSoon(std::function<void()> task)
+{
+    if (g_backend)
+        g_backend->RunSoon(std::move(task));
+    else
+        task();
+}
+
 std::unique_ptr<FileWatch> WatchFile(const std::string& path, std::function<void()> changed)
 {
     return g_backend ? g_backend->WatchFile(path, std::move(changed)) : nullptr;

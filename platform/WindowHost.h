@@ -169,7 +169,12 @@ public:
     {
         return nullptr;
     }
+    // Runs `task` from the desktop's events, once those that are waiting have been handled
+    // (a window just made is shown first); without a desktop, at once.
+    virtual void RunSoon(std::function<void()> task) { task(); }
 };
+// The same through the backend installed; without one, the task runs at once.
+void RunSoon(std::function<void()> task);
 
 // Installs `backend` (null for none); the caller keeps ownership.
 void SetDesktopBackend(DesktopBackend* backend);

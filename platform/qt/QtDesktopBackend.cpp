@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
 #include "platform/qt/QtDialogHost.h"
 #include "platform/qt/QtFileDialog.h"
 #include "platform/qt/QtFileWatch.h"
@@ -45,4 +48,9 @@ std::unique_ptr<FileWatch> QtDesktopBackend::WatchReadable(int descriptor,
                                                            std::function<bool()> readable)
 {
     return std::make_unique<QtReadableWatch>(descriptor, std::move(readable));
+}
+
+void QtDesktopBackend::RunSoon(std::function<void()> task)
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(task), Qt::QueuedConnection);
 }

@@ -27,4 +27,6 @@ public:
     // QSocketNotifier on the descriptor (see QtFileWatch.h).
     std::unique_ptr<FileWatch> WatchReadable(int descriptor,
                                              std::function<bool()> readable) override;
+    // A call queued on the application's event loop.
+    void RunSoon(std::function<void()> task) override;
 };

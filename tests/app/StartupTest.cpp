@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/GraphApp.h"
@@ -390,6 +394,67 @@ TEST_F(StartupFolder, APointCountOfTheCommandLineReadsIntoTheWindowsOwnArrays)
         EXPECT_EQ(run.firstX, 0.0f);
         EXPECT_EQ(lastY, c.lastY);
         EXPECT_EQ(readout, c.count < 12345 ? "500 of 12345 points" : "");
+    }
+}
+
+// A start read that takes longer than the progress panel's wait opens the window first, with
+// the panel and its Cancel over it, and shows the curve when it comes; the start state is
+// applied to the points then. The writer of a named pipe decides here when the read ends.
+TEST_F(StartupFolder, ASlowStartReadOpensTheWindowWithItsProgressAndCancel)
+{
+    ASSERT_EQ(mkfifo("slow.fifo", 0600), 0);
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "read");
+        CMainDialog main;
+        main.m_startupFile = "slow.fifo";
+        CommandLineOptions options;
+        options.dots = true;
+        main.m_startOptions = options;
+        main.m_graph.m_progressAfterMs = 50;
+        std::thread writer([] {
+            std::ofstream pipe("slow.fifo", std::ios::binary);
+            pipe << "t v\n1 5\n2 7\n3 6\n" << std::flush;
+            // Held open until the window has come up and read what there is.
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        });
+        bool pendingWhenShown = false;
+        bool panelShown = false;
+        int count = -1;
+        bool dots = false;
+        std::string readout;
+        CGraphDialog& graph = main.m_graph;
+        // Looks again every few milliseconds from whichever loop runs (the panel's own, while
+        // the read goes on), never waiting inside one: the read's end is seen once its wait
+        // has returned.
+        std::function<void()> look = [&] {
+            panelShown = panelShown || testinput::ProgressPanelShown(graph);
+            if (cancel && panelShown && graph.StartReadPending())
+                testinput::ClickProgressCancel(graph);
+            if (graph.StartReadPending()) {
+                testinput::After(5, look);
+                return;
+            }
+            count = graph.m_count;
+            dots = testinput::IsChecked(graph, IDC_DOTS);
+            readout = testinput::ControlText(graph, IDC_READOUT);
+            testinput::CloseWindow(graph);
+        };
+        testinput::WhenModalShown([&](ModalWindow&) {
+            pendingWhenShown = graph.StartReadPending() && testinput::IsShown(graph);
+            look();
+        });
+        ::testing::internal::CaptureStderr();
+        main.DoModal();
+        ::testing::internal::GetCapturedStderr();
+        writer.join();
+        testinput::ClearAnswers();
+
+        EXPECT_TRUE(pendingWhenShown);
+        EXPECT_TRUE(panelShown);
+        EXPECT_EQ(count, cancel ? 0 : 3);
+        // The start state comes with the points, or without them after a cancel.
+        EXPECT_TRUE(dots);
+        EXPECT_EQ(readout, cancel ? "reading cancelled: no data shown" : "");
     }
 }
 
