@@ -87,6 +87,41 @@ TEST_F(CurvesTest, EachFieldIsACurveInItsColourNamedInTheLegendWhereTheDataIsNot
     EXPECT_EQ(m_graph.m_legendRect.top, frame.top + 10);
 }
 
+// Many curves: each colour of the palette in turn, and a legend that takes more columns when
+// the plot area is too low for one, every entry inside the frame and none over another.
+TEST_F(CurvesTest, ManyCurvesGoRoundThePaletteAndTheLegendTakesColumns)
+{
+    std::vector<int> fields;
+    for (int k = 3; k <= 21; ++k)
+        fields.push_back(k);
+    m_graph.SetClientSize(kClientWidth, 300);
+    Open(Rising("many.dat", "t", 21, 30, 2.0), fields);
+    ASSERT_EQ(m_graph.CurveCount(), 20);
+    for (int k = 0; k < 10; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_GT(Count(CurveColourFor(k, kCurveColour, kPlotBackground)), 0);
+    }
+    EXPECT_EQ(CurveColourFor(10, kCurveColour, kPlotBackground),
+              CurveColourFor(1, kCurveColour, kPlotBackground));
+    const std::vector<CPlotView::LegendEntry>& entries = m_graph.m_legendEntries;
+    ASSERT_EQ(entries.size(), 20u);
+    const CRect frame = m_graph.FrameRect();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const CRect& e = entries[i].rect;
+        EXPECT_EQ(entries[i].curve, static_cast<int>(i));
+        EXPECT_TRUE(frame.left <= e.left && e.right <= frame.right && frame.top <= e.top &&
+                    e.bottom <= frame.bottom)
+            << "entry " << i;
+        for (std::size_t j = 0; j < i; ++j) {
+            const CRect& o = entries[j].rect;
+            EXPECT_FALSE(e.left < o.right && o.left < e.right && e.top < o.bottom &&
+                         o.top < e.bottom)
+                << "entries " << j << " and " << i;
+        }
+    }
+    EXPECT_GT(entries.back().rect.left, entries.front().rect.left) << "a second column";
+}
+
 TEST_F(CurvesTest, KeysAndLegendClicksHideAndShowCurvesAndTheLegend)
 {
     Open(Rising("run.dat", "t volts amps", 3, 21, 1.0), {3});
