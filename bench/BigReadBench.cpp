@@ -274,14 +274,19 @@ void ParallelRead(benchmark::State& state, long lines, bool exact)
     Describe(state, lines);
 }
 
-// The same into arrays of its own, their allocation included.
-void ParallelOwnedRead(benchmark::State& state, long lines, bool exact)
+// The same into arrays of its own, their allocation included, on every core or on `threads`.
+// points_MiB is what the arrays themselves hold, for peak_MiB to be set against: the read holds
+// no copy of the file, only what its threads read of it at a time.
+void ParallelOwnedRead(benchmark::State& state, long lines, bool exact, unsigned threads = 0)
 {
     const std::string& path = Files().Path(lines);
     ParallelReadOptions options;
     options.read.exact = exact;
+    options.threads = threads;
     auto readOnce = [&] { return ReadDataFilePoints(path.c_str(), 0, 0, options); };
     state.counters["peak_MiB"] = PeakMebibytes([&] { readOnce(); });
+    const double valueBytes = sizeof(float) + (exact ? sizeof(double) : 0);
+    state.counters["points_MiB"] = static_cast<double>(lines) * 2 * valueBytes / (1024.0 * 1024.0);
     for (auto _ : state) {
         const DataFilePoints points = readOnce();
         if (points.x.size() != static_cast<std::size_t>(lines) ||
@@ -375,6 +380,23 @@ void ParallelOwnedExact(benchmark::State& state, long lines)
     ParallelOwnedRead(state, lines, true);
 }
 
+void ParallelOwnedOneThread(benchmark::State& state, long lines)
+{
+    ParallelOwnedRead(state, lines, false, 1);
+}
+
+// No parsing, no program of ours: `cat FILE > /dev/null` run by the shell, as a user times what
+// the file's bytes cost to get.
+void Cat(benchmark::State& state, long lines)
+{
+    const std::string command = "cat '" + Files().Path(lines) + "' > /dev/null";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("cat failed");
+    }
+    Describe(state, lines);
+}
+
 // No parsing: read() in blocks of a megabyte, counting the newlines.
 void ReadAndCountNewlines(benchmark::State& state, long lines)
 {
@@ -449,6 +471,8 @@ const bool kRegistered = [] {
         {"BM_BigParallelExact", ParallelExact},
         {"BM_BigParallelOwned", ParallelOwned},
         {"BM_BigParallelOwnedExact", ParallelOwnedExact},
+        {"BM_BigParallelOwnedOneThread", ParallelOwnedOneThread},
+        {"BM_BigCat", Cat},
         {"BM_BigReadCountNewlines", ReadAndCountNewlines},
         {"BM_BigMapTouch", MapAndTouch},
         {"BM_BigTimeIso", TimeIso},

@@ -15,11 +15,13 @@
 #include <thread>
 #include <vector>
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "data/DataFile.h"
 #include "data/DataFileRules.h"
+#include "data/LinePairScan.h"
 #include "data/LineReader.h"
 #include "data/NumberScan.h"
 #include "data/OnePassRead.h"
@@ -120,80 +122,179 @@ bool OnlyBlankLines(const char* p, const char* end, char comment)
     return true;
 }
 
-// The file's bytes in memory of our own, read by several threads side by side. Not a mapping:
-// a file cut short under a mapping ends the process with SIGBUS at the next touch of a page
-// that is gone, while a file cut short under a read just reads shorter.
-class LoadedFile {
+// Room after a chunk's text, in zeros, for the scans to read a word at a time past a line.
+constexpr std::size_t kSlack = 4096;
+
+// Reads up to `want` bytes of fd from `from` into `to`: how many there were, fewer where the file
+// ends first, or -1 when a read fails.
+long long ReadAt(int fd, std::size_t from, std::size_t want, char* to)
+{
+    std::size_t have = 0;
+    while (have < want) {
+        const ssize_t n = pread(fd, to + have, want - have, static_cast<off_t>(from + have));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        have += static_cast<std::size_t>(n);
+    }
+    return static_cast<long long>(have);
+}
+
+// Where the chunks take the file's text from: a small file held whole in memory, read once; a
+// big one from the file itself, a chunk at a time by each thread, so that the read never holds
+// more of it than its threads' chunks. Not a mapping: a file cut short under a mapping ends the
+// process with SIGBUS at the next touch of a page that is gone, while a file cut short under a
+// read just reads shorter.
+class FileText {
 public:
-    // Reads up to `size` bytes of fd (its size when the read began); false when a read fails
-    // or memory cannot be had, for the sequential reader to take the file instead.
-    bool Load(int fd, std::size_t size, unsigned threads)
+    FileText(int fd, std::size_t size) : m_fd(fd), m_size(size) {}
+
+    // Reads the file whole into memory; false when a read fails. A file cut short meanwhile is
+    // as long as the read found it.
+    bool Hold()
     {
-        // Room after the text, in zeros, for the scan to read a word at a time.
-        constexpr std::size_t kSlack = 4096;
-        m_data.reset(new (std::nothrow) char[size + kSlack]);
-        if (!m_data)
+        m_held.assign(m_size + kSlack, '\0');
+        const long long got = ReadAt(m_fd, 0, m_size, m_held.data());
+        if (got < 0)
             return false;
-        // Pieces of a few megabytes, taken by the threads as they come free.
-        constexpr std::size_t kPiece = std::size_t{4} << 20;
-        const std::size_t pieces = (size + kPiece - 1) / kPiece;
-        std::vector<std::size_t> got(pieces, 0);
-        std::atomic<std::size_t> next{0};
-        std::atomic<bool> failed{false};
-        auto readPieces = [&] {
-            for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < pieces;) {
-                const std::size_t from = i * kPiece;
-                const std::size_t want = std::min(kPiece, size - from);
-                std::size_t have = 0;
-                while (have < want) {
-                    const ssize_t n = pread(fd, m_data.get() + from + have, want - have,
-                                            static_cast<off_t>(from + have));
-                    if (n < 0 && errno == EINTR)
-                        continue;
-                    if (n < 0)
-                        failed.store(true, std::memory_order_relaxed);
-                    if (n <= 0)
-                        break;
-                    have += static_cast<std::size_t>(n);
-                }
-                got[i] = have;
-            }
-        };
-        const unsigned helpers =
-            static_cast<unsigned>(std::min<std::size_t>(threads > 0 ? threads - 1 : 0, pieces));
-        std::vector<std::thread> workers;
-        try {
-            for (unsigned t = 0; t < helpers; ++t)
-                workers.emplace_back(readPieces);
-        } catch (const std::system_error&) {
-            // Fewer threads than asked for: the ones there are read the rest.
-        }
-        readPieces();
-        for (std::thread& worker : workers)
-            worker.join();
-        if (failed.load())
+        m_size = static_cast<std::size_t>(got);
+        m_isHeld = true;
+        return true;
+    }
+    bool Held() const { return m_isHeld; }
+    const char* HeldBegin() const { return m_held.data(); }
+    const char* HeldReadable() const { return m_held.data() + m_size + kSlack; }
+    std::size_t Size() const { return m_size; }
+    int Descriptor() const { return m_fd; }
+
+    // Bytes [from, from + want) into `to`, from any thread: true when they were all there.
+    bool Read(std::size_t from, std::size_t want, char* to) const
+    {
+        if (!m_isHeld)
+            return ReadAt(m_fd, from, want, to) == static_cast<long long>(want);
+        if (from > m_size || want > m_size - from)
             return false;
-        // A file cut short while it was read ends where the first piece came up short.
-        m_size = 0;
-        for (std::size_t i = 0; i < pieces; ++i) {
-            m_size += got[i];
-            if (got[i] < std::min(kPiece, size - i * kPiece))
-                break;
-        }
-        std::memset(m_data.get() + m_size, 0, kSlack);
-        m_readable = m_data.get() + m_size + kSlack;
+        std::memcpy(to, m_held.data() + from, want);
         return true;
     }
 
-    const char* Begin() const { return m_data.get(); }
-    const char* End() const { return Begin() + m_size; }
-    const char* Readable() const { return m_readable; }
+private:
+    int m_fd;
+    std::size_t m_size;
+    bool m_isHeld = false;
+    std::vector<char> m_held;
+};
+
+// A reading thread's room for one chunk's text at a time, and the zeros after it that the scans
+// may read; it grows for a chunk whose last line reaches far past the chunk's bytes.
+class ChunkBuffer {
+public:
+    // Room for `bytes` bytes and the slack after them, keeping what the room held.
+    char* Room(std::size_t bytes)
+    {
+        if (m_bytes.size() < bytes + kSlack)
+            m_bytes.resize(bytes + kSlack);
+        return m_bytes.data();
+    }
+    // Once `bytes` bytes are in: the end of what may be read, past the zeroed slack.
+    const char* Seal(std::size_t bytes)
+    {
+        std::memset(m_bytes.data() + bytes, 0, kSlack);
+        return m_bytes.data() + bytes + kSlack;
+    }
 
 private:
-    std::unique_ptr<char[]> m_data;
-    std::size_t m_size = 0;
-    const char* m_readable = nullptr;
+    std::vector<char> m_bytes;
 };
+
+// One chunk's lines in a thread's buffer: those that begin in the chunk's bytes of the file,
+// the last of them whole however far past them it goes.
+struct ChunkText {
+    std::size_t from = 0;  // where in the file its first line begins
+    std::size_t to = 0;    // and where its last line ends
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    const char* readable = nullptr;
+    bool complete = true;  // false when the file no longer held those bytes
+};
+
+// The lines that begin in [from, to) of the text, which ends at textEnd. Unless a line begins at
+// `from` (atLineStart), the first one begins after the first newline from the byte before it.
+// A last line is read on to its newline, or for a line that long, to past the longest line the
+// read takes (the rules then need only its length, which is too long).
+ChunkText ReadOwnedLines(const FileText& text, std::size_t from, std::size_t to,
+                         std::size_t textEnd, bool atLineStart, std::size_t longestLine,
+                         ChunkBuffer& buffer)
+{
+    ChunkText chunk;
+    const std::size_t start = atLineStart ? from : from - 1;
+    std::size_t have = to - start;
+    char* room = buffer.Room(have);
+    if (!text.Read(start, have, room)) {
+        chunk.complete = false;
+        return chunk;
+    }
+    std::size_t first = 0;
+    if (!atLineStart) {
+        const void* const newline = std::memchr(room, '\n', have - 1);
+        if (newline == nullptr) {  // the chunk's bytes are all of a line begun before them
+            chunk.from = chunk.to = to;
+            chunk.begin = chunk.end = room;
+            chunk.readable = buffer.Seal(0);
+            return chunk;
+        }
+        first = static_cast<std::size_t>(static_cast<const char*>(newline) - room) + 1;
+    }
+    if (room[have - 1] != '\n') {
+        const std::size_t beyondMost = longestLine < SIZE_MAX - kLongestChunkLastLine - 2
+                                           ? std::max(longestLine, kLongestChunkLastLine) + 2
+                                           : SIZE_MAX;
+        std::size_t beyond = 0;
+        std::size_t piece = 256;
+        while (start + have < textEnd && beyond < beyondMost) {
+            const std::size_t want =
+                std::min({piece, textEnd - (start + have), beyondMost - beyond});
+            room = buffer.Room(have + want);
+            if (!text.Read(start + have, want, room + have)) {
+                chunk.complete = false;
+                return chunk;
+            }
+            if (const void* const newline = std::memchr(room + have, '\n', want)) {
+                have = static_cast<std::size_t>(static_cast<const char*>(newline) - room) + 1;
+                break;
+            }
+            have += want;
+            beyond += want;
+            piece = std::min(piece * 2, std::size_t{1} << 20);
+        }
+    }
+    chunk.from = start + first;
+    chunk.to = start + have;
+    chunk.begin = room + first;
+    chunk.end = room + have;
+    chunk.readable = buffer.Seal(have);
+    return chunk;
+}
+
+// Exactly the bytes [from, to) of the text, as a chunk's lines that the first pass found there.
+ChunkText ReadSpan(const FileText& text, std::size_t from, std::size_t to, ChunkBuffer& buffer)
+{
+    ChunkText chunk;
+    char* const room = buffer.Room(to - from);
+    if (to != from && !text.Read(from, to - from, room)) {
+        chunk.complete = false;
+        return chunk;
+    }
+    chunk.from = from;
+    chunk.to = to;
+    chunk.begin = room;
+    chunk.end = room + (to - from);
+    chunk.readable = buffer.Seal(to - from);
+    return chunk;
+}
 
 // How many threads read: the options' count, or one per hardware thread.
 unsigned ThreadCount(const ParallelReadOptions& options)
@@ -218,8 +319,9 @@ const char* EndOfWholeLines(const char* begin, const char* end, int fd)
     return newline != nullptr ? static_cast<const char*>(newline) + 1 : begin;
 }
 
-// Runs work(i) for every i < count on up to `threads` threads, the calling thread among them,
-// each taking the next i as it comes free, and none once the read is cancelled. afterOwn(done)
+// Runs work(i, buffer) for every i < count on up to `threads` threads, the calling thread among
+// them, each taking the next i as it comes free with a buffer of its own (ChunkBuffer), and none
+// once the read is cancelled. afterOwn(done)
 // runs on the calling thread after each of its own, with how many are done. Returns false when
 // the read was cancelled.
 template <class Work, class AfterOwn>
@@ -231,11 +333,12 @@ bool ForEachChunk(std::size_t count, unsigned threads, const ParallelReadOptions
     alignas(kCacheLine) std::atomic<std::size_t> next{0};
     alignas(kCacheLine) std::atomic<std::size_t> done{0};
     auto take = [&](bool own) {
+        ChunkBuffer buffer;
         while (!Cancelled(options)) {
             const std::size_t i = next.fetch_add(1, std::memory_order_relaxed);
             if (i >= count)
                 return;
-            work(i);
+            work(i, buffer);
             const std::size_t finished = done.fetch_add(1, std::memory_order_relaxed) + 1;
             if (own)
                 afterOwn(finished);
@@ -279,6 +382,12 @@ struct ChunkCount {
     ChunkPass fromBlock;
     ChunkPass fromSeeking;
     std::size_t lines = 0;
+    // Where its lines are in the file, for the second pass to read them again.
+    std::size_t from = 0;
+    std::size_t to = 0;
+    bool complete = true;   // the file still held the bytes it held when the read began
+    bool onlyBlank = true;  // every line blank or a comment
+    bool lastOpen = false;  // its last line lacks a newline
 };
 
 ChunkPass PassChunk(const char* p, const char* end, Phase phase, const DataReadOptions& options,
@@ -325,9 +434,18 @@ ChunkPass PassChunk(const char* p, const char* end, Phase phase, const DataReadO
     return pass;
 }
 
-ChunkCount CountChunk(const char* p, const char* end, const DataReadOptions& options)
+ChunkCount CountChunk(const ChunkText& text, const DataReadOptions& options)
 {
     ChunkCount count;
+    count.from = text.from;
+    count.to = text.to;
+    count.complete = text.complete;
+    if (!text.complete)
+        return count;
+    const char* const p = text.begin;
+    const char* const end = text.end;
+    count.onlyBlank = OnlyBlankLines(p, end, options.comment);
+    count.lastOpen = p != end && end[-1] != '\n';
     count.fromBlock = PassChunk(p, end, Phase::InBlock, options, count.lines);
     if (options.allBlocks) {
         std::size_t lines = 0;
@@ -481,23 +599,6 @@ FileStart WalkStart(const char* p, const char* end, const char* readable, long l
     return start;
 }
 
-// The rest of the file in chunks cut at line ends, of at least `chunkBytes` each.
-std::vector<const char*> CutChunks(const char* p, const char* end, std::size_t chunkBytes)
-{
-    std::vector<const char*> edges{p};
-    while (edges.back() < end) {
-        const char* from = edges.back();
-        if (static_cast<std::size_t>(end - from) <= chunkBytes) {
-            edges.push_back(end);
-            break;
-        }
-        const char* cut = from + chunkBytes - 1;
-        const auto* newline = static_cast<const char*>(std::memchr(cut, '\n', end - cut));
-        edges.push_back(newline != nullptr ? newline + 1 : end);
-    }
-    return edges;
-}
-
 // The chunks in file order, once each has been counted: which of their passes holds, where
 // each chunk's first point goes, where the data ends and why, and the file's lines.
 struct ChunkPlan {
@@ -509,8 +610,8 @@ struct ChunkPlan {
     bool handOver = false;
 };
 
-ChunkPlan PlanChunks(const std::vector<ChunkCount>& counts, const std::vector<const char*>& edges,
-                     long long startLines, const DataReadOptions& options, DataReadReport& report)
+ChunkPlan PlanChunks(const std::vector<ChunkCount>& counts, long long startLines,
+                     DataReadReport& report)
 {
     ChunkPlan plan;
     Phase phase = Phase::InBlock;
@@ -540,7 +641,7 @@ ChunkPlan PlanChunks(const std::vector<ChunkCount>& counts, const std::vector<co
             }
             phase = pass.exit;
         } else if (onlyBlankAfter) {
-            onlyBlankAfter = OnlyBlankLines(edges[i], edges[i + 1], options.comment);
+            onlyBlankAfter = count.onlyBlank;
         }
         linesBefore += static_cast<long long>(count.lines);
     }
@@ -559,6 +660,9 @@ struct ChunkResult {
     long long missing = 0;
     std::vector<std::size_t> blockStarts;
     datafile::TimeTally tally;
+    // The chunk's lines were not those the first pass counted: the file changed between the
+    // passes.
+    bool changed = false;
 };
 
 // The second pass over one chunk: its points [first, last) into x and y. Those of its first
@@ -574,11 +678,47 @@ struct ChunkParse {
     std::size_t first;
     std::size_t last;
     datafile::PointArrays to;
+    // Every line of the chunk is a point to store: the last of them ends where the chunk does.
+    bool allPoints;
 };
+
+// Whether a point's line is read with the pair scan of the sequential reader's loop over its
+// buffer (numberscan::ScanLinePair): the first two fields of numbers, the line's newline after
+// it. What the pair scan does not take it leaves to the scan of every line, as there; the two
+// give the same numbers, so where it is used changes no point.
+bool PairScans(const DataReadOptions& options)
+{
+    return options.DefaultColumns() && !datafile::ScansTime(options);
+}
+
+// A line's point by the pair scan where it can be, otherwise by the scan of its fields; what the
+// line lacked is added to `missing`. Returns the fields it read.
+template <bool kPair, class Number>
+int ScanChunkLine(const Line& line, const char* readable, numberscan::PairForm form,
+                  const DataReadOptions& options, Number& x, Number& y, long long& missing,
+                  datafile::TimeTally& tally)
+{
+    const char* const text = line.text.data();
+    if constexpr (kPair) {
+        // The line's own newline ends what the pair scan reads; a last line without one is read
+        // by the other scan.
+        if (line.scanEnd != text + line.text.size() && numberscan::ScanLinePair(text, form, x, y))
+            return 2;
+    }
+    if (options.gaps) {
+        datafile::MakeGap(x);
+        datafile::MakeGap(y);
+    }
+    const int fields =
+        kPair ? numberscan::ScanPair(text, line.scanEnd, readable, form, x, y)
+              : datafile::ScanPoint(text, line.scanEnd, readable, form, options, x, y, tally);
+    missing += datafile::MissingValues(fields, options);
+    return fields;
+}
 
 // The common chunk: every line a point, as long as the data goes on. Number is float, or
 // numberscan::Exact where the doubles are kept too.
-template <class Number>
+template <bool kPair, class Number>
 void ParsePlainChunk(const ChunkParse& c, ChunkResult& result)
 {
     // What the loop needs, in registers and on this thread's stack only.
@@ -586,39 +726,33 @@ void ParsePlainChunk(const ChunkParse& c, ChunkResult& result)
     const char* const chunkEnd = c.chunkEnd;
     const char* const readableEnd = c.readable;
     const numberscan::PairForm lineForm = c.form;
-    const int xField = c.options.xColumn;
-    const int yField = c.options.yColumn;
-    const bool gaps = c.options.gaps;
+    const DataReadOptions& options = c.options;
     const datafile::PointArrays to = c.to;
     Number lastX = Unset<Number>();
     Number lastY = Unset<Number>();
     int chunkWidest = 0;
     long long missing = 0;
-    const bool time = datafile::ScansTime(c.options);
     datafile::TimeTally tally;
     for (std::size_t k = c.first; k < c.last; ++k) {
-        const Line pointLine = CutLine(at, chunkEnd);
-        if (gaps) {
-            datafile::MakeGap(lastX);
-            datafile::MakeGap(lastY);
+        if (at == chunkEnd) {
+            result.changed = true;  // fewer lines than the first pass counted
+            break;
         }
-        const int fields =
-            time ? datafile::ScanPoint(pointLine.text.data(), pointLine.scanEnd, readableEnd,
-                                       lineForm, c.options, lastX, lastY, tally)
-                 : numberscan::ScanFields(pointLine.text.data(), pointLine.scanEnd, readableEnd,
-                                          lineForm, xField, yField, lastX, lastY);
+        const Line pointLine = CutLine(at, chunkEnd);
+        const int fields = ScanChunkLine<kPair>(pointLine, readableEnd, lineForm, options, lastX,
+                                                lastY, missing, tally);
         chunkWidest = std::max(chunkWidest, fields);
-        missing += datafile::MissingValues(fields, c.options);
         datafile::StorePoint(to, k, lastX, lastY);
         at = pointLine.next;
     }
+    result.changed = result.changed || (c.allPoints && at != chunkEnd);
     result.widest = chunkWidest;
     result.missing = missing;
     result.tally = tally;
 }
 
 // A chunk of comments, or of several blocks: each line judged as the first pass judged it.
-template <class Number>
+template <bool kPair, class Number>
 void ParseJudgedChunk(const ChunkParse& c, ChunkResult& result)
 {
     const char* at = c.at;
@@ -627,7 +761,8 @@ void ParseJudgedChunk(const ChunkParse& c, ChunkResult& result)
     Number lastY = Unset<Number>();
     // The first pass counted the points among these lines; the end of the chunk bounds the
     // walk all the same.
-    for (std::size_t k = c.first; k < c.last && at < c.chunkEnd;) {
+    std::size_t k = c.first;
+    while (k < c.last && at < c.chunkEnd) {
         const Line line = CutLine(at, c.chunkEnd);
         at = line.next;
         const LineRole role = datafile::JudgeLine(line.text, phase, c.options);
@@ -635,17 +770,13 @@ void ParseJudgedChunk(const ChunkParse& c, ChunkResult& result)
             continue;
         if (role == LineRole::BlockStart)
             result.blockStarts.push_back(k);
-        if (c.options.gaps) {
-            datafile::MakeGap(lastX);
-            datafile::MakeGap(lastY);
-        }
-        const int fields = datafile::ScanPoint(line.text.data(), line.scanEnd, c.readable, c.form,
-                                               c.options, lastX, lastY, result.tally);
+        const int fields = ScanChunkLine<kPair>(line, c.readable, c.form, c.options, lastX, lastY,
+                                                result.missing, result.tally);
         result.widest = std::max(result.widest, fields);
-        result.missing += datafile::MissingValues(fields, c.options);
         datafile::StorePoint(c.to, k, lastX, lastY);
         ++k;
     }
+    result.changed = result.changed || k < c.last;
 }
 
 // A chunk of a read with more y columns (DataReadOptions::moreYColumns): each line judged as
@@ -660,7 +791,8 @@ void ParseChunkWithMore(const ChunkParse& c, const datafile::FieldPlan& plan, Ch
     Number lastX = Unset<Number>();
     Number lastY = Unset<Number>();
     std::vector<Number> more(plan.Count(), Unset<Number>());
-    for (std::size_t k = c.first; k < c.last && at < c.chunkEnd;) {
+    std::size_t k = c.first;
+    while (k < c.last && at < c.chunkEnd) {
         const Line line = CutLine(at, c.chunkEnd);
         at = line.next;
         if constexpr (!kPlain) {
@@ -685,6 +817,7 @@ void ParseChunkWithMore(const ChunkParse& c, const datafile::FieldPlan& plan, Ch
         datafile::StoreMore(c.to, k, more.data(), more.size());
         ++k;
     }
+    result.changed = k < c.last;
 }
 
 // The marked numbers of one axis from first on, and the doubles beside them where kept.
@@ -734,48 +867,166 @@ std::optional<Outcome> NotPlainText(const char* begin, const char* end)
     return std::nullopt;
 }
 
+// What each reading thread holds of a big file at once by default: a chunk's bytes are at most
+// this many. A file no longer than this is held whole instead, read in one go.
+constexpr std::size_t kBufferBytes = std::size_t{4} << 20;
+// The most of a big file's start held for the walk through its skipped lines and header; a file
+// whose start is longer is the sequential reader's, which reads it a line at a time.
+constexpr std::size_t kLongestStart = std::size_t{64} << 20;
+
+// What the file's first bytes say it is, when that is no text to cut into chunks: UTF-16, whose
+// text is not these bytes, and what NotPlainText finds.
+std::optional<Outcome> LookAtStart(const FileText& text)
+{
+    const std::size_t size = std::min(text.Size(), kTextLookBytes);
+    std::vector<char> look(size);
+    if (!text.Read(0, size, look.data()))
+        return Outcome::Sequential;
+    const char* const p = look.data();
+    if (size >= 2 && ((p[0] == '\xff' && p[1] == '\xfe') || (p[0] == '\xfe' && p[1] == '\xff')))
+        return Outcome::Sequential;
+    return NotPlainText(p, p + size);
+}
+
+// The file's start walked (WalkStart), where the block's text begins after it, and where the
+// text ends: settled once the walk has seen the file's end (the last line without its newline,
+// FileEndsAt), otherwise the file's size for now.
+struct TextStart {
+    FileStart start;
+    std::size_t blockStart = 0;
+    std::size_t textEnd = 0;
+    bool endSettled = false;
+};
+
+// The mark at the start of UTF-8 text, which is no part of it.
+const char* AfterMark(const char* p, const char* end)
+{
+    return end - p >= 3 && std::memcmp(p, "\xef\xbb\xbf", 3) == 0 ? p + 3 : p;
+}
+
+// The walk through the start of the text, from as much of it as the walk needs: all of a file
+// held whole; of a big one, its first `bytes` (whole lines), twice as many while the walk meets
+// their end.
+TextStart WalkTextStart(const FileText& text, std::size_t bytes, long long skipLines,
+                        const ParallelReadOptions& options, bool exact, DataReadReport& report)
+{
+    TextStart walked;
+    const int fd = text.Descriptor();
+    if (text.Held()) {
+        const char* const begin = text.HeldBegin();
+        const char* const end = EndOfWholeLines(begin, begin + text.Size(), fd);
+        walked.start = WalkStart(AfterMark(begin, end), end, text.HeldReadable(), skipLines,
+                                 options, exact, report);
+        if (!walked.start.outcome)
+            walked.blockStart = static_cast<std::size_t>(walked.start.blockText - begin);
+        walked.textEnd = static_cast<std::size_t>(end - begin);
+        walked.endSettled = true;
+        return walked;
+    }
+    std::vector<char> prefix;
+    for (std::size_t want = std::max<std::size_t>(bytes, 1);; want *= 2) {
+        const std::size_t size = std::min(want, text.Size());
+        prefix.assign(size + kSlack, '\0');
+        if (!text.Read(0, size, prefix.data())) {
+            walked.start.outcome = Outcome::Sequential;  // the file has shrunk meanwhile
+            return walked;
+        }
+        const char* const begin = prefix.data();
+        const bool whole = size == text.Size();
+        const char* end = begin;
+        if (whole) {
+            end = EndOfWholeLines(begin, begin + size, fd);
+        } else if (const void* const newline = memrchr(begin, '\n', size)) {
+            end = static_cast<const char*>(newline) + 1;
+        }
+        DataReadReport walkReport;
+        FileStart start = WalkStart(AfterMark(begin, end), end, begin + size + kSlack, skipLines,
+                                    options, exact, walkReport);
+        if (whole || !start.outcome || *start.outcome == Outcome::Cancelled) {
+            report = std::move(walkReport);
+            walked.start = std::move(start);
+            if (!walked.start.outcome)
+                walked.blockStart = static_cast<std::size_t>(walked.start.blockText - begin);
+            walked.textEnd = whole ? static_cast<std::size_t>(end - begin) : text.Size();
+            walked.endSettled = whole;
+            return walked;
+        }
+        // Only a walk that met the end of the lines in memory reads on; one that would count the
+        // lines of the rest of the file for its report is the sequential reader's.
+        if (size >= kLongestStart || *start.outcome != Outcome::Read ||
+            walkReport.stop != ReadStop::FileEnd) {
+            walked.start.outcome = Outcome::Sequential;
+            return walked;
+        }
+    }
+}
+
+// The chunk that holds the text's last line, when that line lacks its newline and the file no
+// longer ends where it did (FileEndsAt): counted again without it, as the sequential reader
+// leaves it out.
+void LeaveOutOpenLastLine(const FileText& text, std::size_t textEnd, const DataReadOptions& read,
+                          std::vector<ChunkCount>& counts)
+{
+    auto last = std::find_if(counts.rbegin(), counts.rend(),
+                             [](const ChunkCount& count) { return count.from < count.to; });
+    if (last == counts.rend() || !last->lastOpen || last->to != textEnd ||
+        FileEndsAt(text.Descriptor(), textEnd))
+        return;
+    ChunkBuffer buffer;
+    const ChunkText whole = ReadSpan(text, last->from, last->to, buffer);
+    if (!whole.complete) {
+        last->complete = false;
+        return;
+    }
+    const void* const newline =
+        memrchr(whole.begin, '\n', static_cast<std::size_t>(whole.end - whole.begin));
+    const std::size_t to =
+        newline != nullptr
+            ? last->from +
+                  static_cast<std::size_t>(static_cast<const char*>(newline) - whole.begin) + 1
+            : last->from;
+    *last = CountChunk(ReadSpan(text, last->from, to, buffer), read);
+}
+
 // The read itself. maxPoints 0 is no cap.
-LoadedRead ReadLoaded(const char* path, int skipLines, std::size_t maxPoints, PointSink& sink,
-                      const ParallelReadOptions& options)
+LoadedRead ReadChunked(const char* path, int skipLines, std::size_t maxPoints, PointSink& sink,
+                       const ParallelReadOptions& options)
 {
     LoadedRead result;
     std::string problem;
     const std::unique_ptr<std::FILE, FileCloser> file(datafile::OpenPlainFile(path, problem));
     if (!file)
         return result;  // as the sequential reader: nothing to read
-    if (IsCompressed(fileno(file.get()))) {
+    const int fd = fileno(file.get());
+    if (IsCompressed(fd)) {
         result.outcome = Outcome::Compressed;
         return result;
     }
     struct stat info {};
-    LoadedFile loaded;
-    if (fstat(fileno(file.get()), &info) != 0 || info.st_size <= 0 ||
-        !loaded.Load(fileno(file.get()), static_cast<std::size_t>(info.st_size),
-                     ThreadCount(options))) {
+    if (fstat(fd, &info) != 0 || info.st_size <= 0) {
         result.outcome = Outcome::Sequential;
         return result;
     }
-    if (options.loaded)
-        options.loaded();
-    const char* p = loaded.Begin();
-    if (loaded.End() - p >= 2 &&
-        ((p[0] == '\xff' && p[1] == '\xfe') || (p[0] == '\xfe' && p[1] == '\xff'))) {
-        result.outcome = Outcome::Sequential;  // UTF-16: its text is not these bytes
-        return result;
+    const std::size_t bufferBytes = options.bufferBytes != 0 ? options.bufferBytes : kBufferBytes;
+    FileText text(fd, static_cast<std::size_t>(info.st_size));
+    if (text.Size() <= bufferBytes) {
+        if (!text.Hold()) {
+            result.outcome = Outcome::Sequential;
+            return result;
+        }
+        if (options.loaded)
+            options.loaded();
     }
-    if (const std::optional<Outcome> other = NotPlainText(p, loaded.End())) {
+    if (const std::optional<Outcome> other = LookAtStart(text)) {
         result.outcome = *other;
         return result;
     }
-    const char* const end = EndOfWholeLines(p, loaded.End(), fileno(file.get()));
-    const char* const readable = loaded.Readable();
-    if (end - p >= 3 && std::memcmp(p, "\xef\xbb\xbf", 3) == 0)
-        p += 3;
 
     DataReadReport& report = result.report;
     const bool exact = sink.KeepsExact();
-    const FileStart start = WalkStart(
-        p, end, readable, datafile::LinesToSkip(skipLines, options.read), options, exact, report);
+    const TextStart walked = WalkTextStart(
+        text, bufferBytes, datafile::LinesToSkip(skipLines, options.read), options, exact, report);
+    const FileStart& start = walked.start;
     if (start.outcome) {
         result.outcome = *start.outcome;
         return result;
@@ -785,15 +1036,17 @@ LoadedRead ReadLoaded(const char* path, int skipLines, std::size_t maxPoints, Po
     report.firstLine = start.lines;
     report.blockStarts.push_back(0);
 
-    // The rest of the file in chunks cut at line ends.
+    // The rest of the text in chunks of bytes, each the lines that begin in it.
     const unsigned threads = ThreadCount(options);
-    const std::size_t blockBytes = static_cast<std::size_t>(end - start.blockText);
+    const std::size_t blockStart = walked.blockStart;
+    const std::size_t textEnd = walked.textEnd;
+    const std::size_t blockBytes = textEnd - blockStart;
     const std::size_t chunkBytes =
         options.chunkBytes != 0
             ? options.chunkBytes
-            : std::max(kLeastChunkBytes, blockBytes / (threads * kChunksPerThread) + 1);
-    const std::vector<const char*> edges = CutChunks(start.blockText, end, chunkBytes);
-    const std::size_t chunks = edges.size() - 1;
+            : std::clamp(blockBytes / (threads * kChunksPerThread) + 1, kLeastChunkBytes,
+                         std::max(kLeastChunkBytes, bufferBytes));
+    const std::size_t chunks = blockBytes / chunkBytes + (blockBytes % chunkBytes != 0 ? 1 : 0);
 
     // Reporting weighs the second pass, which reads the numbers, as three of the first.
     const auto report25 = [&](double countedPart, double parsedPart) {
@@ -801,16 +1054,32 @@ LoadedRead ReadLoaded(const char* path, int skipLines, std::size_t maxPoints, Po
             options.progress(0.25 * countedPart + 0.75 * parsedPart);
     };
 
-    // First pass: the lines of each chunk that are points.
+    // First pass: the lines of each chunk that are points, and where its lines are.
     std::vector<ChunkCount> counts(chunks);
-    if (!ForEachChunk(
-            chunks, threads, options,
-            [&](std::size_t i) { counts[i] = CountChunk(edges[i], edges[i + 1], read); },
-            [&](std::size_t done) { report25(static_cast<double>(done) / chunks, 0.0); })) {
+    const auto count = [&](std::size_t i, ChunkBuffer& buffer) {
+        const std::size_t from = blockStart + i * chunkBytes;
+        const std::size_t to = textEnd - from <= chunkBytes ? textEnd : from + chunkBytes;
+        counts[i] = CountChunk(
+            ReadOwnedLines(text, from, to, textEnd, i == 0, read.longestLine, buffer), read);
+    };
+    if (!ForEachChunk(chunks, threads, options, count, [&](std::size_t done) {
+            report25(static_cast<double>(done) / chunks, 0.0);
+        })) {
         result.outcome = Outcome::Cancelled;
         return result;
     }
-    const ChunkPlan plan = PlanChunks(counts, edges, start.lines, read, report);
+    if (!text.Held() && options.loaded)
+        options.loaded();
+    if (!walked.endSettled)
+        LeaveOutOpenLastLine(text, textEnd, read, counts);
+    // A file that shrank while it was read is the sequential reader's, which reads it as far as
+    // it then goes.
+    if (std::any_of(counts.begin(), counts.end(),
+                    [](const ChunkCount& chunk) { return !chunk.complete; })) {
+        result.outcome = Outcome::Sequential;
+        return result;
+    }
+    const ChunkPlan plan = PlanChunks(counts, start.lines, report);
     if (plan.handOver) {
         result.outcome = Outcome::Sequential;
         return result;
@@ -835,15 +1104,24 @@ LoadedRead ReadLoaded(const char* path, int skipLines, std::size_t maxPoints, Po
 
     // Second pass: each chunk's points, and what it says of them.
     const bool plain = read.comment == '\0' && !read.allBlocks;
+    const bool pair = PairScans(read);
     const datafile::FieldPlan fieldPlan(read);
     const bool more = fieldPlan.Count() > 0;
     std::vector<ChunkResult> parsed(parseChunks);
-    const auto parse = [&](std::size_t i) {
+    const auto parse = [&](std::size_t i, ChunkBuffer& buffer) {
+        const ChunkCount& counted = counts[i];
+        const ChunkText lines = ReadSpan(text, counted.from, counted.to, buffer);
+        // The chunk's last line ends where it ended, with a newline where it had one.
+        if (!lines.complete ||
+            (lines.begin != lines.end && (lines.end[-1] != '\n') != counted.lastOpen)) {
+            parsed[i].changed = true;
+            return;
+        }
         const std::size_t first = plan.firstPoint[i];
+        const std::size_t points = std::min(plan.points[i], stored - first);
         const ChunkParse chunk{
-            edges[i], edges[i + 1],  readable, start.form,
-            read,     plan.enter[i], first,    first + std::min(plan.points[i], stored - first),
-            to};
+            lines.begin,   lines.end, lines.readable, start.form, read,
+            plan.enter[i], first,     first + points, to,         points == counted.lines};
         if (more && exact && plain)
             ParseChunkWithMore<numberscan::Exact, true>(chunk, fieldPlan, parsed[i]);
         else if (more && exact)
@@ -853,18 +1131,29 @@ LoadedRead ReadLoaded(const char* path, int skipLines, std::size_t maxPoints, Po
         else if (more)
             ParseChunkWithMore<float, false>(chunk, fieldPlan, parsed[i]);
         else if (exact && plain)
-            ParsePlainChunk<numberscan::Exact>(chunk, parsed[i]);
+            pair ? ParsePlainChunk<true, numberscan::Exact>(chunk, parsed[i])
+                 : ParsePlainChunk<false, numberscan::Exact>(chunk, parsed[i]);
         else if (exact)
-            ParseJudgedChunk<numberscan::Exact>(chunk, parsed[i]);
+            pair ? ParseJudgedChunk<true, numberscan::Exact>(chunk, parsed[i])
+                 : ParseJudgedChunk<false, numberscan::Exact>(chunk, parsed[i]);
         else if (plain)
-            ParsePlainChunk<float>(chunk, parsed[i]);
+            pair ? ParsePlainChunk<true, float>(chunk, parsed[i])
+                 : ParsePlainChunk<false, float>(chunk, parsed[i]);
         else
-            ParseJudgedChunk<float>(chunk, parsed[i]);
+            pair ? ParseJudgedChunk<true, float>(chunk, parsed[i])
+                 : ParseJudgedChunk<false, float>(chunk, parsed[i]);
     };
     if (!ForEachChunk(parseChunks, threads, options, parse, [&](std::size_t done) {
             report25(1.0, static_cast<double>(done) / parseChunks);
         })) {
         result.outcome = Outcome::Cancelled;
+        return result;
+    }
+    // A file whose lines moved between the passes is read again, as it is now, by the
+    // sequential reader.
+    if (std::any_of(parsed.begin(), parsed.end(),
+                    [](const ChunkResult& chunk) { return chunk.changed; })) {
+        result.outcome = Outcome::Sequential;
         return result;
     }
     FillCarriedValues(plan, parseChunks, stored, to, fieldPlan.Count());
@@ -882,6 +1171,22 @@ LoadedRead ReadLoaded(const char* path, int skipLines, std::size_t maxPoints, Po
                                   chunk.blockStarts.end());
     }
     return result;
+}
+
+// From this many points on, an owned read's arrays are sized each on a thread of its own.
+constexpr std::size_t kSizeApartPoints = std::size_t{1} << 20;
+
+// Asks for huge pages under [data, data + bytes), whose pages are not yet touched; a system that
+// gives none, or only always, ignores it.
+void AdviseHugePages(void* data, std::size_t bytes)
+{
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    if (page == 0 || data == nullptr)
+        return;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) / page * page;
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) / page * page;
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
 class CallerArrays : public PointSink {
@@ -916,7 +1221,7 @@ public:
             return false;
         }
         try {
-            if (!m_moreY.empty()) {
+            if (!m_moreY.empty() || count >= kSizeApartPoints) {
                 SizeSideBySide(count);
             } else {
                 m_points.x.resize(count);
@@ -943,14 +1248,21 @@ public:
         }
         return true;
     }
-    // The arrays of a read with more y columns, each sized on a thread of its own: the zeros a
-    // vector's room starts with are written to every page of it, which for nine columns is a
-    // gigabyte that one thread alone would take longer to write than the read takes to parse.
+    // The arrays of a big read, or of one with more y columns, each sized on a thread of its
+    // own: the zeros a vector's room starts with are written to every page of it, which for a
+    // hundred million points is most of a gigabyte that one thread alone would take longer to
+    // write than the read takes to parse. The room is asked for first and its pages marked for
+    // huge pages where the system gives them on request: the zeros then fault in a page of two
+    // megabytes at a time instead of one of four kilobytes, which is most of their cost.
     void SizeSideBySide(std::size_t count)
     {
         std::vector<std::function<void()>> sizes;
         auto add = [&sizes, count](auto& values) {
-            sizes.push_back([&values, count] { values.resize(count); });
+            sizes.push_back([&values, count] {
+                values.reserve(count);
+                AdviseHugePages(values.data(), count * sizeof values[0]);
+                values.resize(count);
+            });
         };
         add(m_points.x);
         add(m_points.y);
@@ -1035,7 +1347,7 @@ ParallelDataFileRead ReadAndCountDataFileParallel(const char* path, int skipLine
         return result;
     CallerArrays sink({xValues, yValues, xExact, yExact});
     const LoadedRead read =
-        ReadLoaded(path, skipLines, static_cast<std::size_t>(maxPoints), sink, options);
+        ReadChunked(path, skipLines, static_cast<std::size_t>(maxPoints), sink, options);
     switch (read.outcome) {
     case Outcome::Read:
         result.stored = static_cast<int>(read.stored);
@@ -1114,7 +1426,7 @@ DataFilePoints ReadDataFilePoints(const char* path, int skipLines, std::size_t m
                                   ? options.pointLimit
                                   : datafile::HalfOfMemoryInPoints(exact, moreColumns);
     OwnedArrays sink(points, limit, exact, moreColumns);
-    LoadedRead read = ReadLoaded(path, skipLines, maxPoints, sink, options);
+    LoadedRead read = ReadChunked(path, skipLines, maxPoints, sink, options);
     switch (read.outcome) {
     case Outcome::Read:
         points.inFile = read.inFile;

@@ -2,26 +2,34 @@
 // The data file reader of data/DataFile.h on every core, for big files: the same rules and the
 // same points, bit for bit, as ReadAndCountDataFile, in a fraction of the time.
 //
-// The file is read into memory on several threads. Its start is read line by line as the sequential
-// reader reads it (the skipped lines, the header lines, the first data line and the separator that
-// line decides); the rest is cut at line ends into chunks that threads read side by side. A
-// number that a line does not supply keeps the previous point's value even across a chunk's
-// edge (its double too, where the values are kept exactly: data/DataFile.h), and the block ends
-// at the first line that does not go on with it, in whichever chunk that line is.
+// The file is never held whole unless it is small (ParallelReadOptions::bufferBytes). Its start
+// is read line by line as the sequential reader reads it (the skipped lines, the header lines,
+// the first data line and the separator that line decides); the rest is read twice, in chunks of
+// its bytes that threads read side by side, each into a buffer of its own: once to count each
+// chunk's points, which tells where in the arrays they go, and once to read them there. A chunk
+// holds the lines that begin in its bytes, its last one whole. So a read holds its points and a
+// few megabytes a thread. A number that a line does not supply keeps the previous point's value
+// even across a chunk's edge (its double too, where the values are kept exactly:
+// data/DataFile.h), and the block ends at the first line that does not go on with it, in
+// whichever chunk that line is.
 //
-// Some files are handed to ReadAndCountDataFile whole: a file that cannot be read into memory
-// (or reports a size of 0, as files of /proc do), a UTF-16 file, and one with a line longer
-// than 198 characters among the skipped lines, the header and the points, which the chunks do
-// not read. The result says when that happened. A UTF-8 byte-order mark is passed over here as
-// it is there. The read options (skipped lines, comments, every block, gaps) are the chunks'
-// too, and the report of the read (DataReadReport) is the sequential reader's. A compressed
-// file has no offsets into its text: the caller's arrays get ReadAndCountDataFile's read of
-// it, and ReadDataFilePoints reads it in one pass (data/OnePassRead.h). A file that is no text
+// Some files are handed to ReadAndCountDataFile whole: a file that reports a size of 0 (as
+// files of /proc do), a UTF-16 file, one with a line longer than 198 characters among the
+// skipped lines, the header and the points, which the chunks do not read, and a big file whose
+// start (skipped lines and header) runs past 64 MB or holds a line longer than the read takes.
+// The result says when that happened. A UTF-8 byte-order mark is passed over here as it is
+// there. The read options (skipped lines, comments, every block, gaps) are the chunks' too, and
+// the report of the read (DataReadReport) is the sequential reader's. A compressed file has no
+// offsets into its text: the caller's arrays get ReadAndCountDataFile's read of it, and
+// ReadDataFilePoints reads it in one pass (data/OnePassRead.h). A file that is no text
 // (data/TextSource.h) gives no points.
 //
-// A file that shrinks while it is read is read as far as it then goes; a file that grows is
-// read as long as it was when the read began. Its last line, should it lack a newline, is read
-// only when the file, looked at once its bytes are in, still ends where they do (FileEndsAt in
+// A file that shrinks while it is read is read as far as it then goes (a big one by
+// ReadAndCountDataFile); a file that grows is read as long as it was when the read began. A big
+// file whose lines move between the two passes (a chunk's bytes no longer there, its last line no
+// longer ending where it did, fewer lines in it than it had) is read again by
+// ReadAndCountDataFile, as it then is. Its last line, should it lack a newline, is read only when
+// the file, looked at once its bytes are in, still ends where they do (FileEndsAt in
 // data/TextSource.h), as the sequential reader does.
 
 #include <atomic>
@@ -48,6 +56,13 @@ struct ParallelReadOptions {
     // from the file's size and the threads. The tests make it tiny, so that every line's edge
     // is a chunk's.
     std::size_t chunkBytes = 0;
+    // What each reading thread holds of the file at once: a file no longer than this is read
+    // into memory whole, once; a longer one is read from the file twice, a chunk at a time by
+    // each thread (the chunks are then at most this long, unless chunkBytes says otherwise), and
+    // its start, for the walk through the header, this much first and twice as much while the
+    // walk needs more. 0 for a few megabytes. The tests make it tiny, so that every file is read
+    // a chunk at a time and every line crosses the edge of what is held.
+    std::size_t bufferBytes = 0;
     // The most points an owned read (ReadDataFilePoints) allocates room for; 0 for as many as
     // half of the computer's memory holds. Never more than kMostOwnedPoints.
     std::size_t pointLimit = 0;
@@ -56,7 +71,8 @@ struct ParallelReadOptions {
     DataReadOptions read;
     // Called on the calling thread once the file's bytes are in memory, before anything is
     // made of them, for the tests: the file may be changed there as a writer would change it
-    // while a read is under way.
+    // while a read is under way. For a file read a chunk at a time: once the first pass has
+    // read every chunk, before the second reads them again.
     std::function<void()> loaded;
 };
 
@@ -76,7 +92,8 @@ struct ParallelDataFileRead {
 // ReadAndCountDataFile's read: up to maxPoints points into xValues[0..stored) and
 // yValues[0..stored), and the count of the whole block. Elements from stored onward are never
 // touched, except by a read that was cancelled, which may have written any of the first
-// maxPoints.
+// maxPoints, and one whose file changed between its passes (the top of this file), which may
+// have written any of those the first pass found.
 ParallelDataFileRead ReadAndCountDataFileParallel(const char* path, int skipLines, float* xValues,
                                                   float* yValues, int maxPoints,
                                                   const ParallelReadOptions& options = {});

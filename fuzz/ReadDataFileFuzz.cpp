@@ -360,8 +360,10 @@ void CheckOtherReaders(const DataReadOptions& options, std::size_t chunkBytes, b
     const DataFilePoints owned = ReadDataFilePoints(path, 0, 0, parallel);
     // The doubles across the chunks' edges, into the caller's arrays and into the reader's own.
     {
+        // Into the reader's own arrays from the file a chunk at a time, a few bytes held.
         ParallelReadOptions exact = parallel;
         exact.read.exact = true;
+        exact.bufferBytes = 1 + chunkBytes % 7;
         CheckExact("the reader of many threads", ReadDataFilePoints(path, 0, 0, exact), xs.data(),
                    ys.data(), xExact.data(), yExact.data(), stored);
         static std::vector<float> px(kMaxPoints + kSlack);
@@ -476,6 +478,7 @@ void CheckMoreColumns(const DataReadOptions& base, std::uint8_t choice, std::siz
     parallel.read = options;
     parallel.chunkBytes = chunkBytes;
     parallel.threads = 3;
+    parallel.bufferBytes = chunkBytes;  // most inputs read from the file a chunk at a time
     const DataFilePoints with = ReadDataFilePoints(path, 0, 0, parallel);
     ParallelReadOptions without = parallel;
     without.read.moreYColumns.clear();

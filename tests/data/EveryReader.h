@@ -218,7 +218,11 @@ inline std::vector<Reading> ReadWithEveryReader(const std::string& path,
     const ParallelDataFileRead parallel =
         ReadAndCountDataFileParallel(name, 0, x.data(), y.data(), xs, ys, room, chunked);
     stored("parallel, into the caller's arrays", parallel.stored, parallel.report);
-    const DataFilePoints points = ReadDataFilePoints(name, 0, 0, chunked);
+    // Held whole above; read here from the file a chunk at a time, each line's bytes read
+    // apart from those before it, its start walked from a piece that grows.
+    ParallelReadOptions streamed = chunked;
+    streamed.bufferBytes = 1;
+    const DataFilePoints points = ReadDataFilePoints(name, 0, 0, streamed);
     owned("parallel, into its own arrays", points, points.report);
     BackgroundRead background(path, 0, 0, options);
     const DataFilePoints taken = background.Take();

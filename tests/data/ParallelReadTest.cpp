@@ -38,12 +38,15 @@ struct Outcome {
 };
 
 // Chunk sizes from one line a chunk up to a few, with more threads than a small file has
-// chunks, and the chunking of an ordinary read.
+// chunks, and the chunking of an ordinary read; the file held whole, or read from the file a
+// chunk at a time where `buffer` is below its size.
 struct Chunking {
     std::size_t bytes;
     unsigned threads;
+    std::size_t buffer = 0;
 };
-constexpr Chunking kChunkings[] = {{1, 4}, {2, 3}, {5, 2}, {13, 4}, {64, 3}, {0, 0}};
+constexpr Chunking kChunkings[] = {{1, 4}, {2, 3},    {5, 2},    {13, 4},   {64, 3},
+                                   {0, 0}, {1, 4, 1}, {3, 2, 2}, {7, 3, 5}, {0, 0, 16}};
 
 class ParallelReadTest : public ::testing::Test {
 protected:
@@ -100,11 +103,13 @@ protected:
     {
         const Outcome expected = Sequential(path, skipLines, maxPoints, columns);
         for (const Chunking chunking : kChunkings) {
-            SCOPED_TRACE(::testing::Message() << "chunks of " << chunking.bytes << " bytes, "
-                                              << chunking.threads << " threads");
+            SCOPED_TRACE(::testing::Message()
+                         << "chunks of " << chunking.bytes << " bytes, " << chunking.threads
+                         << " threads, buffer of " << chunking.buffer);
             ParallelReadOptions options;
             options.chunkBytes = chunking.bytes;
             options.threads = chunking.threads;
+            options.bufferBytes = chunking.buffer;
             options.read = columns;
             bool sequential = false;
             const Outcome got = Parallel(path, skipLines, maxPoints, options, sequential);
@@ -479,6 +484,128 @@ TEST_F(ParallelReadTest, ALastLineWithoutItsNewlineIsReadOnlyWhereTheFileEnds)
             EXPECT_FALSE(points.sequential);
             EXPECT_EQ(points.x, row.x);
             EXPECT_EQ(points.inFile, static_cast<long long>(row.x.size()));
+        }
+    }
+}
+
+// Read from the file a chunk at a time, each line is read whole wherever the bytes held at once
+// cut it: comment lines and lines after the data many times a chunk's bytes and the first piece
+// read past a chunk, blank lines and lines of blanks, CR LF lines,
+// numbers of more digits than the pair scan takes, a start (skipped lines, header) many times
+// what is held of it at first, and a last line without its newline. The report too is the
+// sequential reader's.
+TEST_F(ParallelReadTest, LinesAreReadWholeAcrossTheBytesHeldAtOnce)
+{
+    std::string bytes;
+    for (int i = 0; i < 40; ++i)
+        bytes += "header line " + std::to_string(i) + "\n";
+    bytes += "1 2\n";
+    for (int i = 0; i < 40; ++i) {
+        bytes += std::to_string(i) + ".123456789 " + std::to_string(i * 7) + "\r\n";
+        if (i % 7 == 3)
+            bytes += "  # " + std::string(900, 'c') + "\n";
+        if (i % 11 == 5)
+            bytes += "\n" + std::string(150, ' ') + "\n";
+    }
+    bytes += "end of data " + std::string(600, 'z') + "\n\n5 6";
+    const std::string path = Write(bytes);
+    struct Reading {
+        const char* name;
+        char comment;
+        bool allBlocks;
+        bool gaps;
+    };
+    const Reading readings[] = {
+        {"comments", '#', false, false},
+        {"every block, gaps", '#', true, true},
+    };
+    for (const Reading& reading : readings) {
+        SCOPED_TRACE(reading.name);
+        DataReadOptions read;
+        read.comment = reading.comment;
+        read.allBlocks = reading.allBlocks;
+        read.gaps = reading.gaps;
+        ExpectSameAsSequential(path, 3, 1000, false, read);
+        ExpectSameAsSequential(path, 3, 17, false, read);
+        std::vector<float> xs(1000), ys(1000);
+        const DataFileRead expected =
+            ReadAndCountDataFile(path.c_str(), 3, xs.data(), ys.data(), 1000, read);
+        for (const Chunking chunking : {Chunking{3, 3, 2}, Chunking{0, 0, 16}}) {
+            SCOPED_TRACE(::testing::Message() << "chunks of " << chunking.bytes);
+            ParallelReadOptions options;
+            options.chunkBytes = chunking.bytes;
+            options.threads = chunking.threads;
+            options.bufferBytes = chunking.buffer;
+            options.read = read;
+            const DataFilePoints points = ReadDataFilePoints(path.c_str(), 3, 0, options);
+            EXPECT_FALSE(points.sequential);
+            EXPECT_EQ(points.inFile, expected.inFile);
+            EXPECT_EQ(points.widestLine, expected.widestLine);
+            EXPECT_EQ(points.report.firstLine, expected.report.firstLine);
+            EXPECT_EQ(points.report.lastLine, expected.report.lastLine);
+            EXPECT_EQ(points.report.linesInFile, expected.report.linesInFile);
+            EXPECT_EQ(points.report.stop, expected.report.stop);
+            EXPECT_EQ(points.report.stopLine, expected.report.stopLine);
+            EXPECT_EQ(points.report.missing, expected.report.missing);
+            EXPECT_EQ(points.report.blockStarts, expected.report.blockStarts);
+        }
+    }
+}
+
+// A file whose lines move between the two passes over it, while it is read a chunk at a time,
+// is read again as it then is, by the sequential reader: the points are the new file's, never
+// the first pass's plan filled with the new lines.
+TEST_F(ParallelReadTest, AFileWhoseLinesMoveBetweenThePassesIsReadAgainAsItIs)
+{
+    std::string before;
+    for (int i = 0; i < 300; ++i)
+        before += std::to_string(10 + i % 90) + " 22\n";
+    std::string longer;
+    for (int i = 0; i < 300; ++i)
+        longer += std::to_string(100 + i) + " 222\n";
+    std::string shorter;
+    for (int i = 0; i < 300; ++i)
+        shorter += std::to_string(i % 10) + " 2\n";
+    struct Row {
+        const char* name;
+        std::string after;
+    };
+    const Row rows[] = {
+        {"cut short", before.substr(0, 600)},
+        {"lines made longer", longer},
+        {"lines made shorter", shorter},
+    };
+    for (const Row& row : rows) {
+        for (const Chunking chunking : {Chunking{1, 3, 1}, Chunking{5, 2, 4}, Chunking{0, 0, 16}}) {
+            SCOPED_TRACE(::testing::Message() << row.name << ", chunks of " << chunking.bytes);
+            const std::string path = Write(before);
+            ParallelReadOptions options;
+            options.chunkBytes = chunking.bytes;
+            options.threads = chunking.threads;
+            options.bufferBytes = chunking.buffer;
+            bool changed = false;
+            options.loaded = [&] {
+                std::ofstream(path, std::ios::binary | std::ios::trunc) << row.after;
+                changed = true;
+            };
+            const DataFilePoints points = ReadDataFilePoints(path.c_str(), 0, 0, options);
+            ASSERT_TRUE(changed);
+            std::vector<float> xs(400), ys(400);
+            const DataFileRead expected =
+                ReadAndCountDataFile(path.c_str(), 0, xs.data(), ys.data(), 400);
+            xs.resize(static_cast<std::size_t>(expected.stored));
+            ys.resize(xs.size());
+            EXPECT_TRUE(points.sequential);
+            EXPECT_EQ(points.x, xs);
+            EXPECT_EQ(points.y, ys);
+            EXPECT_EQ(points.inFile, expected.inFile);
+
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << before;
+            bool sequential = false;
+            const Outcome into = Parallel(path, 0, 400, options, sequential);
+            EXPECT_TRUE(sequential);
+            EXPECT_EQ(into.stored, expected.stored);
+            EXPECT_EQ(into.inFile, expected.inFile);
         }
     }
 }
