@@ -1,7 +1,8 @@
 // Big data: the paint pass "ajd" (axes, joined curve, dots) on many points beside the same
-// curve shape on 10,000, with the pass summary kept; the summary's own cost per point beside
-// ReadDataFile's per line on a file of as many lines; and a Lock-to-curve mouse move among
-// many points beside one among 10,000.
+// curve shape on 10,000, with the pass summary kept; the summary's own cost per point, on one
+// thread and on several, beside a bare pass over the same y values and beside ReadDataFile's
+// per line on a file of as many lines; a change of ranges with its pass; and a Lock-to-curve
+// mouse move among many points beside one among 10,000.
 //
 // The big size is TRAZEL_BIG_POINTS (10000000 for the real figures); without it the arrays
 // stay small, so that the ctest run of every benchmark stays cheap. Everything big is made
@@ -9,12 +10,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/GraphTemplate.h"
@@ -23,6 +27,7 @@
 #include "graph/GraphDialog.h"
 #include "platform/Resources.h"
 #include "platform/qt/PlatformSession.h"
+#include "plot/PixelSummary.h"
 
 namespace {
 
@@ -132,12 +137,14 @@ void BM_BigPaintCurves(benchmark::State& state)
 BENCHMARK(BM_BigPaintCurves)->ArgName("curves")->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 // The summary made anew each time, as after a change of ranges: mapping every point,
-// reducing the sweeps and collecting the distinct pixels.
+// reducing the sweeps and collecting the distinct pixels. Arg: the threads that build it, 0
+// for one per hardware thread (as the program does).
 void BM_BigSummaryBuild(benchmark::State& state)
 {
     const int points = BigPoints();
     BenchView bench(points);
     CPlotView& view = bench.View();
+    view.m_summaryThreads = static_cast<unsigned>(state.range(0));
     view.m_needsPaint = 1;
     view.OnPaint();
     const double extent =
@@ -149,7 +156,85 @@ void BM_BigSummaryBuild(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * points);
     state.counters["reduced"] = static_cast<double>(view.Summary(extent).curve.size());
 }
-BENCHMARK(BM_BigSummaryBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BigSummaryBuild)
+    ->ArgName("threads")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(6)
+    ->Unit(benchmark::kMillisecond);
+
+// The least a pass over the points can cost: the y array's lowest and highest values, each
+// thread taking a contiguous share, on the summary's own pool. Arg: the threads, 0 for one per
+// hardware thread.
+void BM_BareMinMaxKernel(benchmark::State& state)
+{
+    const int points = BigPoints();
+    const float* y = Curve(points).y.data();
+    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    const int threads =
+        state.range(0) == 0 ? static_cast<int>(hardware) : static_cast<int>(state.range(0));
+    SummaryWorkers workers;
+    std::vector<float> lows(static_cast<std::size_t>(threads));
+    std::vector<float> highs(lows.size());
+    const std::function<void(int)> task = [&](int t) {
+        const int from = static_cast<int>(static_cast<long long>(points) * t / threads);
+        const int to = static_cast<int>(static_cast<long long>(points) * (t + 1) / threads);
+        float low = y[from];
+        float high = y[from];
+        for (int i = from; i < to; ++i) {
+            low = y[i] < low ? y[i] : low;
+            high = y[i] > high ? y[i] : high;
+        }
+        lows[static_cast<std::size_t>(t)] = low;
+        highs[static_cast<std::size_t>(t)] = high;
+    };
+    for (auto _ : state) {
+        workers.Run(threads, task);
+        benchmark::DoNotOptimize(*std::min_element(lows.begin(), lows.end()));
+        benchmark::DoNotOptimize(*std::max_element(highs.begin(), highs.end()));
+    }
+    state.SetItemsProcessed(state.iterations() * points);
+}
+BENCHMARK(BM_BareMinMaxKernel)
+    ->ArgName("threads")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(6)
+    ->Unit(benchmark::kMillisecond);
+
+// A wheel notch as the plot sees it: the kept ranges change (the x span by a notch's factor
+// about its middle, in and out by turns), then the paint pass, which builds the summary anew
+// for the new mapping. Arg 0: 10,000 points; arg 1: the big size.
+void BM_BigRangeStep(benchmark::State& state)
+{
+    const int points = PointsFor(state);
+    BenchView bench(points);
+    CPlotView& view = bench.View();
+    std::snprintf(view.m_options, kOptionsSize, "%s", "&ajd");
+    view.m_needsPaint = 1;
+    view.OnPaint();
+    const float xLow = view.m_xMin;
+    const float xHigh = view.m_xMax;
+    const float yLow = view.m_yMin;
+    const float yHigh = view.m_yMax;
+    const float middle = 0.5f * (xLow + xHigh);
+    const float half = 0.5f * (xHigh - xLow) / 1.25f;
+    bool in = true;
+    for (auto _ : state) {
+        if (in)
+            view.SetAxisRanges(middle - half, middle + half, yLow, yHigh);
+        else
+            view.SetAxisRanges(xLow, xHigh, yLow, yHigh);
+        in = !in;
+        view.m_needsPaint = 1;
+        view.OnPaint();
+    }
+    benchmark::DoNotOptimize(view.ClientFramebuffer().Pixels()[0]);
+    state.counters["points"] = points;
+}
+BENCHMARK(BM_BigRangeStep)->ArgName("big")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A data file of as many lines as the big curve has points, written once, removed at exit.
 class BigFile {

@@ -7,7 +7,8 @@
 // ends and writes nothing off the surface (the address sanitizer watches the pixel buffer,
 // which is allocated to its exact size); every pixel it changes takes one of the plot's own
 // colours; an auto-ranged pass leaves finite ranges in order with finite scales; the pass
-// leaves no replot pending, no crosshair recorded and the label font as it found it.
+// leaves no replot pending, no crosshair recorded and the label font as it found it; a
+// summary built on several threads holds what the one built on one thread holds.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -211,6 +212,38 @@ void CheckPass(const CGraphDialog& g, const std::vector<COLORREF>& before)
     }
 }
 
+// Whether the passes draw from a summary even of a few points, and how it is built: on any
+// number of threads, in stretches of any size.
+void ChooseSummaryBuild(FuzzedDataProvider& in, CGraphDialog& g)
+{
+    g.m_summaryFrom = in.ConsumeBool() ? 0 : kSummaryFromPoints;
+    g.m_summaryThreads = in.ConsumeIntegralInRange(0u, 8u);
+    g.m_summaryStretch = in.ConsumeIntegralInRange(1, kMaxPoints);
+}
+
+// The same pass twice, its summary built anew each time: on the threads chosen in stretches
+// of the size chosen, then on one thread in one stretch. Both hold the same.
+void CheckSummaryBuild(CGraphDialog& g)
+{
+    const unsigned chosen = g.m_summaryThreads;
+    if (chosen == 1)
+        return;
+    const auto built = [&g](unsigned threads) {
+        g.m_summaryThreads = threads;
+        g.m_pass.summary.built = false;
+        g.m_needsPaint = 1;
+        g.OnPaint();
+        return g.m_pass.summary;
+    };
+    const CPlotView::PassSummary several = built(chosen);
+    const CPlotView::PassSummary one = built(1);
+    if (several.built != one.built ||
+        (one.built && (several.curveReduced != one.curveReduced || several.curve != one.curve ||
+                       several.sweepStarts != one.sweepStarts || several.pixels != one.pixels)))
+        Fail("a summary built on several threads differs from the one built on one",
+             static_cast<double>(several.curve.size()), static_cast<double>(one.curve.size()));
+}
+
 std::vector<COLORREF> Snapshot(const CGraphDialog& g)
 {
     const Framebuffer& surface = g.ClientFramebuffer();
@@ -285,8 +318,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Reset(in, f.graph);
     MakeData(in, f);
     MakeOptions(in, f.graph);
+    ChooseSummaryBuild(in, f.graph);
     for (int k = 0; k < kMaxActions && in.remaining_bytes() > 0; ++k)
         Act(in, f.graph);
+    CheckSummaryBuild(f.graph);
     // What the window asked the desktop to show is shown, as between two user actions.
     PlatformSession::ProcessEvents();
     return 0;

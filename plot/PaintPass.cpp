@@ -3,7 +3,10 @@
 // options ask.
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <functional>
+#include <thread>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -263,15 +266,18 @@ void CPlotView::DrawShownCurve(double extent, bool summarised, bool drawsCurve, 
 // Each point's pixel, mapped once for the curve and the dots alike.
 namespace {
 
+// Points first .. first + count of the arrays into mapped[0 .. count).
 void MapArraysScalar(const CPlotView::PixelMapping& mapping, const float* x, const float* y,
-                     int count, CPoint* mapped)
+                     int first, int count, CPoint* mapped)
 {
+    y += first;
     if (x) {
+        x += first;
         for (int i = 0; i < count; ++i)
             mapped[i] = CPoint(mapping.Column(x[i]), mapping.Row(y[i]));
     } else {
         for (int i = 0; i < count; ++i)
-            mapped[i] = CPoint(mapping.Column(static_cast<float>(i)), mapping.Row(y[i]));
+            mapped[i] = CPoint(mapping.Column(static_cast<float>(first + i)), mapping.Row(y[i]));
     }
 }
 
@@ -289,9 +295,12 @@ __attribute__((target("avx2"))) inline __m128i LimitAndTruncate4(__m256d pixel, 
 }
 
 __attribute__((target("avx2"))) void MapArraysAvx2(const CPlotView::PixelMapping& mapping,
-                                                   const float* x, const float* y, int count,
-                                                   CPoint* mapped)
+                                                   const float* x, const float* y, int first,
+                                                   int count, CPoint* mapped)
 {
+    y += first;
+    if (x)
+        x += first;
     const __m256d xMin = _mm256_set1_pd(mapping.xMin);
     const __m256d xScale = _mm256_set1_pd(mapping.xScale);
     const __m256d left = _mm256_set1_pd(mapping.left);
@@ -302,7 +311,7 @@ __attribute__((target("avx2"))) void MapArraysAvx2(const CPlotView::PixelMapping
     const __m256d maxColumn = _mm256_set1_pd(kMaxPixelColumn);
     const __m256d minRow = _mm256_set1_pd(kMinPixelRow);
     const __m256d maxRow = _mm256_set1_pd(mapping.maxRow);
-    __m128i index = _mm_setr_epi32(0, 1, 2, 3);
+    __m128i index = _mm_setr_epi32(first, first + 1, first + 2, first + 3);
     const __m128i four = _mm_set1_epi32(4);
     int i = 0;
     for (; i + 4 <= count; i += 4) {
@@ -320,20 +329,21 @@ __attribute__((target("avx2"))) void MapArraysAvx2(const CPlotView::PixelMapping
         index = _mm_add_epi32(index, four);
     }
     for (; i < count; ++i)
-        mapped[i] = CPoint(mapping.Column(x ? x[i] : static_cast<float>(i)), mapping.Row(y[i]));
+        mapped[i] =
+            CPoint(mapping.Column(x ? x[i] : static_cast<float>(first + i)), mapping.Row(y[i]));
 }
 #endif
 
-void MapArrays(const CPlotView::PixelMapping& mapping, const float* x, const float* y, int count,
-               CPoint* mapped)
+void MapArrays(const CPlotView::PixelMapping& mapping, const float* x, const float* y, int first,
+               int count, CPoint* mapped)
 {
 #ifdef TRAZEL_AVX2_PATHS
     if (ProcessorHasAvx2()) {
-        MapArraysAvx2(mapping, x, y, count, mapped);
+        MapArraysAvx2(mapping, x, y, first, count, mapped);
         return;
     }
 #endif
-    MapArraysScalar(mapping, x, y, count, mapped);
+    MapArraysScalar(mapping, x, y, first, count, mapped);
 }
 
 }  // namespace
@@ -342,7 +352,7 @@ void CPlotView::MapPoints(int count)
 {
     const PixelMapping mapping = CurrentMapping();
     m_pass.mappedPoints.resize(static_cast<std::size_t>(count));
-    MapArrays(mapping, m_xValues, m_yValues, count, m_pass.mappedPoints.data());
+    MapArrays(mapping, m_xValues, m_yValues, 0, count, m_pass.mappedPoints.data());
 }
 
 namespace {
@@ -492,6 +502,166 @@ void CPlotView::WidenMarker(CDC& dc, CPoint centre, int h) const
     }
 }
 
+namespace {
+
+// What a build of the summary reads, the same for every stretch of the points: the same
+// mapping and the same pen-up test as MapPoints and DrawCurve.
+struct SummarySource {
+    CPlotView::PixelMapping mapping;
+    const float* x;  // nullptr: x is the point's index
+    const float* y;
+    int count;
+    double threshold;
+    const std::vector<std::size_t>& breaks;
+    bool gaps;
+
+    bool IsGap(int i) const { return y[i] != y[i] || (x && x[i] != x[i]); }
+    int Column(int i) const { return mapping.Column(x ? x[i] : static_cast<float>(i)); }
+    // A long step back begins a sweep (never for the first point, nor without x).
+    bool StepsBack(int i) const
+    {
+        return i > 0 && x && static_cast<double>(x[i]) - x[i - 1] < threshold;
+    }
+    bool BreaksAt(int i) const
+    {
+        return i > 0 && std::binary_search(breaks.begin(), breaks.end(), std::size_t(i));
+    }
+    // Whether a stretch of the points may begin at i > 0, leaving the one before it a reducer
+    // in the state a single pass over every point would have there: a sweep begins at i, or a
+    // gap is at i or just before it, or i starts a run of a column of its own. No run then
+    // spans the two stretches, the run that ends before i is written out as the single pass
+    // writes it (as a sweep's last run only where the sweep ends), and the first point of a
+    // run never repeats the one written before it, so that nothing joins the two outputs.
+    bool StretchMayStartAt(int i) const
+    {
+        return StepsBack(i) || BreaksAt(i) || (gaps && (IsGap(i) || IsGap(i - 1))) ||
+               Column(i) != Column(i - 1);
+    }
+    // Where the stretch nominally from `from` to `until` begins: the first i in that range
+    // where one may, or `until` when none may (the stretch is then empty, the one before it
+    // going on).
+    int StretchStart(int from, int until) const
+    {
+        if (from == 0)
+            return 0;
+        for (int i = from; i < until; ++i) {
+            if (StretchMayStartAt(i))
+                return i;
+        }
+        return until;
+    }
+};
+
+// The summary of the points from `from` on, up to the first point at or after `until` where a
+// stretch may begin (or the end): the reduced curve and each sweep's start appended, the
+// positions taken into `pixels`. Where it stops.
+int SummariseStretch(const SummarySource& in, int from, int until, std::vector<CPoint>& curve,
+                     std::vector<std::size_t>& sweepStarts, PixelSet& pixels)
+{
+    SweepReducer reducer(curve);
+    auto nextBreak = std::lower_bound(in.breaks.begin(), in.breaks.end(), std::size_t(from));
+    CPoint previous;
+    bool previousGap = false;
+    // The points are mapped a block at a time, as MapPoints maps them.
+    constexpr int kBlock = 512;
+    CPoint block[kBlock];
+    int blockFrom = from;
+    int blockTo = from;
+    for (int i = from; i < in.count; ++i) {
+        if (i == blockTo) {
+            blockFrom = i;
+            blockTo = i + std::min(kBlock, in.count - i);
+            MapArrays(in.mapping, in.x, in.y, blockFrom, blockTo - blockFrom, block);
+        }
+        const bool back = in.StepsBack(i);
+        // A break begins a sweep, as a long step back does.
+        while (nextBreak != in.breaks.end() && *nextBreak < static_cast<std::size_t>(i))
+            ++nextBreak;
+        const bool breaks =
+            i > 0 && nextBreak != in.breaks.end() && *nextBreak == static_cast<std::size_t>(i);
+        const bool gap = in.gaps && in.IsGap(i);
+        const CPoint p = block[i - blockFrom];
+        if (i >= until && (back || breaks || gap || previousGap || p.x != previous.x)) {
+            // The next stretch begins here; the sweep ends here too, or goes on in it.
+            if (back || breaks || gap)
+                reducer.Finish();
+            else
+                reducer.Cut();
+            return i;
+        }
+        if (back) {
+            reducer.Finish();
+            sweepStarts.push_back(curve.size());
+        }
+        if (breaks) {
+            reducer.Finish();
+            sweepStarts.push_back(curve.size());
+        }
+        // A gap ends the sweep before it and is no point of the curve; its dot lands where
+        // MapPoints puts it, as in a pass over every point.
+        if (gap) {
+            reducer.Finish();
+            sweepStarts.push_back(curve.size());
+        } else {
+            reducer.Add(p);
+        }
+        pixels.Add(p);
+        previous = p;
+        previousGap = gap;
+    }
+    reducer.Finish();
+    return in.count;
+}
+
+// The pieces of a build keep their room for the next one up to this many points, which the
+// reduced curves of a few million pixels' worth of sweeps take; a curve that does not reduce
+// (and is dropped) would otherwise leave as much again held here.
+constexpr std::size_t kKeptPiecePoints = std::size_t{1} << 20;
+
+// The summary built a stretch at a time on `threads` threads, each stretch into a piece of
+// its own (the first into the summary itself) and each thread's positions into a set of its
+// own, then joined in the order of the points: the curve, the sweeps and the positions of one
+// pass over every point, whatever the threads.
+void BuildInStretches(const SummarySource& in, int stretch, int stretches, int threads,
+                      SummaryWork& work, CPlotView::PassSummary& s)
+{
+    work.pieces.resize(static_cast<std::size_t>(stretches));
+    const auto bound = [&](int k) {
+        return static_cast<int>(
+            std::min(static_cast<long long>(k) * stretch, static_cast<long long>(in.count)));
+    };
+    std::atomic<int> next{0};
+    const std::function<void(int)> task = [&](int thread) {
+        PixelSet& pixels = work.pixels[static_cast<std::size_t>(thread)];
+        for (int k = next++; k < stretches; k = next++) {
+            SummaryPiece& piece = work.pieces[static_cast<std::size_t>(k)];
+            piece.curve.clear();
+            piece.sweepStarts.clear();
+            const int until = bound(k + 1);
+            const int from = in.StretchStart(bound(k), until);
+            if (from < until)
+                SummariseStretch(in, from, until, k == 0 ? s.curve : piece.curve,
+                                 k == 0 ? s.sweepStarts : piece.sweepStarts, pixels);
+        }
+    };
+    work.workers.Run(threads, task);
+    std::size_t kept = 0;
+    for (std::size_t k = 1; k < work.pieces.size(); ++k) {
+        const SummaryPiece& piece = work.pieces[k];
+        const std::size_t base = s.curve.size();
+        for (const std::size_t start : piece.sweepStarts)
+            s.sweepStarts.push_back(base + start);
+        s.curve.insert(s.curve.end(), piece.curve.begin(), piece.curve.end());
+        kept += piece.curve.capacity();
+    }
+    if (kept > kKeptPiecePoints)
+        work.pieces.clear();
+    for (std::size_t t = 1; t < static_cast<std::size_t>(threads); ++t)
+        work.pixels[0].Merge(work.pixels[t]);
+}
+
+}  // namespace
+
 const CPlotView::PassSummary& CPlotView::Summary(double extent)
 {
     const PixelMapping mapping = CurrentMapping();
@@ -515,62 +685,33 @@ const CPlotView::PassSummary& CPlotView::Summary(double extent)
     s.curve.clear();
     s.sweepStarts.assign(1, 0);
     s.pixels.clear();
+    const int count = m_count;
+    const SummarySource source{mapping,   m_xValues,     m_yValues, count,
+                               threshold, m_sweepBreaks, HasGaps()};
+    // The stretches and the threads that build them: as many threads as asked or as the
+    // hardware has, never more than there are stretches.
+    const int stretch = std::max(1, m_summaryStretch);
+    const int stretches = count / stretch + (count % stretch != 0);
+    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    const int threads =
+        std::min(static_cast<long long>(m_summaryThreads ? m_summaryThreads : hardware),
+                 static_cast<long long>(stretches));
     // A marker reaches kLargeMarker pixels from its point, so points farther from the strip
     // than that leave it as it is.
-    PixelSet pixels;
-    if (!strip.IsRectEmpty())
-        pixels.Reset(CRect(strip.left - kLargeMarker, strip.top - kLargeMarker,
-                           strip.right + kLargeMarker, strip.bottom + kLargeMarker));
-    SweepReducer reducer(s.curve);
-    const int count = m_count;
-    const float* y = m_yValues;
-    const bool gaps = HasGaps();
-    // A break begins a sweep, as a long step back does.
-    auto nextBreak = m_sweepBreaks.begin();
-    const auto takeBreak = [&](int i) {
-        while (nextBreak != m_sweepBreaks.end() && *nextBreak < static_cast<std::size_t>(i))
-            ++nextBreak;
-        if (i == 0 || nextBreak == m_sweepBreaks.end() || *nextBreak != static_cast<std::size_t>(i))
-            return;
-        reducer.Finish();
-        s.sweepStarts.push_back(s.curve.size());
-    };
-    // A gap ends the sweep before it and is no point of the curve; its dot lands where
-    // MapPoints puts it, as in a pass over every point.
-    const auto takeGap = [&](int i, const CPoint& p) {
-        if (!gaps || !IsGap(i))
-            return false;
-        reducer.Finish();
-        s.sweepStarts.push_back(s.curve.size());
-        pixels.Add(p);
-        return true;
-    };
-    // The same mapping and the same pen-up test as MapPoints and DrawCurve, point by point.
-    if (const float* x = m_xValues) {
-        for (int i = 0; i < count; ++i) {
-            if (i > 0 && static_cast<double>(x[i]) - x[i - 1] < threshold) {
-                reducer.Finish();
-                s.sweepStarts.push_back(s.curve.size());
-            }
-            takeBreak(i);
-            const CPoint p(mapping.Column(x[i]), mapping.Row(y[i]));
-            if (takeGap(i, p))
-                continue;
-            reducer.Add(p);
-            pixels.Add(p);
-        }
+    const CRect near = strip.IsRectEmpty()
+                           ? CRect(0, 0, 0, 0)
+                           : CRect(strip.left - kLargeMarker, strip.top - kLargeMarker,
+                                   strip.right + kLargeMarker, strip.bottom + kLargeMarker);
+    std::vector<PixelSet>& pixels = m_summaryWork.pixels;
+    pixels.resize(static_cast<std::size_t>(std::max(threads, 1)));
+    for (PixelSet& set : pixels)
+        set.Reset(near);
+    if (threads <= 1) {
+        SummariseStretch(source, 0, count, s.curve, s.sweepStarts, pixels[0]);
     } else {
-        for (int i = 0; i < count; ++i) {
-            takeBreak(i);
-            const CPoint p(mapping.Column(static_cast<float>(i)), mapping.Row(y[i]));
-            if (takeGap(i, p))
-                continue;
-            reducer.Add(p);
-            pixels.Add(p);
-        }
+        BuildInStretches(source, stretch, stretches, threads, m_summaryWork, s);
     }
-    reducer.Finish();
-    pixels.AppendTo(s.pixels);
+    pixels[0].AppendTo(s.pixels);
     // Points that mostly change column on every step reduce to about as many: the curve is
     // then drawn from all of them, as a pass over few points draws it.
     s.curveReduced = s.curve.size() <= static_cast<std::size_t>(count) / 2;

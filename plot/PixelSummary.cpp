@@ -49,6 +49,13 @@ void PixelSet::Reset(const CRect& area)
     m_bits.assign((static_cast<std::size_t>(m_width) * m_height + 63) / 64, 0);
 }
 
+void PixelSet::Merge(const PixelSet& other)
+{
+    const std::size_t words = std::min(m_bits.size(), other.m_bits.size());
+    for (std::size_t word = 0; word < words; ++word)
+        m_bits[word] |= other.m_bits[word];
+}
+
 void PixelSet::AppendTo(std::vector<CPoint>& out) const
 {
     for (std::size_t word = 0; word < m_bits.size(); ++word) {
@@ -57,5 +64,63 @@ void PixelSet::AppendTo(std::vector<CPoint>& out) const
             out.emplace_back(m_area.left + static_cast<int>(bit % m_width),
                              m_area.top + static_cast<int>(bit / m_width));
         }
+    }
+}
+
+SummaryWorkers::~SummaryWorkers()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    for (std::thread& thread : m_threads)
+        thread.join();
+}
+
+void SummaryWorkers::Run(int tasks, const std::function<void(int)>& task)
+{
+    if (tasks <= 1) {
+        if (tasks == 1)
+            task(0);
+        return;
+    }
+    {
+        const std::lock_guard lock(m_mutex);
+        // A thread made now takes part in this round: it has seen the rounds before it.
+        while (static_cast<int>(m_threads.size()) + 1 < tasks) {
+            const int index = static_cast<int>(m_threads.size()) + 1;
+            m_threads.emplace_back([this, index, seen = m_round] { Work(index, seen); });
+        }
+        m_task = &task;
+        m_tasks = tasks;
+        m_running = tasks - 1;
+        ++m_round;
+    }
+    m_wake.notify_all();
+    task(0);
+    std::unique_lock lock(m_mutex);
+    m_done.wait(lock, [this] { return m_running == 0; });
+    m_task = nullptr;
+}
+
+void SummaryWorkers::Work(int index, std::uint64_t seen)
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [&] { return m_stopping || m_round != seen; });
+        if (m_stopping)
+            return;
+        seen = m_round;
+        // A round of fewer tasks leaves the threads past them idle; a round does not begin
+        // before every thread of the one before it has ended its task.
+        if (index >= m_tasks)
+            continue;
+        const std::function<void(int)>& task = *m_task;
+        lock.unlock();
+        task(index);
+        lock.lock();
+        if (--m_running == 0)
+            m_done.notify_one();
     }
 }

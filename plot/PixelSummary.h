@@ -4,7 +4,11 @@
 // dots and markers are drawn from. Both are built in one pass over the points and kept by the
 // plot view until the data, the ranges or the client size change.
 
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/Types.h"
@@ -36,6 +40,15 @@ public:
     {
         if (m_open)
             Flush(true);
+        m_open = false;
+        m_hasEmitted = false;
+    }
+    // Ends a stretch of the sweep that another reducer goes on with, at a point whose column
+    // is not the open run's: the run is written out as any run that a segment leaves.
+    void Cut()
+    {
+        if (m_open)
+            Flush(false);
         m_open = false;
         m_hasEmitted = false;
     }
@@ -130,6 +143,8 @@ public:
         const std::size_t bit = static_cast<std::size_t>(row) * m_width + column;
         m_bits[bit >> 6] |= std::uint64_t{1} << (bit & 63);
     }
+    // Takes in every position `other` holds; both were reset to the same rectangle.
+    void Merge(const PixelSet& other);
     // The positions held, row by row.
     void AppendTo(std::vector<CPoint>& out) const;
 
@@ -138,4 +153,45 @@ private:
     unsigned m_width = 0;
     unsigned m_height = 0;
     std::vector<std::uint64_t> m_bits;
+};
+
+// A few threads kept for building summaries, so that a build on every core makes no thread
+// of its own: a view makes one at its first build of many points and keeps it.
+class SummaryWorkers {
+public:
+    SummaryWorkers() = default;
+    SummaryWorkers(const SummaryWorkers&) = delete;
+    SummaryWorkers& operator=(const SummaryWorkers&) = delete;
+    ~SummaryWorkers();
+    // Runs task(0) on the calling thread and task(1) .. task(tasks - 1) each on a thread of
+    // the pool at once, and returns when all have ended. Tasks must not throw.
+    void Run(int tasks, const std::function<void(int)>& task);
+
+private:
+    void Work(int index, std::uint64_t seen);
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    std::vector<std::thread> m_threads;
+    const std::function<void(int)>* m_task = nullptr;
+    std::uint64_t m_round = 0;
+    int m_tasks = 0;
+    int m_running = 0;
+    bool m_stopping = false;
+};
+
+// What one stretch of the points adds to a summary built on several threads: its reduced
+// curve, and where each sweep it begins starts in that curve.
+struct SummaryPiece {
+    std::vector<CPoint> curve;
+    std::vector<std::size_t> sweepStarts;
+};
+
+// What a view keeps for building its summaries on several threads: the pool, and the pieces
+// and pixel sets of the last build, so that the next one allocates little.
+struct SummaryWork {
+    SummaryWorkers workers;
+    std::vector<SummaryPiece> pieces;  // one per stretch
+    std::vector<PixelSet> pixels;      // one per thread
 };

@@ -58,6 +58,9 @@ inline constexpr int kMaxTicks = 10000;
 // From this many points on, a pass that is not being recorded draws from its summary (see
 // PassSummary): below it the summary would cost more than it saves.
 inline constexpr int kSummaryFromPoints = 1 << 16;
+// A summary of many points is built on several threads, a stretch of this many points at a
+// time (see CPlotView::Summary): a stretch is worth far more than handing it to a thread.
+inline constexpr int kSummaryStretchPoints = 1 << 17;
 
 // The most curves one plot draws: the first and the ones after it.
 inline constexpr int kMostCurves = 64;
@@ -463,4 +466,11 @@ public:
         bool hasGaps = false;
     };
     PassState m_pass;
+    // The threads that build a summary: 0 for one per hardware thread, at most one per
+    // stretch; 1 builds it on the calling thread, all in one stretch. And the points of a
+    // stretch, which the tests make tiny so that the stretches' edges fall everywhere.
+    unsigned m_summaryThreads = 0;
+    int m_summaryStretch = kSummaryStretchPoints;
+    // The pool and what its builds keep, shared by every curve (their builds never overlap).
+    SummaryWork m_summaryWork;
 };

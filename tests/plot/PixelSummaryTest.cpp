@@ -116,6 +116,23 @@ TEST(PixelSetTest, HoldsEachPositionInsideItsAreaOnce)
     EXPECT_EQ(held, expected);
 }
 
+// The ways of building a summary: on the calling thread in one stretch, and on several threads
+// in stretches so small that their edges fall on every kind of point.
+struct SummaryBuild {
+    unsigned threads;
+    int stretch;
+};
+constexpr SummaryBuild kBuilds[] = {{1, kSummaryStretchPoints}, {2, 1}, {3, 7}, {7, 64}};
+
+// What a summary holds, to be compared between builds.
+struct SummaryContents {
+    bool curveReduced;
+    std::vector<CPoint> curve;
+    std::vector<std::size_t> sweepStarts;
+    std::vector<CPoint> pixels;
+    bool operator==(const SummaryContents&) const = default;
+};
+
 // The whole pass drawn both ways: every segment, dot and marker, and from the summary.
 class SummaryPaintTest : public PlotSurfaceTest {
 protected:
@@ -128,8 +145,9 @@ protected:
         m_view.m_count = static_cast<int>(m_ys.size());
         m_view.NoteDataChanged();
     }
-    // The pass as it would draw without a summary, then from one, each on a fresh surface;
-    // `prepare` runs before each (setting kept ranges, say). The pen must end alike too.
+    // The pass as it would draw without a summary, then from one built each way, each on a
+    // fresh surface; `prepare` runs before each (setting kept ranges, say). The pen must end
+    // alike too, and every build hold what the one on one thread holds.
     void ExpectSamePass(const std::function<void()>& prepare = [] {})
     {
         ResetPlotArea(m_view.m_height);
@@ -138,15 +156,48 @@ protected:
         Paint();
         const Framebuffer full = m_view.ClientFramebuffer();
         const CPoint fullPen(m_view.m_penX, m_view.m_penY);
-        ResetPlotArea(m_view.m_height);
-        prepare();
-        m_view.m_summaryFrom = 0;
-        Paint();
-        m_view.m_summaryFrom = kSummaryFromPoints;
-        const Framebuffer& drawn = m_view.ClientFramebuffer();
-        ASSERT_TRUE(std::equal(full.Pixels(), full.Pixels() + kClientWidth * kClientHeight,
-                               drawn.Pixels()));
-        EXPECT_EQ(CPoint(m_view.m_penX, m_view.m_penY), fullPen);
+        std::vector<SummaryContents> first;
+        for (const SummaryBuild& build : kBuilds) {
+            SCOPED_TRACE(testing::Message()
+                         << build.threads << " threads, stretches of " << build.stretch);
+            ResetPlotArea(m_view.m_height);
+            prepare();
+            UseBuild(build);
+            m_view.m_summaryFrom = 0;
+            Paint();
+            m_view.m_summaryFrom = kSummaryFromPoints;
+            const Framebuffer& drawn = m_view.ClientFramebuffer();
+            ASSERT_TRUE(std::equal(full.Pixels(), full.Pixels() + kClientWidth * kClientHeight,
+                                   drawn.Pixels()));
+            EXPECT_EQ(CPoint(m_view.m_penX, m_view.m_penY), fullPen);
+            if (first.empty())
+                first = Summaries();
+            else
+                EXPECT_TRUE(Summaries() == first);
+        }
+        UseBuild(kBuilds[0]);
+    }
+    // The next pass builds its summaries anew, this way.
+    void UseBuild(const SummaryBuild& build)
+    {
+        m_view.m_summaryThreads = build.threads;
+        m_view.m_summaryStretch = build.stretch;
+        m_view.m_pass.summary.built = false;
+        for (CPlotView::MoreCurve& curve : m_view.m_moreCurves)
+            curve.summary.built = false;
+    }
+    // Those of the curves the last pass drew from a summary.
+    std::vector<SummaryContents> Summaries() const
+    {
+        std::vector<const CPlotView::PassSummary*> summaries{&m_view.m_pass.summary};
+        for (const CPlotView::MoreCurve& curve : m_view.m_moreCurves)
+            summaries.push_back(&curve.summary);
+        std::vector<SummaryContents> contents;
+        for (const CPlotView::PassSummary* s : summaries) {
+            if (s->built)
+                contents.push_back({s->curveReduced, s->curve, s->sweepStarts, s->pixels});
+        }
+        return contents;
     }
 
     std::vector<float> m_xs;
@@ -385,6 +436,90 @@ TEST_F(SummaryPaintTest, ABreakBeginsASweepInBothWaysOfDrawing)
             fallPixels += Pixel(column, py) == m_view.m_curveColour;
         EXPECT_EQ(fallPixels > 10, !breaks);
     }
+    m_view.m_sweepBreaks.clear();
+}
+
+// Short curves with every kind of point that a stretch's edge may fall on, side by side: runs
+// of one column (the whole curve's too), long steps back and short ones, breaks, gaps alone and
+// in a row, a gap first or last. Built on several threads in stretches of a point and up, the
+// summary holds what the one built on one thread holds, and the pass draws what drawing every
+// point draws.
+TEST_F(SummaryPaintTest, ABuildOnSeveralThreadsIsTheBuildOnOne)
+{
+    struct Row {
+        const char* what;
+        bool noX;
+        bool gaps;
+        // x and y of point i, which start as those of point i - 1 (0 for the first).
+        void (*point)(int i, std::mt19937& r, float& x, float& y);
+    };
+    const Row rows[] = {
+        {"sweeps with steps back, runs of a column and gaps", false, true,
+         [](int i, std::mt19937& r, float& x, float& y) {
+             const unsigned roll = r() % 200;
+             x = roll == 0 ? 0.0f : (roll < 4 ? x - 1.0f : x + 0.01f);
+             y = roll < 8 ? kNaN : (y == y ? y : 0.0f) + static_cast<float>(r() % 41) - 20.0f;
+             if (i == 0 || i == 2999)
+                 y = kNaN;
+         }},
+        // A sweep's last run that swings between two rows and ends on one takes one more
+        // point; a run that goes on does not.
+        {"runs swinging between two rows, ended by breaks and steps back", false, false,
+         [](int i, std::mt19937&, float& x, float& y) {
+             x = static_cast<float>(i % 1000 / 8);
+             y = static_cast<float>(i % 2 * 100);
+         }},
+        {"no x array, breaks and gaps in a row", true, true,
+         [](int, std::mt19937& r, float&, float& y) {
+             y = r() % 60 < 3 ? kNaN : static_cast<float>(r() % 500);
+         }},
+        {"every point in one column", false, false,
+         [](int, std::mt19937& r, float& x, float& y) {
+             x = 5.0f;
+             y = static_cast<float>(r() % 300);
+         }},
+        {"a column of its own for every point", false, false,
+         [](int i, std::mt19937& r, float& x, float& y) {
+             x = static_cast<float>(i);
+             y = static_cast<float>(r() % 300);
+         }},
+    };
+    for (const Row& row : rows) {
+        std::mt19937 random(5);
+        std::vector<float> xs(3000);
+        std::vector<float> ys(xs.size());
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            xs[i] = i > 0 ? xs[i - 1] : 0.0f;
+            ys[i] = i > 0 ? ys[i - 1] : 0.0f;
+            row.point(static_cast<int>(i), random, xs[i], ys[i]);
+        }
+        if (row.noX)
+            xs.clear();
+        SetPoints(xs, ys);
+        m_view.m_gapsAtNaN = row.gaps;
+        m_view.m_sweepBreaks = {1, 2, 3, 500, 501, 777, 1024, 2998, 2999};
+        for (const char* option : {"ajd", "jb"}) {
+            SCOPED_TRACE(std::string(row.what) + ", options " + option);
+            SetOptions(option);
+            ExpectSamePass();
+            if (HasFatalFailure())
+                return;
+            // Stretches of every small size, on as many threads as there are stretches and on
+            // fewer.
+            const std::vector<SummaryContents> one = Summaries();
+            for (const int stretch : {1, 2, 3, 5, 8, 13}) {
+                for (const unsigned threads : {2u, 3u, 7u}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << threads << " threads, stretches of " << stretch);
+                    UseBuild({threads, stretch});
+                    Paint();
+                    EXPECT_TRUE(Summaries() == one);
+                }
+            }
+            UseBuild(kBuilds[0]);
+        }
+    }
+    m_view.m_gapsAtNaN = false;
     m_view.m_sweepBreaks.clear();
 }
 
