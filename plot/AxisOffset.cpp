@@ -107,8 +107,12 @@ TickLabelText OffsetLabel(const AxisOffset& offset)
     const auto before = static_cast<std::size_t>(decade - exponent + 1);
     if (digits.size() < before)
         digits.append(before - digits.size(), '0');
-    std::string mantissa = digits.substr(0, before);
-    if (digits.size() > before)
-        mantissa += "." + digits.substr(before);
-    return {(offset.base < 0 ? "-" : "+") + mantissa, exponent};
+    // Built by appending: gcc 12 warns falsely of overlapping copies in `"." + string` at -O2.
+    std::string mantissa(1, offset.base < 0 ? '-' : '+');
+    mantissa.append(digits, 0, before);
+    if (digits.size() > before) {
+        mantissa += '.';
+        mantissa.append(digits, before);
+    }
+    return {mantissa, exponent};
 }
