@@ -165,17 +165,7 @@ void SeriesStore::SwitchMoreLogarithms(bool xAxis, LogAxes log)
         Series& s = m_series[i];
         if (xAxis && s.xOwner != i)
             continue;
-        float* const floats = xAxis ? s.x : s.y;
-        if (!HasExactAt(i)) {
-            if (toLog)
-                ToLogarithms(floats, s.count);
-            else
-                FromLogarithms(floats, s.count);
-            continue;
-        }
-        const AxisOffset offset = toLog ? AxisOffset{} : xAxis ? s.exact.xOffset : s.exact.yOffset;
-        ExactValues::WriteFloats(xAxis ? s.exact.x : s.exact.y, offset, toLog, floats, 0, s.count);
-        (xAxis ? s.xDrawn : s.yDrawn) = offset;
+        SwitchSeriesLogarithms(s, HasExactAt(i), xAxis, toLog);
     }
     ShareX();
 }
@@ -336,9 +326,13 @@ void SeriesStore::SwitchFirstLogarithms(bool xAxis, LogAxes log)
 {
     Series& s = First();
     Changed();
-    const bool toLog = xAxis ? log.x : log.y;
+    SwitchSeriesLogarithms(s, s.HasExact(), xAxis, xAxis ? log.x : log.y);
+}
+
+void SeriesStore::SwitchSeriesLogarithms(Series& s, bool exact, bool xAxis, bool toLog)
+{
     float* const floats = xAxis ? s.x : s.y;
-    if (!s.HasExact()) {
+    if (!exact) {
         if (toLog)
             ToLogarithms(floats, s.count);
         else

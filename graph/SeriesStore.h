@@ -178,6 +178,8 @@ private:
     void DrawMoreFromExact(LogAxes log);
     void SwitchFirstLogarithms(bool xAxis, LogAxes log);
     void SwitchMoreLogarithms(bool xAxis, LogAxes log);
+    // One axis of one series switched; `exact`: from its values, else its floats in place.
+    static void SwitchSeriesLogarithms(Series& s, bool exact, bool xAxis, bool toLog);
     // The series that share another's x point at its arrays and draw through its offset.
     void ShareX();
 
