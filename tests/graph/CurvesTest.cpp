@@ -269,6 +269,27 @@ TEST_F(CurvesTest, MoreCurvesThanAPlotDrawsAreRefusedAndNothingChanges)
     EXPECT_TRUE(m_graph.m_moreFiles.empty());
 }
 
+// Dates on x: every field's curve is drawn against the same calendar axis, and a file of
+// numbers is not put over it.
+TEST_F(CurvesTest, FieldsOverADateAxisShareItAndAFileOfNumbersIsRefused)
+{
+    Open(
+        m_files.Write("days.csv", "day,low,high\n2003-02-01,1,5\n2003-02-02,2,6\n2003-02-03,1,7\n"),
+        {3});
+    ASSERT_EQ(m_graph.CurveCount(), 2);
+    EXPECT_TRUE(m_graph.m_xTime);
+    EXPECT_EQ(m_graph.m_moreCurves[0].x, m_graph.m_xValues) << "one x for the file's fields";
+    EXPECT_EQ(m_graph.m_moreCurves[0].name, "high");
+
+    ModalRecord message;
+    AnswerNextModal("", &message);
+    const std::string numbers = m_files.Write("numbers.dat", "1 2 3\n2 3 4\n");
+    m_graph.AddDataFiles({numbers});
+    EXPECT_EQ(message.text, numbers + ": x holds numbers, not times as the first file");
+    EXPECT_EQ(m_graph.CurveCount(), 2);
+    EXPECT_TRUE(m_graph.m_moreFiles.empty());
+}
+
 TEST_F(CurvesTest, LogAndIncludeOriginTakeEveryCurve)
 {
     Open(m_files.Write("decades.dat", "t a b\n1 10 1000\n2 20 2000\n3 30 3000\n"), {3});
