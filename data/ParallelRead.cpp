@@ -4,6 +4,7 @@
 #include <atomic>
 #include <bit>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,10 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "data/DataFile.h"
 #include "data/DataFileRules.h"
@@ -434,6 +439,143 @@ ChunkPass PassChunk(const char* p, const char* end, Phase phase, const DataReadO
     return pass;
 }
 
+// The common chunk, told from its bytes alone, 16 at a time: every line a point that goes on the
+// block, so that its points are its lines. That holds when no line holds the comment character,
+// every line starts with a character that goes on the block (with every block read, not a space,
+// which leaves no line blank), none is longer than the chunks read, and the last ends in its
+// newline. Returns the chunk's lines when it holds, or 0 for the pass a line at a time, which
+// decides any other chunk, and this one too where this cannot tell.
+#if defined(__SSE2__)
+// The characters a line that goes on the block starts with, as the SIMD test below tells them:
+// '+' to '9' but ',' and '/', and the space.
+bool InSimdStartSet(unsigned char c, bool space)
+{
+    return (c >= '+' && c <= '9' && c != ',' && c != '/') || (space && c == ' ');
+}
+
+// Whether that set is the rules' own (datafile::ContinuesBlock), checked once for every byte,
+// so that a change to the rules turns the fast count off rather than making it wrong.
+bool SimdStartSetIsTheRules()
+{
+    static const bool same = [] {
+        for (int c = 0; c < 256; ++c) {
+            const char byte = static_cast<char>(c);
+            if (datafile::ContinuesBlock(std::string_view(&byte, 1)) !=
+                InSimdStartSet(static_cast<unsigned char>(c), true))
+                return false;
+        }
+        return true;
+    }();
+    return same;
+}
+
+std::size_t CountPlainLines(const ChunkText& text, const DataReadOptions& options)
+{
+    const char* const p = text.begin;
+    const std::size_t n = static_cast<std::size_t>(text.end - text.begin);
+    // A line may be as long as this before its newline; two newlines in one step of 32 bytes
+    // are then never too far apart, and the test looks only from one step's last newline to the
+    // next step's first.
+    const std::size_t longest = std::min(options.longestLine, kLongestChunkLine);
+    // The loads read up to 16 bytes past the text, into its zeroed slack.
+    if (n == 0 || text.end[-1] != '\n' || longest < 32 ||
+        static_cast<std::size_t>(text.readable - text.end) < 16 || !SimdStartSetIsTheRules())
+        return 0;
+    const bool space = !options.allBlocks;
+    if (!InSimdStartSet(static_cast<unsigned char>(p[0]), space))
+        return 0;
+
+    const __m128i newline = _mm_set1_epi8('\n');
+    const __m128i plus = _mm_set1_epi8('+');
+    const __m128i nine = _mm_set1_epi8('9');
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i slash = _mm_set1_epi8('/');
+    const __m128i blank = _mm_set1_epi8(' ');
+    const __m128i spaceStarts = _mm_set1_epi8(static_cast<char>(space ? 0xff : 0));
+    const __m128i comment = _mm_set1_epi8(options.comment);
+    const __m128i commentLooked =
+        _mm_set1_epi8(static_cast<char>(options.comment != '\0' ? 0xff : 0));
+    const auto farthest = static_cast<std::ptrdiff_t>(longest) + 1;
+
+    // The 16 bytes at `at`: their newlines, and in `wrong` the newlines followed by no start
+    // of a line that goes on the block, and the comment characters.
+    auto look = [&](const char* at, __m128i& wrong) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
+        const __m128i newlines = _mm_cmpeq_epi8(bytes, newline);
+        const __m128i inRange = _mm_and_si128(_mm_cmpeq_epi8(_mm_max_epu8(next, plus), next),
+                                              _mm_cmpeq_epi8(_mm_min_epu8(next, nine), next));
+        const __m128i notNumber =
+            _mm_or_si128(_mm_cmpeq_epi8(next, comma), _mm_cmpeq_epi8(next, slash));
+        const __m128i starts =
+            _mm_or_si128(_mm_andnot_si128(notNumber, inRange),
+                         _mm_and_si128(_mm_cmpeq_epi8(next, blank), spaceStarts));
+        wrong = _mm_or_si128(_mm_andnot_si128(starts, newlines),
+                             _mm_and_si128(_mm_cmpeq_epi8(bytes, comment), commentLooked));
+        return newlines;
+    };
+    bool tooLong = false;  // a line longer than `longest`
+    std::ptrdiff_t lastNewline = -1;
+    // The newlines of the bytes from i on, as bits; the line that ends at the first of them
+    // must be no longer than `longest`.
+    auto measure = [&](std::size_t i, std::uint32_t bits) {
+        if (bits == 0)
+            return;
+        const auto first = static_cast<std::ptrdiff_t>(i) + std::countr_zero(bits);
+        tooLong |= first - lastNewline > farthest;
+        lastNewline = static_cast<std::ptrdiff_t>(i) + 31 - std::countl_zero(bits);
+    };
+
+    std::size_t lines = 0;
+    __m128i wrongAll = _mm_setzero_si128();
+    // Each byte's count of newlines at its place, until it might overflow: 2 a step.
+    __m128i counted = _mm_setzero_si128();
+    int steps = 0;
+    auto addCounted = [&] {
+        alignas(16) std::uint64_t sums[2];
+        _mm_store_si128(reinterpret_cast<__m128i*>(sums),
+                        _mm_sad_epu8(counted, _mm_setzero_si128()));
+        lines += static_cast<std::size_t>(sums[0] + sums[1]);
+        counted = _mm_setzero_si128();
+        steps = 0;
+    };
+    std::size_t i = 0;
+    // Steps whose every byte has a line after it in the text: all but the last newline.
+    for (; i + 33 <= n; i += 32) {
+        __m128i wrongLow;
+        __m128i wrongHigh;
+        const __m128i low = look(p + i, wrongLow);
+        const __m128i high = look(p + i + 16, wrongHigh);
+        wrongAll = _mm_or_si128(wrongAll, _mm_or_si128(wrongLow, wrongHigh));
+        counted = _mm_sub_epi8(_mm_sub_epi8(counted, low), high);
+        measure(i, static_cast<std::uint32_t>(_mm_movemask_epi8(low)) |
+                       static_cast<std::uint32_t>(_mm_movemask_epi8(high)) << 16);
+        if (++steps == 127)
+            addCounted();
+    }
+    addCounted();
+    bool wrong = _mm_movemask_epi8(wrongAll) != 0;
+    // The last bytes, 16 at a time, as bits: `inText` marks those in the text, `followed`
+    // those with a line after them.
+    for (; i < n; i += 16) {
+        const std::size_t left = n - i;
+        const std::uint32_t inText = left >= 16 ? 0xffffu : (1u << left) - 1u;
+        const std::uint32_t followed = left - 1 >= 16 ? 0xffffu : (1u << (left - 1)) - 1u;
+        __m128i wrongHere;
+        const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(look(p + i, wrongHere)));
+        const auto wrongBits = static_cast<std::uint32_t>(_mm_movemask_epi8(wrongHere));
+        const auto newlineBits = bits & inText;
+        // A wrong newline is wrong only with a line after it; a comment character in the text.
+        wrong |= (wrongBits & newlineBits & followed) != 0 || (wrongBits & ~bits & inText) != 0;
+        lines += static_cast<std::size_t>(std::popcount(newlineBits));
+        measure(i, newlineBits);
+    }
+    return !wrong && !tooLong ? lines : 0;
+}
+#else
+std::size_t CountPlainLines(const ChunkText&, const DataReadOptions&) { return 0; }
+#endif
+
 ChunkCount CountChunk(const ChunkText& text, const DataReadOptions& options)
 {
     ChunkCount count;
@@ -446,6 +588,24 @@ ChunkCount CountChunk(const ChunkText& text, const DataReadOptions& options)
     const char* const end = text.end;
     count.onlyBlank = OnlyBlankLines(p, end, options.comment);
     count.lastOpen = p != end && end[-1] != '\n';
+    if (const std::size_t lines = CountPlainLines(text, options)) {
+        // Every line a point in the block, as the pass a line at a time would find them.
+        count.lines = lines;
+        count.fromBlock.points = lines;
+        count.fromBlock.lastPointLine = lines;
+        if (options.allBlocks) {
+            // From between blocks, the first line either starts one, and the rest go on it as
+            // from within a block, or the chunk is judged a line at a time.
+            Phase phase = Phase::Seeking;
+            if (datafile::JudgeLine(CutLine(p, end).text, phase, options) == LineRole::BlockStart) {
+                count.fromSeeking = count.fromBlock;
+            } else {
+                std::size_t seekingLines = 0;
+                count.fromSeeking = PassChunk(p, end, Phase::Seeking, options, seekingLines);
+            }
+        }
+        return count;
+    }
     count.fromBlock = PassChunk(p, end, Phase::InBlock, options, count.lines);
     if (options.allBlocks) {
         std::size_t lines = 0;

@@ -661,3 +661,96 @@ TEST_F(ParallelReadTest, ReportsProgressOnTheCallingThreadAndStopsWhenCancelled)
 }
 
 }  // namespace
+
+// Chunks of many lines that are all points are counted from their bytes alone; a chunk with
+// anything else in it (or at its edge) is judged a line at a time. With chunk sizes that put
+// each odd line at a chunk's start, middle and end, the owned read gives the sequential
+// reader's points and report in every reading.
+TEST_F(ParallelReadTest, ChunksThatAreNotAllPointsAreReadLineByLine)
+{
+    std::string before;
+    std::string after;
+    for (int i = 0; i < 30; ++i) {
+        before += std::to_string(i) + ".5 " + std::to_string(i * 3) + "\n";
+        after += "-" + std::to_string(i) + " +" + std::to_string(i * 7) + "e1\n";
+    }
+    struct Row {
+        const char* name;
+        std::string middle;
+        std::string end = "";
+        std::size_t longestLine = kLongestDataLine;
+    };
+    const Row rows[] = {
+        {"all points", ""},
+        {"comment line", "# a note\n"},
+        {"indented comment line", "  \t# a note\n"},
+        {"comment character inside a point's line", "1 2 # not a comment\n"},
+        {"blank line", "\n"},
+        {"blank line of spaces", "    \n"},
+        {"line starting with a space", " 3 4\n"},
+        {"line that ends the block", "end\n"},
+        {"tab that ends the block", "\t5 6\n"},
+        {"comma that ends the block", ",5 6\n"},
+        {"carriage return alone", "\r\n"},
+        {"line of 198 characters", "7 8" + std::string(195, ' ') + "\n"},
+        {"line too long for the chunks", "7 8" + std::string(200, ' ') + "\n"},
+        {"line too long for the read", "7 8" + std::string(40, ' ') + "\n", "", 40},
+        {"line as long as the read takes", "7 8" + std::string(37, ' ') + "\n", "", 40},
+        {"last line without newline", "", "9 10"},
+        {"last line a comment without newline", "", "# 9 10"},
+        {"CR LF", "11 12\r\n13 14\r\n", "15 16\r\n"},
+        {"NUL in a point's line", "17\0 18\n"s},
+    };
+    struct Reading {
+        const char* name;
+        char comment;
+        bool allBlocks;
+    };
+    const Reading readings[] = {
+        {"plain", '\0', false},
+        {"comments", '#', false},
+        {"every block", '\0', true},
+        {"every block, comments", '#', true},
+    };
+    const Chunking chunkings[] = {{16, 1, 1}, {33, 2, 1},  {48, 3, 1}, {64, 1, 1},
+                                  {97, 4, 1}, {130, 2, 1}, {40, 3},    {0, 0, 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = Write(before + row.middle + after + row.end);
+        for (const Reading& reading : readings) {
+            SCOPED_TRACE(reading.name);
+            DataReadOptions read;
+            read.comment = reading.comment;
+            read.allBlocks = reading.allBlocks;
+            read.longestLine = row.longestLine;
+            std::vector<float> xs(1000), ys(1000);
+            const DataFileRead expected =
+                ReadAndCountDataFile(path.c_str(), 0, xs.data(), ys.data(), 1000, read);
+            for (const Chunking chunking : chunkings) {
+                SCOPED_TRACE(::testing::Message() << "chunks of " << chunking.bytes << ", "
+                                                  << chunking.threads << " threads");
+                ParallelReadOptions options;
+                options.chunkBytes = chunking.bytes;
+                options.threads = chunking.threads;
+                options.bufferBytes = chunking.buffer;
+                options.read = read;
+                const DataFilePoints points = ReadDataFilePoints(path.c_str(), 0, 0, options);
+                EXPECT_EQ(points.inFile, expected.inFile);
+                EXPECT_EQ(points.widestLine, expected.widestLine);
+                EXPECT_EQ(points.report.firstLine, expected.report.firstLine);
+                EXPECT_EQ(points.report.lastLine, expected.report.lastLine);
+                EXPECT_EQ(points.report.linesInFile, expected.report.linesInFile);
+                EXPECT_EQ(points.report.stop, expected.report.stop);
+                EXPECT_EQ(points.report.stopLine, expected.report.stopLine);
+                EXPECT_EQ(points.report.blockStarts, expected.report.blockStarts);
+                ASSERT_EQ(points.x.size(), static_cast<std::size_t>(expected.stored));
+                for (std::size_t i = 0; i < points.x.size(); ++i) {
+                    if (Bits(points.x[i]) != Bits(xs[i]) || Bits(points.y[i]) != Bits(ys[i])) {
+                        ADD_FAILURE() << "point " << i << " differs";
+                        break;
+                    }
+                }
+            }
+        }
+    }
+}
