@@ -115,6 +115,11 @@ void MakeData(FuzzedDataProvider& in, Fixture& f)
         f.x()[i] = xs[i % given] + static_cast<float>(round) * xDrift;
         f.y()[i] = ys[i % given] + static_cast<float>(round) * yDrift;
     }
+    // x in order, as a densely sampled curve has it: long runs of one column, which a summary
+    // build takes whole. A NaN goes last.
+    if (in.ConsumeBool())
+        std::stable_sort(f.x(), f.x() + count,
+                         [](float a, float b) { return a < b || (a == a && b != b); });
     g.m_count = count;
     g.m_xValues = in.ConsumeBool() ? f.x() : nullptr;
     g.m_yValues = f.y();
@@ -222,25 +227,26 @@ void ChooseSummaryBuild(FuzzedDataProvider& in, CGraphDialog& g)
 }
 
 // The same pass twice, its summary built anew each time: on the threads chosen in stretches
-// of the size chosen, then on one thread in one stretch. Both hold the same.
+// of the size chosen, runs of one column taken whole, then on one thread in one stretch, every
+// point one by one. Both hold the same.
 void CheckSummaryBuild(CGraphDialog& g)
 {
     const unsigned chosen = g.m_summaryThreads;
-    if (chosen == 1)
-        return;
-    const auto built = [&g](unsigned threads) {
+    const auto built = [&g](unsigned threads, bool runs) {
         g.m_summaryThreads = threads;
+        g.m_summaryRuns = runs;
         g.m_pass.summary.built = false;
         g.m_needsPaint = 1;
         g.OnPaint();
         return g.m_pass.summary;
     };
-    const CPlotView::PassSummary several = built(chosen);
-    const CPlotView::PassSummary one = built(1);
+    const CPlotView::PassSummary several = built(chosen, true);
+    const CPlotView::PassSummary one = built(1, false);
+    g.m_summaryRuns = true;
     if (several.built != one.built ||
         (one.built && (several.curveReduced != one.curveReduced || several.curve != one.curve ||
                        several.sweepStarts != one.sweepStarts || several.pixels != one.pixels)))
-        Fail("a summary built on several threads differs from the one built on one",
+        Fail("a summary built as chosen differs from the one built point by point",
              static_cast<double>(several.curve.size()), static_cast<double>(one.curve.size()));
 }
 

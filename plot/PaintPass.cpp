@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -514,6 +516,9 @@ struct SummarySource {
     double threshold;
     const std::vector<std::size_t>& breaks;
     bool gaps;
+    // Whether runs of one column may be taken whole: never where a step forward could begin a
+    // sweep, nor where the columns of points in order of x might not be in order.
+    bool runs;
 
     bool IsGap(int i) const { return y[i] != y[i] || (x && x[i] != x[i]); }
     int Column(int i) const { return mapping.Column(x ? x[i] : static_cast<float>(i)); }
@@ -552,65 +557,257 @@ struct SummarySource {
     }
 };
 
+// Points first .. first + count of y into their rows, as MapArrays maps them.
+void MapRowsScalar(const CPlotView::PixelMapping& mapping, const float* y, int first, int count,
+                   int* rows)
+{
+    for (int i = 0; i < count; ++i)
+        rows[i] = mapping.Row(y[first + i]);
+}
+
+#ifdef TRAZEL_AVX2_PATHS
+__attribute__((target("avx2"))) void MapRowsAvx2(const CPlotView::PixelMapping& mapping,
+                                                 const float* y, int first, int count, int* rows)
+{
+    y += first;
+    const __m256d yMin = _mm256_set1_pd(mapping.yMin);
+    const __m256d yScale = _mm256_set1_pd(mapping.yScale);
+    const __m256d bottom = _mm256_set1_pd(mapping.bottom);
+    const __m256d minRow = _mm256_set1_pd(kMinPixelRow);
+    const __m256d maxRow = _mm256_set1_pd(mapping.maxRow);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256 ys = _mm256_loadu_ps(y + i);
+        const __m128i low = LimitAndTruncate4(
+            _mm256_add_pd(
+                _mm256_mul_pd(_mm256_sub_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(ys)), yMin),
+                              yScale),
+                bottom),
+            minRow, maxRow);
+        const __m128i high = LimitAndTruncate4(
+            _mm256_add_pd(
+                _mm256_mul_pd(_mm256_sub_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(ys, 1)), yMin),
+                              yScale),
+                bottom),
+            minRow, maxRow);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(rows + i), _mm256_set_m128i(high, low));
+    }
+    for (; i < count; ++i)
+        rows[i] = mapping.Row(y[i]);
+}
+#endif
+
+void MapRows(const CPlotView::PixelMapping& mapping, const float* y, int first, int count,
+             int* rows)
+{
+#ifdef TRAZEL_AVX2_PATHS
+    if (ProcessorHasAvx2()) {
+        MapRowsAvx2(mapping, y, first, count, rows);
+        return;
+    }
+#endif
+    MapRowsScalar(mapping, y, first, count, rows);
+}
+
+// Whether xs[i] >= xs[i - 1] for every i in from .. to: never a step to a smaller x, nor a NaN.
+bool InOrder(const float* xs, int from, int to)
+{
+    int i = from;
+#if defined(__SSE2__)
+    for (; i + 4 <= to; i += 4) {
+        const __m128 here = _mm_loadu_ps(xs + i);
+        const __m128 before = _mm_loadu_ps(xs + i - 1);
+        if (_mm_movemask_ps(_mm_cmpge_ps(here, before)) != 0xF)
+            return false;
+    }
+#endif
+    for (; i < to; ++i) {
+        if (!(xs[i] >= xs[i - 1]))
+            return false;
+    }
+    return true;
+}
+
+bool AnyNaN(const float* values, int from, int to)
+{
+    int i = from;
+#if defined(__SSE2__)
+    for (; i + 4 <= to; i += 4) {
+        const __m128 v = _mm_loadu_ps(values + i);
+        if (_mm_movemask_ps(_mm_cmpunord_ps(v, v)) != 0)
+            return true;
+    }
+#endif
+    for (; i < to; ++i) {
+        if (values[i] != values[i])
+            return true;
+    }
+    return false;
+}
+
 // The summary of the points from `from` on, up to the first point at or after `until` where a
 // stretch may begin (or the end): the reduced curve and each sweep's start appended, the
-// positions taken into `pixels`. Where it stops.
+// positions taken into `pixels`. The points are mapped a block at a time, as MapPoints maps
+// them. A block whose points keep x in order, with no break, gap or long step back among
+// them, goes a run of one column at a time: the run's end is found from a few columns, the
+// rows alone are mapped, and the reducer and the pixel set take the run whole. Any other block
+// goes point by point.
+class StretchSummary {
+public:
+    StretchSummary(const SummarySource& in, int from, int until, std::vector<CPoint>& curve,
+                   std::vector<std::size_t>& sweepStarts, PixelSet& pixels)
+        : m_in(in), m_from(from), m_until(until), m_curve(curve), m_sweepStarts(sweepStarts),
+          m_pixels(pixels), m_reducer(curve),
+          m_nextBreak(std::lower_bound(in.breaks.begin(), in.breaks.end(), std::size_t(from)))
+    {}
+    // Where it stops.
+    int Build()
+    {
+        for (int blockFrom = m_from; blockFrom < m_in.count; blockFrom += kBlock) {
+            const int blockTo = blockFrom + std::min(kBlock, m_in.count - blockFrom);
+            const int stop = TakesRuns(blockFrom, blockTo) ? ByRuns(blockFrom, blockTo)
+                                                           : ByPoints(blockFrom, blockTo);
+            if (stop >= 0)
+                return stop;
+        }
+        m_reducer.Finish();
+        return m_in.count;
+    }
+
+private:
+    static constexpr int kBlock = 512;
+
+    bool TakesRuns(int blockFrom, int blockTo)
+    {
+        if (!m_in.runs)
+            return false;
+        while (m_nextBreak != m_in.breaks.end() && *m_nextBreak < std::size_t(blockFrom))
+            ++m_nextBreak;
+        if (m_nextBreak != m_in.breaks.end() && *m_nextBreak < std::size_t(blockTo))
+            return false;
+        if (m_in.gaps && (m_previousGap || AnyNaN(m_in.y, blockFrom, blockTo)))
+            return false;
+        // The first point has no step into it to show a NaN x.
+        if (m_in.x && (m_in.x[blockFrom] != m_in.x[blockFrom] ||
+                       !InOrder(m_in.x, std::max(blockFrom, 1), blockTo)))
+            return false;
+        // Where most points have a column of their own, the runs would cost more than the
+        // points.
+        const long long columns =
+            std::llabs(static_cast<long long>(m_in.Column(blockTo - 1)) - m_in.Column(blockFrom));
+        return columns * 8 <= blockTo - blockFrom;
+    }
+
+    // The first j after k, up to blockTo, whose column is not `column`, the column of k: the
+    // columns of points in order of x are in order too, so a few of them tell.
+    int RunEnd(int column, int k, int blockTo) const
+    {
+        if (m_in.Column(blockTo - 1) == column)
+            return blockTo;
+        int same = k;
+        int other = k + 1;
+        for (int step = 2; other < blockTo - 1 && m_in.Column(other) == column; step *= 2) {
+            same = other;
+            other = static_cast<int>(
+                std::min<long long>(static_cast<long long>(k) + step, blockTo - 1));
+        }
+        while (other - same > 1) {
+            const int middle = same + (other - same) / 2;
+            (m_in.Column(middle) == column ? same : other) = middle;
+        }
+        return other;
+    }
+
+    int ByRuns(int blockFrom, int blockTo)
+    {
+        int rows[kBlock];
+        MapRows(m_in.mapping, m_in.y, blockFrom, blockTo - blockFrom, rows);
+        for (int k = blockFrom; k < blockTo;) {
+            const int column = m_in.Column(k);
+            const int end = RunEnd(column, k, blockTo);
+            const CPoint p(column, rows[k - blockFrom]);
+            // No sweep begins in the block, so only a change of column lets the next stretch
+            // begin.
+            if (k >= m_until && p.x != m_previous.x) {
+                m_reducer.Cut();
+                return k;
+            }
+            m_reducer.Add(p);
+            m_pixels.Add(p);
+            if (end - k > 1) {
+                const int* run = rows + (k + 1 - blockFrom);
+                const int length = end - k - 1;
+                const RowSurvey survey = SurveyRows(run, length);
+                m_reducer.Extend(run, length, survey);
+                m_pixels.AddColumn(column, run, length, survey.low, survey.high);
+            }
+            m_previous = CPoint(column, rows[end - 1 - blockFrom]);
+            m_previousGap = false;
+            k = end;
+        }
+        return -1;
+    }
+
+    int ByPoints(int blockFrom, int blockTo)
+    {
+        CPoint block[kBlock];
+        MapArrays(m_in.mapping, m_in.x, m_in.y, blockFrom, blockTo - blockFrom, block);
+        for (int i = blockFrom; i < blockTo; ++i) {
+            const bool back = m_in.StepsBack(i);
+            // A break begins a sweep, as a long step back does.
+            while (m_nextBreak != m_in.breaks.end() && *m_nextBreak < static_cast<std::size_t>(i))
+                ++m_nextBreak;
+            const bool breaks = i > 0 && m_nextBreak != m_in.breaks.end() &&
+                                *m_nextBreak == static_cast<std::size_t>(i);
+            const bool gap = m_in.gaps && m_in.IsGap(i);
+            const CPoint p = block[i - blockFrom];
+            if (i >= m_until && (back || breaks || gap || m_previousGap || p.x != m_previous.x)) {
+                // The next stretch begins here; the sweep ends here too, or goes on in it.
+                if (back || breaks || gap)
+                    m_reducer.Finish();
+                else
+                    m_reducer.Cut();
+                return i;
+            }
+            if (back) {
+                m_reducer.Finish();
+                m_sweepStarts.push_back(m_curve.size());
+            }
+            if (breaks) {
+                m_reducer.Finish();
+                m_sweepStarts.push_back(m_curve.size());
+            }
+            // A gap ends the sweep before it and is no point of the curve; its dot lands where
+            // MapPoints puts it, as in a pass over every point.
+            if (gap) {
+                m_reducer.Finish();
+                m_sweepStarts.push_back(m_curve.size());
+            } else {
+                m_reducer.Add(p);
+            }
+            m_pixels.Add(p);
+            m_previous = p;
+            m_previousGap = gap;
+        }
+        return -1;
+    }
+
+    const SummarySource& m_in;
+    const int m_from;
+    const int m_until;
+    std::vector<CPoint>& m_curve;
+    std::vector<std::size_t>& m_sweepStarts;
+    PixelSet& m_pixels;
+    SweepReducer m_reducer;
+    std::vector<std::size_t>::const_iterator m_nextBreak;
+    CPoint m_previous;
+    bool m_previousGap = false;
+};
+
 int SummariseStretch(const SummarySource& in, int from, int until, std::vector<CPoint>& curve,
                      std::vector<std::size_t>& sweepStarts, PixelSet& pixels)
 {
-    SweepReducer reducer(curve);
-    auto nextBreak = std::lower_bound(in.breaks.begin(), in.breaks.end(), std::size_t(from));
-    CPoint previous;
-    bool previousGap = false;
-    // The points are mapped a block at a time, as MapPoints maps them.
-    constexpr int kBlock = 512;
-    CPoint block[kBlock];
-    int blockFrom = from;
-    int blockTo = from;
-    for (int i = from; i < in.count; ++i) {
-        if (i == blockTo) {
-            blockFrom = i;
-            blockTo = i + std::min(kBlock, in.count - i);
-            MapArrays(in.mapping, in.x, in.y, blockFrom, blockTo - blockFrom, block);
-        }
-        const bool back = in.StepsBack(i);
-        // A break begins a sweep, as a long step back does.
-        while (nextBreak != in.breaks.end() && *nextBreak < static_cast<std::size_t>(i))
-            ++nextBreak;
-        const bool breaks =
-            i > 0 && nextBreak != in.breaks.end() && *nextBreak == static_cast<std::size_t>(i);
-        const bool gap = in.gaps && in.IsGap(i);
-        const CPoint p = block[i - blockFrom];
-        if (i >= until && (back || breaks || gap || previousGap || p.x != previous.x)) {
-            // The next stretch begins here; the sweep ends here too, or goes on in it.
-            if (back || breaks || gap)
-                reducer.Finish();
-            else
-                reducer.Cut();
-            return i;
-        }
-        if (back) {
-            reducer.Finish();
-            sweepStarts.push_back(curve.size());
-        }
-        if (breaks) {
-            reducer.Finish();
-            sweepStarts.push_back(curve.size());
-        }
-        // A gap ends the sweep before it and is no point of the curve; its dot lands where
-        // MapPoints puts it, as in a pass over every point.
-        if (gap) {
-            reducer.Finish();
-            sweepStarts.push_back(curve.size());
-        } else {
-            reducer.Add(p);
-        }
-        pixels.Add(p);
-        previous = p;
-        previousGap = gap;
-    }
-    reducer.Finish();
-    return in.count;
+    return StretchSummary(in, from, until, curve, sweepStarts, pixels).Build();
 }
 
 // The pieces of a build keep their room for the next one up to this many points, which the
@@ -686,8 +883,13 @@ const CPlotView::PassSummary& CPlotView::Summary(double extent)
     s.sweepStarts.assign(1, 0);
     s.pixels.clear();
     const int count = m_count;
-    const SummarySource source{mapping,   m_xValues,     m_yValues, count,
-                               threshold, m_sweepBreaks, HasGaps()};
+    // A mapping of finite terms and a scale other than zero keeps x's order (infinities
+    // included); one that does not may put a NaN among the columns.
+    const bool columnsInOrder = std::isfinite(mapping.xMin) && std::isfinite(mapping.xScale) &&
+                                mapping.xScale != 0.0 && std::isfinite(mapping.left);
+    const SummarySource source{
+        mapping,   m_xValues,     m_yValues, count,
+        threshold, m_sweepBreaks, HasGaps(), m_summaryRuns && columnsInOrder && !(threshold > 0.0)};
     // The stretches and the threads that build them: as many threads as asked or as the
     // hardware has, never more than there are stretches.
     const int stretch = std::max(1, m_summaryStretch);

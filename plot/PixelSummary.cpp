@@ -6,6 +6,175 @@
 #include <algorithm>
 #include <bit>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#include "platform/Processor.h"
+
+namespace {
+
+void LowAndHighScalar(const int* rows, int count, int& low, int& high)
+{
+    low = high = rows[0];
+    for (int i = 1; i < count; ++i) {
+        low = rows[i] < low ? rows[i] : low;
+        high = rows[i] > high ? rows[i] : high;
+    }
+}
+
+int FirstEqualScalar(const int* rows, int count, int value)
+{
+    for (int i = 0; i < count; ++i) {
+        if (rows[i] == value)
+            return i;
+    }
+    return -1;
+}
+
+int LastOtherScalar(const int* rows, int count, int value)
+{
+    for (int i = count - 1; i >= 0; --i) {
+        if (rows[i] != value)
+            return i;
+    }
+    return -1;
+}
+
+// Bit r - low for each row r, all within 64 of `low`.
+std::uint64_t RowsPresentScalar(const int* rows, int count, int low)
+{
+    std::uint64_t present = 0;
+    for (int i = 0; i < count; ++i)
+        present |= std::uint64_t{1} << static_cast<unsigned>(rows[i] - low);
+    return present;
+}
+
+#ifdef TRAZEL_AVX2_PATHS
+
+// The same answers eight rows at a time.
+__attribute__((target("avx2"))) void LowAndHighAvx2(const int* rows, int count, int& low, int& high)
+{
+    __m256i lows = _mm256_set1_epi32(rows[0]);
+    __m256i highs = lows;
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows + i));
+        lows = _mm256_min_epi32(lows, v);
+        highs = _mm256_max_epi32(highs, v);
+    }
+    alignas(32) int lanes[2][8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes[0]), lows);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes[1]), highs);
+    low = lanes[0][0];
+    high = lanes[1][0];
+    for (int k = 1; k < 8; ++k) {
+        low = std::min(low, lanes[0][k]);
+        high = std::max(high, lanes[1][k]);
+    }
+    for (; i < count; ++i) {
+        low = std::min(low, rows[i]);
+        high = std::max(high, rows[i]);
+    }
+}
+
+__attribute__((target("avx2"))) unsigned EqualMask8(const int* rows, __m256i value)
+{
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows));
+    return static_cast<unsigned>(
+        _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, value))));
+}
+
+__attribute__((target("avx2"))) int FirstEqualAvx2(const int* rows, int count, int value)
+{
+    const __m256i target = _mm256_set1_epi32(value);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        if (const unsigned equal = EqualMask8(rows + i, target))
+            return i + std::countr_zero(equal);
+    }
+    for (; i < count; ++i) {
+        if (rows[i] == value)
+            return i;
+    }
+    return -1;
+}
+
+__attribute__((target("avx2"))) int LastOtherAvx2(const int* rows, int count, int value)
+{
+    const __m256i target = _mm256_set1_epi32(value);
+    int i = count;
+    for (; i >= 8; i -= 8) {
+        if (const unsigned other = ~EqualMask8(rows + i - 8, target) & 0xFFu)
+            return i - 8 + std::bit_width(other) - 1;
+    }
+    for (--i; i >= 0; --i) {
+        if (rows[i] != value)
+            return i;
+    }
+    return -1;
+}
+
+// The row's bit in one of two halves: a shift by 32 or more (a negative count taken unsigned
+// included) gives nothing, so each row lands in exactly one half.
+__attribute__((target("avx2"))) std::uint64_t RowsPresentAvx2(const int* rows, int count, int low)
+{
+    const __m256i base = _mm256_set1_epi32(low);
+    const __m256i half = _mm256_set1_epi32(32);
+    const __m256i one = _mm256_set1_epi32(1);
+    __m256i lower = _mm256_setzero_si256();
+    __m256i upper = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows + i));
+        const __m256i offset = _mm256_sub_epi32(v, base);
+        lower = _mm256_or_si256(lower, _mm256_sllv_epi32(one, offset));
+        upper = _mm256_or_si256(upper, _mm256_sllv_epi32(one, _mm256_sub_epi32(offset, half)));
+    }
+    alignas(32) std::uint32_t lanes[2][8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes[0]), lower);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes[1]), upper);
+    std::uint64_t present = 0;
+    for (int k = 0; k < 8; ++k)
+        present |= lanes[0][k] | (std::uint64_t{lanes[1][k]} << 32);
+    return present | RowsPresentScalar(rows + i, count - i, low);
+}
+
+#endif
+
+std::uint64_t RowsPresent(const int* rows, int count, int low)
+{
+#ifdef TRAZEL_AVX2_PATHS
+    if (ProcessorHasAvx2())
+        return RowsPresentAvx2(rows, count, low);
+#endif
+    return RowsPresentScalar(rows, count, low);
+}
+
+}  // namespace
+
+RowSurvey SurveyRows(const int* rows, int count)
+{
+    RowSurvey s;
+    s.last = rows[count - 1];
+#ifdef TRAZEL_AVX2_PATHS
+    if (ProcessorHasAvx2()) {
+        LowAndHighAvx2(rows, count, s.low, s.high);
+        s.lowAt = FirstEqualAvx2(rows, count, s.low);
+        s.highAt = FirstEqualAvx2(rows, count, s.high);
+        s.lastOffLow = LastOtherAvx2(rows, count, s.low);
+        s.lastOffHigh = LastOtherAvx2(rows, count, s.high);
+        return s;
+    }
+#endif
+    LowAndHighScalar(rows, count, s.low, s.high);
+    s.lowAt = FirstEqualScalar(rows, count, s.low);
+    s.highAt = FirstEqualScalar(rows, count, s.high);
+    s.lastOffLow = LastOtherScalar(rows, count, s.low);
+    s.lastOffHigh = LastOtherScalar(rows, count, s.high);
+    return s;
+}
+
 void SweepReducer::Flush(bool lastRun)
 {
     Emit(m_first);
@@ -47,6 +216,26 @@ void PixelSet::Reset(const CRect& area)
     m_width = empty ? 0 : static_cast<unsigned>(area.right - area.left);
     m_height = empty ? 0 : static_cast<unsigned>(area.bottom - area.top);
     m_bits.assign((static_cast<std::size_t>(m_width) * m_height + 63) / 64, 0);
+}
+
+void PixelSet::AddColumn(int column, const int* rows, int count, int low, int high)
+{
+    const unsigned offset = static_cast<unsigned>(column - m_area.left);
+    if (offset >= m_width || count <= 0)
+        return;
+    if (static_cast<long long>(high) - low >= 64) {
+        for (int i = 0; i < count; ++i)
+            Add(CPoint(column, rows[i]));
+        return;
+    }
+    for (std::uint64_t present = RowsPresent(rows, count, low); present != 0;
+         present &= present - 1) {
+        const unsigned row = static_cast<unsigned>(low + std::countr_zero(present) - m_area.top);
+        if (row >= m_height)
+            continue;
+        const std::size_t bit = static_cast<std::size_t>(row) * m_width + offset;
+        m_bits[bit >> 6] |= std::uint64_t{1} << (bit & 63);
+    }
 }
 
 void PixelSet::Merge(const PixelSet& other)

@@ -13,6 +13,18 @@
 
 #include "platform/Types.h"
 
+// What a stretch of rows of one column tells the reducer and the pixel set, found in one pass
+// or a few short ones rather than point by point.
+struct RowSurvey {
+    int low = 0, high = 0;      // the lowest and the highest row
+    int lowAt = 0, highAt = 0;  // where each first comes
+    int lastOffLow = -1;        // the last row that is not `low`, -1 if none
+    int lastOffHigh = -1;       // the last row that is not `high`, -1 if none
+    int last = 0;               // the last row
+};
+// The survey of rows[0 .. count), count > 0.
+RowSurvey SurveyRows(const int* rows, int count);
+
 // Reduces one sweep (one polyline) point by point. Within a run of consecutive points that
 // share a column every segment is vertical, and together they set the rows from the run's
 // lowest to its highest point, except the row of its last point when nothing left that row
@@ -35,6 +47,25 @@ public:
             Flush(false);
         Start(p);
     }
+    // As Add for each of (column, rows[0 .. count)) in turn, where the open run is of that
+    // column; `survey` is that of those rows.
+    void Extend(const int* rows, int count, const RowSurvey& survey)
+    {
+        const int column = m_first.x;
+        if (survey.low < m_low.y) {
+            m_low = CPoint(column, survey.low);
+            m_lowIndex = m_length + survey.lowAt;
+        }
+        if (survey.high > m_high.y) {
+            m_high = CPoint(column, survey.high);
+            m_highIndex = m_length + survey.highAt;
+        }
+        m_last = CPoint(column, rows[count - 1]);
+        m_length += count;
+        m_rows.Step(count, survey);
+    }
+    // The column of the open run, if one is open.
+    bool OpenIn(int column) const { return m_open && m_first.x == column; }
     // Ends the sweep: its last run is written out. The reducer may then start another sweep.
     void Finish()
     {
@@ -78,6 +109,32 @@ private:
                 highLeft = false;
             }
             last = row;
+        }
+        // As Step for each of `count` rows in turn, from their survey alone: the rows left
+        // are those the run's rows leave, or `last` leaves on stepping into them.
+        void Step(int count, const RowSurvey& s)
+        {
+            const int before = last;
+            const int newLow = low < s.low ? low : s.low;
+            const int newHigh = high > s.high ? high : s.high;
+            lowLeft = (s.low >= low && lowLeft) ||
+                      Leaves(newLow, before, count, s.low == newLow, s.lowAt, s.lastOffLow);
+            highLeft = (s.high <= high && highLeft) ||
+                       Leaves(newHigh, before, count, s.high == newHigh, s.highAt, s.lastOffHigh);
+            low = newLow;
+            high = newHigh;
+            last = s.last;
+        }
+        // Whether a walk from `before` through `count` rows leaves row v: whether v comes
+        // before a row that is not v. `has` says whether the rows hold v, `firstAt` and
+        // `lastOff` are where v first comes in them and the last row that is not v.
+        static bool Leaves(int v, int before, int count, bool has, int firstAt, int lastOff)
+        {
+            const long long first = before == v ? -1 : (has ? firstAt : count);
+            long long lastOther = has ? lastOff : count - 1;
+            if (lastOther < 0)
+                lastOther = before != v ? -1 : -2;
+            return first < lastOther;
         }
         bool SetsLastRow() const
         {
@@ -143,6 +200,10 @@ public:
         const std::size_t bit = static_cast<std::size_t>(row) * m_width + column;
         m_bits[bit >> 6] |= std::uint64_t{1} << (bit & 63);
     }
+    // As Add for each of (column, rows[0 .. count)), whose lowest and highest rows are `low`
+    // and `high`: rows close together are gathered into one word first, so that each distinct
+    // one is set once.
+    void AddColumn(int column, const int* rows, int count, int low, int high);
     // Takes in every position `other` holds; both were reset to the same rectangle.
     void Merge(const PixelSet& other);
     // The positions held, row by row.

@@ -471,6 +471,9 @@ public:
     // stretch, which the tests make tiny so that the stretches' edges fall everywhere.
     unsigned m_summaryThreads = 0;
     int m_summaryStretch = kSummaryStretchPoints;
+    // Whether a build takes a run of points in one column as a whole where it may; without,
+    // every point goes through one by one, which the tests hold the other way to.
+    bool m_summaryRuns = true;
     // The pool and what its builds keep, shared by every curve (their builds never overlap).
     SummaryWork m_summaryWork;
 };

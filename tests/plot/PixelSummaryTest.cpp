@@ -92,6 +92,133 @@ TEST(SweepReducerTest, ADenseCurveReducesToAFewPointsPerColumn)
     EXPECT_LE(reduced.size(), 4u * 400 + 1);
 }
 
+// Rows of one column fed point by point, and fed in pieces: the first point alone, then each
+// piece whole through its survey; the reducer writes the same points either way, after a
+// sweep's end and after a cut alike. `cuts` marks where a piece begins.
+void ExpectPiecesAreThePoints(const std::vector<int>& rows, const std::vector<bool>& cuts,
+                              bool enteredFromAnotherColumn)
+{
+    constexpr int kColumn = 4;
+    for (const bool finish : {true, false}) {
+        std::vector<CPoint> byPoints;
+        std::vector<CPoint> byPieces;
+        SweepReducer one(byPoints);
+        SweepReducer whole(byPieces);
+        if (enteredFromAnotherColumn) {
+            one.Add(CPoint(kColumn - 1, 1));
+            whole.Add(CPoint(kColumn - 1, 1));
+        }
+        for (const int row : rows)
+            one.Add(CPoint(kColumn, row));
+        whole.Add(CPoint(kColumn, rows[0]));
+        for (std::size_t from = 1; from < rows.size();) {
+            std::size_t to = from + 1;
+            while (to < rows.size() && !cuts[to])
+                ++to;
+            const int* piece = rows.data() + from;
+            const int length = static_cast<int>(to - from);
+            ASSERT_TRUE(whole.OpenIn(kColumn));
+            whole.Extend(piece, length, SurveyRows(piece, length));
+            from = to;
+        }
+        if (finish) {
+            one.Finish();
+            whole.Finish();
+        } else {
+            one.Cut();
+            whole.Cut();
+        }
+        ASSERT_EQ(byPieces, byPoints) << (finish ? "finished" : "cut");
+    }
+}
+
+// Every run of up to seven points over three rows, cut into pieces every way: runs that swing
+// between rows, that begin or end on an extreme, that tie their extremes, that stay on a row.
+TEST(SweepReducerTest, ARunTakenInPiecesIsTheRunPointByPoint)
+{
+    for (int length = 1; length <= 7; ++length) {
+        int sequences = 1;
+        for (int k = 0; k < length; ++k)
+            sequences *= 3;
+        for (int code = 0; code < sequences; ++code) {
+            std::vector<int> rows;
+            for (int k = 0, rest = code; k < length; ++k, rest /= 3)
+                rows.push_back(rest % 3);
+            for (int mask = 0; mask < (1 << std::max(0, length - 2)); ++mask) {
+                std::vector<bool> cuts(rows.size(), false);
+                for (int k = 2; k < length; ++k)
+                    cuts[k] = (mask >> (k - 2) & 1) != 0;
+                for (const bool entered : {false, true}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "rows " << testing::PrintToString(rows) << ", cuts " << mask
+                                 << ", entered " << entered);
+                    ExpectPiecesAreThePoints(rows, cuts, entered);
+                    if (HasFatalFailure())
+                        return;
+                }
+            }
+        }
+    }
+}
+
+// Longer runs, so that the survey goes eight rows at a time, with their extremes anywhere:
+// at either end, tied, on the edge of a group of eight, or over a wide span of rows.
+TEST(SweepReducerTest, ALongRunTakenInPiecesIsTheRunPointByPoint)
+{
+    std::mt19937 random(31);
+    for (int trial = 0; trial < 4000; ++trial) {
+        const int length = 1 + static_cast<int>(random() % 90);
+        const int spread = trial % 4 == 0 ? 200 : 1 + static_cast<int>(random() % 4);
+        std::vector<int> rows;
+        for (int k = 0; k < length; ++k)
+            rows.push_back(static_cast<int>(random() % static_cast<unsigned>(spread)) - 3);
+        // A plateau at the end or the start, often on an extreme.
+        if (trial % 3 == 1)
+            std::fill(rows.begin() + length / 2, rows.end(), rows[length / 2]);
+        if (trial % 5 == 2)
+            std::fill(rows.begin(), rows.begin() + length / 2, rows[0]);
+        std::vector<bool> cuts(rows.size(), false);
+        for (int k = 2; k < length; ++k)
+            cuts[k] = random() % 17 == 0;
+        SCOPED_TRACE(testing::Message() << "trial " << trial);
+        ExpectPiecesAreThePoints(rows, cuts, trial % 2 == 0);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// A column's rows taken in one go hold what adding them one by one holds: rows close together
+// and far apart, rows above and below the area, columns on its edges and outside it.
+TEST(PixelSetTest, AColumnOfRowsAddsWhatItsPointsAdd)
+{
+    std::mt19937 random(11);
+    const CRect area(-3, 5, 60, 41);
+    for (int trial = 0; trial < 2000; ++trial) {
+        const int column = static_cast<int>(random() % 70) - 6;
+        const int length = 1 + static_cast<int>(random() % 100);
+        const int spread = trial % 3 == 0 ? 150 : 1 + static_cast<int>(random() % 64);
+        const int base = static_cast<int>(random() % 60) - 15;
+        std::vector<int> rows;
+        for (int k = 0; k < length; ++k)
+            rows.push_back(base + static_cast<int>(random() % static_cast<unsigned>(spread)));
+        PixelSet byPoints;
+        PixelSet whole;
+        byPoints.Reset(area);
+        whole.Reset(area);
+        byPoints.Add(CPoint(7, 7));
+        whole.Add(CPoint(7, 7));
+        for (const int row : rows)
+            byPoints.Add(CPoint(column, row));
+        whole.AddColumn(column, rows.data(), length, *std::min_element(rows.begin(), rows.end()),
+                        *std::max_element(rows.begin(), rows.end()));
+        std::vector<CPoint> expected;
+        std::vector<CPoint> held;
+        byPoints.AppendTo(expected);
+        whole.AppendTo(held);
+        ASSERT_EQ(held, expected) << "trial " << trial;
+    }
+}
+
 TEST(PixelSetTest, HoldsEachPositionInsideItsAreaOnce)
 {
     std::mt19937 random(7);
@@ -117,12 +244,15 @@ TEST(PixelSetTest, HoldsEachPositionInsideItsAreaOnce)
 }
 
 // The ways of building a summary: on the calling thread in one stretch, and on several threads
-// in stretches so small that their edges fall on every kind of point.
+// in stretches so small that their edges fall on every kind of point; and on one thread
+// taking every point one by one, which the builds that take runs of a column whole must match.
 struct SummaryBuild {
     unsigned threads;
     int stretch;
+    bool runs = true;
 };
-constexpr SummaryBuild kBuilds[] = {{1, kSummaryStretchPoints}, {2, 1}, {3, 7}, {7, 64}};
+constexpr SummaryBuild kBuilds[] = {
+    {1, kSummaryStretchPoints}, {1, kSummaryStretchPoints, false}, {2, 1}, {3, 7}, {7, 64}};
 
 // What a summary holds, to be compared between builds.
 struct SummaryContents {
@@ -182,6 +312,7 @@ protected:
     {
         m_view.m_summaryThreads = build.threads;
         m_view.m_summaryStretch = build.stretch;
+        m_view.m_summaryRuns = build.runs;
         m_view.m_pass.summary.built = false;
         for (CPlotView::MoreCurve& curve : m_view.m_moreCurves)
             curve.summary.built = false;
@@ -521,6 +652,72 @@ TEST_F(SummaryPaintTest, ABuildOnSeveralThreadsIsTheBuildOnOne)
     }
     m_view.m_gapsAtNaN = false;
     m_view.m_sweepBreaks.clear();
+}
+
+// Long runs of one column, which a build takes whole, beside the points one by one: runs over
+// several blocks of mapped points and ending on a block's edge, swinging between rows, with
+// their extremes first or last or tied, on one row, beyond the strip's rows or columns, and
+// with short steps back that the runs must leave to the points. Stretches end on every kind
+// of run.
+TEST_F(SummaryPaintTest, RunsOfAColumnTakenWholeAreThePointsOneByOne)
+{
+    struct Row {
+        const char* what;
+        int perColumn;  // points of one x
+        float (*y)(int run, int j, int perColumn);
+        float back = 0.0f;  // how far every other point steps back in x
+    };
+    const Row rows[] = {
+        {"swinging between two rows", 1500,
+         [](int, int j, int) { return static_cast<float>(j % 2 * 50); }},
+        {"first and last the extremes", 1000,
+         [](int run, int j, int n) {
+             const float swing = run % 2 == 0 ? 100.0f : -100.0f;
+             return j == 0 ? swing : (j == n - 1 ? -swing : static_cast<float>(j % 7));
+         }},
+        {"extremes tied, ending on a plateau on one", 700,
+         [](int run, int j, int n) {
+             return static_cast<float>(j < n / 2 ? j % 3 : (run % 2 == 0 ? 2 : 0));
+         }},
+        {"one row a run", 777, [](int run, int, int) { return static_cast<float>(run % 5); }},
+        {"runs of a block's length", 512,
+         [](int run, int j, int) { return static_cast<float>((j * 13 + run) % 40); }},
+        {"runs of a block's length and one", 513,
+         [](int, int j, int) { return static_cast<float>(std::sin(j * 0.05) * 30.0); }},
+        {"spikes far beyond the rest", 900,
+         [](int, int j, int) { return j % 450 == 3 ? 1e7f : static_cast<float>(j % 11); }},
+        {"short steps back", 800, [](int, int j, int) { return static_cast<float>(j % 9); }, 1e-3f},
+    };
+    for (const Row& row : rows) {
+        std::vector<float> xs(40000);
+        std::vector<float> ys(xs.size());
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            const int run = static_cast<int>(i) / row.perColumn;
+            const int j = static_cast<int>(i) % row.perColumn;
+            xs[i] = static_cast<float>(run) - (j % 2 == 1 ? row.back : 0.0f);
+            ys[i] = row.y(run, j, row.perColumn);
+        }
+        SetPoints(xs, ys);
+        for (const char* option : {"ajd", "jb", "&ajd"}) {
+            SCOPED_TRACE(std::string(row.what) + ", options " + option);
+            SetOptions(option);
+            // Kept ranges zoomed in put rows and columns beyond the strip.
+            ExpectSamePass([this, option] {
+                if (option[0] == '&')
+                    m_view.SetAxisRanges(10.0f, 30.0f, 2.0f, 6.0f);
+            });
+            if (HasFatalFailure())
+                return;
+            const std::vector<SummaryContents> one = Summaries();
+            for (const int stretch : {511, 512, 1000, 1500, 4099}) {
+                SCOPED_TRACE(testing::Message() << "stretches of " << stretch);
+                UseBuild({6, stretch});
+                Paint();
+                EXPECT_TRUE(Summaries() == one);
+            }
+            UseBuild(kBuilds[0]);
+        }
+    }
 }
 
 // The summary is kept between passes and made again when the data (written in place and
