@@ -29,6 +29,19 @@ constexpr std::uint32_t kUntouchedBits = 0x7fc0dead;  // a NaN that no reading p
 
 std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
 
+// An owned read's counts and report are the sequential reader's.
+void ExpectSameCountsAndReport(const DataFilePoints& points, const DataFileRead& expected)
+{
+    EXPECT_EQ(points.inFile, expected.inFile);
+    EXPECT_EQ(points.widestLine, expected.widestLine);
+    EXPECT_EQ(points.report.firstLine, expected.report.firstLine);
+    EXPECT_EQ(points.report.lastLine, expected.report.lastLine);
+    EXPECT_EQ(points.report.linesInFile, expected.report.linesInFile);
+    EXPECT_EQ(points.report.stop, expected.report.stop);
+    EXPECT_EQ(points.report.stopLine, expected.report.stopLine);
+    EXPECT_EQ(points.report.blockStarts, expected.report.blockStarts);
+}
+
 // What a read gave: its counts and the bits of every point, and of the elements after them.
 struct Outcome {
     int stored = 0;
@@ -539,15 +552,8 @@ TEST_F(ParallelReadTest, LinesAreReadWholeAcrossTheBytesHeldAtOnce)
             options.read = read;
             const DataFilePoints points = ReadDataFilePoints(path.c_str(), 3, 0, options);
             EXPECT_FALSE(points.sequential);
-            EXPECT_EQ(points.inFile, expected.inFile);
-            EXPECT_EQ(points.widestLine, expected.widestLine);
-            EXPECT_EQ(points.report.firstLine, expected.report.firstLine);
-            EXPECT_EQ(points.report.lastLine, expected.report.lastLine);
-            EXPECT_EQ(points.report.linesInFile, expected.report.linesInFile);
-            EXPECT_EQ(points.report.stop, expected.report.stop);
-            EXPECT_EQ(points.report.stopLine, expected.report.stopLine);
+            ExpectSameCountsAndReport(points, expected);
             EXPECT_EQ(points.report.missing, expected.report.missing);
-            EXPECT_EQ(points.report.blockStarts, expected.report.blockStarts);
         }
     }
 }
@@ -735,14 +741,7 @@ TEST_F(ParallelReadTest, ChunksThatAreNotAllPointsAreReadLineByLine)
                 options.bufferBytes = chunking.buffer;
                 options.read = read;
                 const DataFilePoints points = ReadDataFilePoints(path.c_str(), 0, 0, options);
-                EXPECT_EQ(points.inFile, expected.inFile);
-                EXPECT_EQ(points.widestLine, expected.widestLine);
-                EXPECT_EQ(points.report.firstLine, expected.report.firstLine);
-                EXPECT_EQ(points.report.lastLine, expected.report.lastLine);
-                EXPECT_EQ(points.report.linesInFile, expected.report.linesInFile);
-                EXPECT_EQ(points.report.stop, expected.report.stop);
-                EXPECT_EQ(points.report.stopLine, expected.report.stopLine);
-                EXPECT_EQ(points.report.blockStarts, expected.report.blockStarts);
+                ExpectSameCountsAndReport(points, expected);
                 ASSERT_EQ(points.x.size(), static_cast<std::size_t>(expected.stored));
                 for (std::size_t i = 0; i < points.x.size(); ++i) {
                     if (Bits(points.x[i]) != Bits(xs[i]) || Bits(points.y[i]) != Bits(ys[i])) {
