@@ -566,34 +566,82 @@ void MapRowsScalar(const CPlotView::PixelMapping& mapping, const float* y, int f
 }
 
 #ifdef TRAZEL_AVX2_PATHS
+// The mapping's terms, eight rows at a time.
+struct RowTerms8 {
+    __m256d yMin, yScale, bottom, minRow, maxRow;
+};
+
+__attribute__((target("avx2"))) inline RowTerms8 RowTerms(const CPlotView::PixelMapping& mapping)
+{
+    return {_mm256_set1_pd(mapping.yMin), _mm256_set1_pd(mapping.yScale),
+            _mm256_set1_pd(mapping.bottom), _mm256_set1_pd(kMinPixelRow),
+            _mm256_set1_pd(mapping.maxRow)};
+}
+
+__attribute__((target("avx2"))) inline __m256i Rows8(const RowTerms8& t, const float* y)
+{
+    const __m256 ys = _mm256_loadu_ps(y);
+    const __m128i low = LimitAndTruncate4(
+        _mm256_add_pd(
+            _mm256_mul_pd(_mm256_sub_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(ys)), t.yMin),
+                          t.yScale),
+            t.bottom),
+        t.minRow, t.maxRow);
+    const __m128i high = LimitAndTruncate4(
+        _mm256_add_pd(
+            _mm256_mul_pd(_mm256_sub_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(ys, 1)), t.yMin),
+                          t.yScale),
+            t.bottom),
+        t.minRow, t.maxRow);
+    return _mm256_set_m128i(high, low);
+}
+
 __attribute__((target("avx2"))) void MapRowsAvx2(const CPlotView::PixelMapping& mapping,
                                                  const float* y, int first, int count, int* rows)
 {
     y += first;
-    const __m256d yMin = _mm256_set1_pd(mapping.yMin);
-    const __m256d yScale = _mm256_set1_pd(mapping.yScale);
-    const __m256d bottom = _mm256_set1_pd(mapping.bottom);
-    const __m256d minRow = _mm256_set1_pd(kMinPixelRow);
-    const __m256d maxRow = _mm256_set1_pd(mapping.maxRow);
+    const RowTerms8 terms = RowTerms(mapping);
     int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m256 ys = _mm256_loadu_ps(y + i);
-        const __m128i low = LimitAndTruncate4(
-            _mm256_add_pd(
-                _mm256_mul_pd(_mm256_sub_pd(_mm256_cvtps_pd(_mm256_castps256_ps128(ys)), yMin),
-                              yScale),
-                bottom),
-            minRow, maxRow);
-        const __m128i high = LimitAndTruncate4(
-            _mm256_add_pd(
-                _mm256_mul_pd(_mm256_sub_pd(_mm256_cvtps_pd(_mm256_extractf128_ps(ys, 1)), yMin),
-                              yScale),
-                bottom),
-            minRow, maxRow);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(rows + i), _mm256_set_m128i(high, low));
-    }
+    for (; i + 8 <= count; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(rows + i), Rows8(terms, y + i));
     for (; i < count; ++i)
         rows[i] = mapping.Row(y[i]);
+}
+
+// As MapRowsAvx2, count >= 8, with the lowest and the highest of rows[1 .. count) found on the
+// way: the rows are still in registers, so the bounds cost no pass of their own.
+__attribute__((target("avx2"))) void MapRunRowsAvx2(const CPlotView::PixelMapping& mapping,
+                                                    const float* y, int first, int count, int* rows,
+                                                    int& low, int& high)
+{
+    y += first;
+    const RowTerms8 terms = RowTerms(mapping);
+    const __m256i head = Rows8(terms, y);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(rows), head);
+    // The first row is not the run's: its lane takes the second row instead.
+    __m256i lows = _mm256_blend_epi32(head, _mm256_shuffle_epi32(head, 0x55), 0x01);
+    __m256i highs = lows;
+    int i = 8;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i v = Rows8(terms, y + i);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(rows + i), v);
+        lows = _mm256_min_epi32(lows, v);
+        highs = _mm256_max_epi32(highs, v);
+    }
+    alignas(32) int lanes[2][8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes[0]), lows);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes[1]), highs);
+    low = lanes[0][0];
+    high = lanes[1][0];
+    for (int k = 1; k < 8; ++k) {
+        low = std::min(low, lanes[0][k]);
+        high = std::max(high, lanes[1][k]);
+    }
+    for (; i < count; ++i) {
+        rows[i] = mapping.Row(y[i]);
+        low = std::min(low, rows[i]);
+        high = std::max(high, rows[i]);
+    }
 }
 #endif
 
@@ -607,6 +655,24 @@ void MapRows(const CPlotView::PixelMapping& mapping, const float* y, int first, 
     }
 #endif
     MapRowsScalar(mapping, y, first, count, rows);
+}
+
+// As MapRows, count >= 2, with the lowest and the highest of rows[1 .. count).
+void MapRunRows(const CPlotView::PixelMapping& mapping, const float* y, int first, int count,
+                int* rows, int& low, int& high)
+{
+#ifdef TRAZEL_AVX2_PATHS
+    if (ProcessorHasAvx2() && count >= 8) {
+        MapRunRowsAvx2(mapping, y, first, count, rows, low, high);
+        return;
+    }
+#endif
+    MapRowsScalar(mapping, y, first, count, rows);
+    low = high = rows[1];
+    for (int i = 2; i < count; ++i) {
+        low = std::min(low, rows[i]);
+        high = std::max(high, rows[i]);
+    }
 }
 
 // Whether xs[i] >= xs[i - 1] for every i in from .. to: never a step to a smaller x, nor a NaN.
@@ -665,6 +731,19 @@ public:
     {
         for (int blockFrom = m_from; blockFrom < m_in.count; blockFrom += kBlock) {
             const int blockTo = blockFrom + std::min(kBlock, m_in.count - blockFrom);
+            // The x and y of the block after next are asked for while this one is worked: the
+            // hardware's own look-ahead, stream by stream, left the pass waiting on memory,
+            // and a block is soon done, so one block ahead comes too late. (Written here, not
+            // in a function of its own, which the compiler finds to have no effect and drops.)
+            if (m_in.count - blockTo > kBlock) {
+                const int from = blockTo + kBlock;
+                const int to = from + std::min(kBlock, m_in.count - from);
+                for (int i = from; i < to; i += kFloatsPerLine) {
+                    __builtin_prefetch(m_in.y + i);
+                    if (m_in.x)
+                        __builtin_prefetch(m_in.x + i);
+                }
+            }
             const int stop = TakesRuns(blockFrom, blockTo) ? ByRuns(blockFrom, blockTo)
                                                            : ByPoints(blockFrom, blockTo);
             if (stop >= 0)
@@ -676,6 +755,8 @@ public:
 
 private:
     static constexpr int kBlock = 512;
+
+    static constexpr int kFloatsPerLine = 16;
 
     bool TakesRuns(int blockFrom, int blockTo)
     {
@@ -721,10 +802,19 @@ private:
     int ByRuns(int blockFrom, int blockTo)
     {
         int rows[kBlock];
-        MapRows(m_in.mapping, m_in.y, blockFrom, blockTo - blockFrom, rows);
+        // Most blocks of a dense curve lie in one column, and so are one run: the run's bounds
+        // are then found as its rows are mapped.
+        const int count = blockTo - blockFrom;
+        const bool oneRun = count >= 2 && m_in.Column(blockFrom) == m_in.Column(blockTo - 1);
+        int low = 0;
+        int high = 0;
+        if (oneRun)
+            MapRunRows(m_in.mapping, m_in.y, blockFrom, count, rows, low, high);
+        else
+            MapRows(m_in.mapping, m_in.y, blockFrom, count, rows);
         for (int k = blockFrom; k < blockTo;) {
             const int column = m_in.Column(k);
-            const int end = RunEnd(column, k, blockTo);
+            const int end = oneRun ? blockTo : RunEnd(column, k, blockTo);
             const CPoint p(column, rows[k - blockFrom]);
             // No sweep begins in the block, so only a change of column lets the next stretch
             // begin.
@@ -737,7 +827,8 @@ private:
             if (end - k > 1) {
                 const int* run = rows + (k + 1 - blockFrom);
                 const int length = end - k - 1;
-                const RowSurvey survey = SurveyRows(run, length);
+                const RowSurvey survey =
+                    oneRun ? SurveyRowsWithin(run, length, low, high) : SurveyRows(run, length);
                 m_reducer.Extend(run, length, survey);
                 m_pixels.AddColumn(column, run, length, survey.low, survey.high);
             }

@@ -155,11 +155,25 @@ std::uint64_t RowsPresent(const int* rows, int count, int low)
 
 RowSurvey SurveyRows(const int* rows, int count)
 {
+    int low = 0;
+    int high = 0;
+#ifdef TRAZEL_AVX2_PATHS
+    if (ProcessorHasAvx2())
+        LowAndHighAvx2(rows, count, low, high);
+    else
+#endif
+        LowAndHighScalar(rows, count, low, high);
+    return SurveyRowsWithin(rows, count, low, high);
+}
+
+RowSurvey SurveyRowsWithin(const int* rows, int count, int low, int high)
+{
     RowSurvey s;
+    s.low = low;
+    s.high = high;
     s.last = rows[count - 1];
 #ifdef TRAZEL_AVX2_PATHS
     if (ProcessorHasAvx2()) {
-        LowAndHighAvx2(rows, count, s.low, s.high);
         s.lowAt = FirstEqualAvx2(rows, count, s.low);
         s.highAt = FirstEqualAvx2(rows, count, s.high);
         s.lastOffLow = LastOtherAvx2(rows, count, s.low);
@@ -167,7 +181,6 @@ RowSurvey SurveyRows(const int* rows, int count)
         return s;
     }
 #endif
-    LowAndHighScalar(rows, count, s.low, s.high);
     s.lowAt = FirstEqualScalar(rows, count, s.low);
     s.highAt = FirstEqualScalar(rows, count, s.high);
     s.lastOffLow = LastOtherScalar(rows, count, s.low);

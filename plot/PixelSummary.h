@@ -24,6 +24,9 @@ struct RowSurvey {
 };
 // The survey of rows[0 .. count), count > 0.
 RowSurvey SurveyRows(const int* rows, int count);
+// The same, where the lowest and the highest of those rows are already known (found while
+// the rows were mapped, so that they take no pass of their own).
+RowSurvey SurveyRowsWithin(const int* rows, int count, int low, int high);
 
 // Reduces one sweep (one polyline) point by point. Within a run of consecutive points that
 // share a column every segment is vertical, and together they set the rows from the run's

@@ -684,6 +684,22 @@ TEST_F(SummaryPaintTest, RunsOfAColumnTakenWholeAreThePointsOneByOne)
          [](int run, int j, int) { return static_cast<float>((j * 13 + run) % 40); }},
         {"runs of a block's length and one", 513,
          [](int, int j, int) { return static_cast<float>(std::sin(j * 0.05) * 30.0); }},
+        // A block's rows bar its first make its run, so an extreme there, or just after it
+        // or at the block's end, must count as the run's only where it belongs to it.
+        {"a block's first, second or last point alone an extreme", 2048,
+         [](int run, int j, int) {
+             const int block = run + j / 512;
+             switch (j % 512) {
+             case 0:
+                 return block % 2 == 0 ? 90.0f : -90.0f;
+             case 1:
+                 return block % 3 == 0 ? -60.0f : 4.0f;
+             case 511:
+                 return block % 2 == 1 ? 70.0f : static_cast<float>(j % 5);
+             default:
+                 return static_cast<float>(j % 5);
+             }
+         }},
         {"spikes far beyond the rest", 900,
          [](int, int j, int) { return j % 450 == 3 ? 1e7f : static_cast<float>(j % 11); }},
         {"short steps back", 800, [](int, int j, int) { return static_cast<float>(j % 9); }, 1e-3f},
