@@ -628,15 +628,7 @@ __attribute__((target("avx2"))) void MapRunRowsAvx2(const CPlotView::PixelMappin
         lows = _mm256_min_epi32(lows, v);
         highs = _mm256_max_epi32(highs, v);
     }
-    alignas(32) int lanes[2][8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes[0]), lows);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes[1]), highs);
-    low = lanes[0][0];
-    high = lanes[1][0];
-    for (int k = 1; k < 8; ++k) {
-        low = std::min(low, lanes[0][k]);
-        high = std::max(high, lanes[1][k]);
-    }
+    FoldLowAndHigh(lows, highs, low, high);
     for (; i < count; ++i) {
         rows[i] = mapping.Row(y[i]);
         low = std::min(low, rows[i]);

@@ -12,6 +12,22 @@
 
 #include "platform/Processor.h"
 
+#ifdef TRAZEL_AVX2_PATHS
+__attribute__((target("avx2"))) void FoldLowAndHigh(__m256i lows, __m256i highs, int& low,
+                                                    int& high)
+{
+    alignas(32) int lanes[2][8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes[0]), lows);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes[1]), highs);
+    low = lanes[0][0];
+    high = lanes[1][0];
+    for (int k = 1; k < 8; ++k) {
+        low = std::min(low, lanes[0][k]);
+        high = std::max(high, lanes[1][k]);
+    }
+}
+#endif
+
 namespace {
 
 void LowAndHighScalar(const int* rows, int count, int& low, int& high)
@@ -63,15 +79,7 @@ __attribute__((target("avx2"))) void LowAndHighAvx2(const int* rows, int count, 
         lows = _mm256_min_epi32(lows, v);
         highs = _mm256_max_epi32(highs, v);
     }
-    alignas(32) int lanes[2][8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes[0]), lows);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes[1]), highs);
-    low = lanes[0][0];
-    high = lanes[1][0];
-    for (int k = 1; k < 8; ++k) {
-        low = std::min(low, lanes[0][k]);
-        high = std::max(high, lanes[1][k]);
-    }
+    FoldLowAndHigh(lows, highs, low, high);
     for (; i < count; ++i) {
         low = std::min(low, rows[i]);
         high = std::max(high, rows[i]);

@@ -11,7 +11,15 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Processor.h"
 #include "platform/Types.h"
+
+#ifdef TRAZEL_AVX2_PATHS
+#include <immintrin.h>
+// The lowest of eight lanes of lows and the highest of eight of highs, for the row surveys.
+__attribute__((target("avx2"))) void FoldLowAndHigh(__m256i lows, __m256i highs, int& low,
+                                                    int& high);
+#endif
 
 // What a stretch of rows of one column tells the reducer and the pixel set, found in one pass
 // or a few short ones rather than point by point.
